@@ -1,0 +1,23 @@
+// The glyph printer and the character-generator request.
+#ifndef CGDOTS_GLYPH_PRINT_GLYPH_H
+#define CGDOTS_GLYPH_PRINT_GLYPH_H
+
+#include <cstdint>
+
+// The record that the character generator fills.
+struct font_pattern {
+  std::uint8_t height;   // dot rows / 8
+  std::uint8_t width;    // bytes per dot row: 1 is 8 dots, anything else 16
+  std::uint8_t bits[32]; // dot rows top to bottom; bit 7 is the leftmost dot
+};
+static_assert(sizeof(font_pattern) == 34, "the service fills exactly 34 bytes");
+
+inline constexpr std::uint8_t read_pattern_function = 0x14;
+
+// Asks the BIOS (interrupt 18h) to fill record; returns the AL it leaves.
+std::uint16_t read_font_pattern(std::uint8_t function, std::uint16_t code, font_pattern *record);
+
+// Writes the pattern of code as digit rows, then an empty line.
+void print_glyph(std::uint16_t code);
+
+#endif

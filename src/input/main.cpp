@@ -1,0 +1,18 @@
+// cgdots: prints the character-generator dot pattern of every character of
+// Shift_JIS text, as digit rows.
+
+#include "input/print_file.h"
+#include "output.h"
+
+int main(int argc, char **argv) {
+  bool all_read = true;
+  if (argc <= 1) {
+    all_read = print_file(nullptr);
+  } else {
+    // Every argument is a file name: the walk ends at the null entry.
+    for (char **arg = argv + 1; *arg; ++arg)
+      all_read = print_file(*arg) && all_read;
+  }
+  flush_output();
+  return all_read ? 0 : 1;
+}

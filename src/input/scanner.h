@@ -1,0 +1,22 @@
+// The character scanner: splits text into one-byte characters and
+// Shift_JIS pairs and prints the glyph of each.
+#ifndef CGDOTS_INPUT_SCANNER_H
+#define CGDOTS_INPUT_SCANNER_H
+
+#include <cstddef>
+#include <cstdint>
+
+// Prints every character of chunk. A lead byte at the end of the chunk is
+// left in pending_lead (0 when none) for the next chunk of the same input.
+void print_text(const unsigned char *chunk, std::size_t length, unsigned char &pending_lead);
+
+// Ends an input: a lead byte still pending prints the glyph of code 0, as any
+// pair that does not convert does.
+void end_text(unsigned char &pending_lead);
+
+bool is_lead_byte(unsigned char byte);
+
+// The JIS X 0208 code of a Shift_JIS pair (lead byte high), or 0.
+std::uint16_t sjis_to_jis(std::uint16_t pair);
+
+#endif

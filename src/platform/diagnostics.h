@@ -1,0 +1,9 @@
+// Messages to standard error.
+#ifndef CGDOTS_PLATFORM_DIAGNOSTICS_H
+#define CGDOTS_PLATFORM_DIAGNOSTICS_H
+
+// Writes "cgdots: WHAT: REASON", REASON being the system's text for the
+// negative error number error.
+void report_error(const char *what, int error);
+
+#endif

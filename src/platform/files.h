@@ -1,0 +1,19 @@
+// Byte-level access to the inputs. Every call that can fail returns a
+// negative error number on failure; error_text() says what it means.
+#ifndef CGDOTS_PLATFORM_FILES_H
+#define CGDOTS_PLATFORM_FILES_H
+
+#include <cstddef>
+
+// A handle for the named file, opened for reading.
+int open_input(const char *name);
+
+// The handle of standard input, which is never closed.
+int standard_input();
+
+// Reads up to size bytes; 0 at the end of the input.
+long read_input(int handle, void *bytes, std::size_t size);
+
+void close_input(int handle);
+
+#endif

@@ -1,0 +1,58 @@
+#include "character_generator.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t ank8_offset = 0x0000;
+constexpr std::size_t ank16_offset = 0x0800;
+constexpr std::size_t kanji_offset = 0x1800;
+constexpr unsigned first_kanji_row = 0x21;
+constexpr unsigned last_kanji_row = 0x7C; // rows 7Dh and 7Eh are not in the image
+
+bool in_jis_range(unsigned byte) { return byte >= 0x21 && byte <= 0x7E; }
+
+// The rows 29h-2Bh hold the half-width characters, 8 dots wide.
+bool is_halfwidth_row(unsigned row) { return row >= 0x29 && row <= 0x2B; }
+
+const unsigned char *kanji_cell(unsigned row, unsigned col) {
+  return cgdots_font_image + kanji_offset + (row - first_kanji_row) * 0xC00 + (col - 0x20) * 32;
+}
+
+void put_header(std::uint8_t *record, std::uint8_t height, std::uint8_t width) {
+  record[0] = height;
+  record[1] = width;
+}
+
+// A cell stores its left half, then its right half; the record wants each
+// dot row's two bytes together.
+void put_wide_cell(std::uint8_t *bits, const unsigned char *cell) {
+  for (int y = 0; y < 16; ++y) {
+    bits[2 * y] = cell[y];
+    bits[2 * y + 1] = cell[16 + y];
+  }
+}
+
+} // namespace
+
+void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
+  const unsigned high = code >> 8;
+  const unsigned low = code & 0xFF;
+  std::uint8_t *bits = record + 2;
+  if (high == 0x00) {
+    put_header(record, 1, 1);
+    std::memcpy(bits, cgdots_font_image + ank8_offset + low * 8, 8);
+  } else if (high == 0x80) {
+    put_header(record, 2, 1);
+    std::memcpy(bits, cgdots_font_image + ank16_offset + low * 16, 16);
+  } else if (in_jis_range(high) && in_jis_range(low) && is_halfwidth_row(high)) {
+    put_header(record, 2, 1);
+    std::memcpy(bits, kanji_cell(high, low), 16);
+  } else if (in_jis_range(high) && in_jis_range(low) && high <= last_kanji_row) {
+    put_header(record, 2, 2);
+    put_wide_cell(bits, kanji_cell(high, low));
+  } else {
+    put_header(record, 2, 2);
+    std::memset(bits, 0, 32);
+  }
+}

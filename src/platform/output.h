@@ -1,0 +1,20 @@
+// Standard output, buffered. A failed write is reported on standard error
+// and ends the program with exit status 1: nothing after it could reach the
+// reader in order.
+#ifndef CGDOTS_PLATFORM_OUTPUT_H
+#define CGDOTS_PLATFORM_OUTPUT_H
+
+#include <cstddef>
+
+// The largest request reserve_output() takes.
+inline constexpr std::size_t output_reserve_limit = 256;
+
+// Space for at least size bytes (size <= output_reserve_limit) at the end of
+// the buffered output; commit_output() says where the bytes written end.
+char *reserve_output(std::size_t size);
+void commit_output(char *end);
+
+// Writes out all that is buffered.
+void flush_output();
+
+#endif

@@ -1,0 +1,30 @@
+// Text-mode reading as MS-DOS's C runtime does it, over byte-level reads:
+// every CR is dropped, and a Ctrl-Z ends the data. All other bytes, NUL
+// included, pass unchanged.
+#ifndef CGDOTS_PLATFORM_TEXT_READER_H
+#define CGDOTS_PLATFORM_TEXT_READER_H
+
+#include <cstddef>
+
+#ifndef CGDOTS_TEXT_BLOCK
+#define CGDOTS_TEXT_BLOCK 65536
+#endif
+
+struct text_stream {
+  int handle;
+  int error;  // the read's negative error number, or 0
+  bool ended; // the end of the input or a Ctrl-Z was met
+  std::size_t next;
+  std::size_t end;
+  unsigned char block[CGDOTS_TEXT_BLOCK];
+};
+
+void start_text(text_stream &stream, int handle);
+
+// Stores bytes into chunk until size - 1 are stored, a newline is stored or
+// the data ends, then a NUL after them. Returns the count stored; 0 when
+// nothing is left or a read has failed (stream.error then says why). The
+// bytes stored before a failed read are returned first.
+std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size);
+
+#endif
