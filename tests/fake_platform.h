@@ -1,0 +1,47 @@
+// A platform for unit tests: the BIOS, the inputs, standard output and the
+// diagnostics, all in memory and under the test's control.
+#ifndef CGDOTS_TESTS_FAKE_PLATFORM_H
+#define CGDOTS_TESTS_FAKE_PLATFORM_H
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+struct int18_call {
+  std::uint8_t ah;
+  std::uint8_t al;
+  std::uint16_t dx;
+};
+
+// What the BIOS does with the record for a call; by default it reports the
+// code as a 1x1 pattern whose first two bytes are the code's.
+extern std::function<void(std::uint16_t code, std::uint8_t *record)> service;
+extern std::vector<int18_call> calls;
+
+// An input: its bytes, served at most read_size at a time, then error (a
+// negative error number) instead of the end, when it is not 0.
+struct input {
+  std::string bytes;
+  std::size_t read_size = 1 << 16;
+  int error = 0;
+};
+// Named inputs; the name "" is standard input.
+extern std::map<std::string, input> inputs;
+extern std::vector<std::string> opened;
+extern std::vector<std::string> closed;
+
+extern std::string output;
+extern std::vector<std::string> messages;
+
+void reset();
+
+// The codes of the glyphs in output, as the default service prints them.
+std::vector<std::uint16_t> printed_codes();
+
+} // namespace fake
+
+#endif
