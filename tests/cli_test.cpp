@@ -50,9 +50,9 @@ struct run_result {
 class cgdots : public testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("cgdots-" + std::to_string(::getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir =
+        fs::temp_directory_path() / ("cgdots-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -117,7 +117,8 @@ TEST_F(cgdots, reads_text_as_dos_does) {
     crlf += c == '\n' ? "\r\n"s : std::string(1, c);
   file("lf", lf);
   file("crlf", crlf);
-  file("stopped", "AB\x1a" "CD\n");
+  file("stopped", "AB\x1a"
+                  "CD\n");
   EXPECT_EQ(run("crlf").out, run("lf").out);
   EXPECT_EQ(run("stopped lf").out, glyphs({0x41, 0x42}) + run("lf").out);
 }
@@ -163,8 +164,8 @@ codes codes_by_iconv(const std::string &sjis) {
     if (byte == 0x8E) // a half-width katakana
       list.push_back(static_cast<unsigned char>(euc[++i]));
     else if (byte >= 0xA1)
-      list.push_back(static_cast<std::uint16_t>((byte << 8 | static_cast<unsigned char>(euc[++i])) -
-                                                0x8080));
+      list.push_back(
+          static_cast<std::uint16_t>((byte << 8 | static_cast<unsigned char>(euc[++i])) - 0x8080));
     else if (byte != '\r')
       list.push_back(byte);
   }

@@ -70,7 +70,8 @@ TEST_F(font_file, every_kanji_cell_is_the_font_glyph) {
         drawn |= dot;
         ASSERT_EQ(dot, font_dot(x, y)) << std::hex << code << " at " << x << "," << y;
       }
-    EXPECT_TRUE(drawn || code == 0x2121) << std::hex << code << " is blank"; // but the ideographic space
+    EXPECT_TRUE(drawn || code == 0x2121)
+        << std::hex << code << " is blank"; // but the ideographic space
     ++cells;
   }
   EXPECT_EQ(cells, 6879);

@@ -34,8 +34,8 @@ std::string rows(const std::string &row, int count) {
 
 TEST(print_glyph, turns_each_pair_of_dot_rows_into_one_digit_row) {
   EXPECT_EQ(printed({1, 1, 0xFF, 0x0F}), "11113333\n" + rows("00000000", 3));
-  EXPECT_EQ(printed({2, 2, 0x80, 0x00, 0x00, 0x01}), "1000000000000002\n" +
-                                                          rows("0000000000000000", 7));
+  EXPECT_EQ(printed({2, 2, 0x80, 0x00, 0x00, 0x01}),
+            "1000000000000002\n" + rows("0000000000000000", 7));
 }
 
 TEST(print_glyph, writes_the_sizes_the_header_gives) {
@@ -47,8 +47,8 @@ TEST(print_glyph, writes_the_sizes_the_header_gives) {
 
 TEST(print_glyph, takes_any_width_but_one_as_sixteen_dots) {
   for (std::uint8_t width : {0, 3, 255})
-    EXPECT_EQ(printed({2, width, 0x80, 0x01, 0x00, 0x80}), "1000000020000001\n" +
-                                                                rows("0000000000000000", 7))
+    EXPECT_EQ(printed({2, width, 0x80, 0x01, 0x00, 0x80}),
+              "1000000020000001\n" + rows("0000000000000000", 7))
         << int{width};
 }
 

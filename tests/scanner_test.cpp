@@ -24,12 +24,10 @@ TEST_P(sjis_pairs, convert_to_their_jis_code) {
 
 INSTANTIATE_TEST_SUITE_P(
     edges_of_the_mapping, sjis_pairs,
-    testing::Values(pair_case{0x82A0, 0x2422}, pair_case{0x8140, 0x2121},
-                    pair_case{0x817E, 0x215F}, pair_case{0x8180, 0x2160},
-                    pair_case{0x819E, 0x217E}, pair_case{0x819F, 0x2221},
-                    pair_case{0x889E, 0x2F7E}, pair_case{0x889F, 0x3021},
-                    pair_case{0x9FFC, 0x5E7E}, pair_case{0xE040, 0x5F21},
-                    pair_case{0xEFFC, 0x7E7E}, pair_case{0x8181, 0x2161},
+    testing::Values(pair_case{0x82A0, 0x2422}, pair_case{0x8140, 0x2121}, pair_case{0x817E, 0x215F},
+                    pair_case{0x8180, 0x2160}, pair_case{0x819E, 0x217E}, pair_case{0x819F, 0x2221},
+                    pair_case{0x889E, 0x2F7E}, pair_case{0x889F, 0x3021}, pair_case{0x9FFC, 0x5E7E},
+                    pair_case{0xE040, 0x5F21}, pair_case{0xEFFC, 0x7E7E}, pair_case{0x8181, 0x2161},
                     // pairs that do not convert
                     pair_case{0x817F, 0}, pair_case{0x813F, 0}, pair_case{0x81FD, 0},
                     pair_case{0xF040, 0}, pair_case{0xFCFC, 0}, pair_case{0xA0A0, 0},
@@ -107,9 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         scan_case{"bytes outside the lead set are one-byte codes",
                   "\x80\xA0\xB1\xDF\xFD\xFE\xFF",
                   {0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0xFE, 0xFF}},
-        scan_case{"a second byte in the lead set is still the second byte",
-                  "\x81\x81\x81",
-                  {0x2161, 0}},
+        scan_case{
+            "a second byte in the lead set is still the second byte", "\x81\x81\x81", {0x2161, 0}},
         scan_case{"a newline completes a pending pair", "\x82\n", {0}},
         scan_case{"lead bytes F0h-FCh pair and give code 0", "\xF0\x40\xFC\xFC", {0, 0}},
         scan_case{"a pair with a bad second byte gives code 0", "\x81\x7F\x81\x3F", {0, 0}},

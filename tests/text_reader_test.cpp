@@ -14,8 +14,7 @@ using namespace std::string_literals;
 
 text_stream stream;
 
-std::vector<std::string> chunks_of(const std::string &bytes, std::size_t read_size,
-                                   int error = 0) {
+std::vector<std::string> chunks_of(const std::string &bytes, std::size_t read_size, int error = 0) {
   fake::reset();
   fake::inputs["in"] = {bytes, read_size, error};
   start_text(stream, open_input("in"));
@@ -46,18 +45,24 @@ const std::string long_line = std::string(600, 'x') + "\n";
 INSTANTIATE_TEST_SUITE_P(
     cases, text_mode,
     testing::Combine(
-        testing::Values(
-            reader_case{"lines end after their newline", "ab\ncd\n", {"ab\n", "cd\n"}},
-            reader_case{"a last line without a newline", "ab\ncd", {"ab\n", "cd"}},
-            reader_case{"CR is dropped wherever it stands", "a\r\r\nb\rc\r", {"a\n", "bc"}},
-            reader_case{"Ctrl-Z ends the data", "ab\ncd\x1a" "ef\ngh", {"ab\n", "cd"}},
-            reader_case{"Ctrl-Z at once", "\x1a" "ab", {}},
-            reader_case{"NUL passes", "a\0b\n"s, {"a\0b\n"s}},
-            reader_case{"an empty input", "", {}},
-            reader_case{"a long line in chunks of 255 bytes",
-                        long_line,
-                        {long_line.substr(0, 255), long_line.substr(255, 255),
-                         long_line.substr(510)}}),
+        testing::Values(reader_case{"lines end after their newline", "ab\ncd\n", {"ab\n", "cd\n"}},
+                        reader_case{"a last line without a newline", "ab\ncd", {"ab\n", "cd"}},
+                        reader_case{
+                            "CR is dropped wherever it stands", "a\r\r\nb\rc\r", {"a\n", "bc"}},
+                        reader_case{"Ctrl-Z ends the data",
+                                    "ab\ncd\x1a"
+                                    "ef\ngh",
+                                    {"ab\n", "cd"}},
+                        reader_case{"Ctrl-Z at once",
+                                    "\x1a"
+                                    "ab",
+                                    {}},
+                        reader_case{"NUL passes", "a\0b\n"s, {"a\0b\n"s}},
+                        reader_case{"an empty input", "", {}},
+                        reader_case{"a long line in chunks of 255 bytes",
+                                    long_line,
+                                    {long_line.substr(0, 255), long_line.substr(255, 255),
+                                     long_line.substr(510)}}),
         testing::Values(1, 2, 7, 255, 256, 65536)));
 
 TEST(text_reader, hands_on_what_came_before_a_failed_read_then_stops) {

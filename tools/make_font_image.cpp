@@ -98,13 +98,11 @@ font open_font(const char *path, const std::string &name) {
 
 // The font's bitmap for `code`, placed in a width x height cell by its
 // bounding box and the font's ascent; nothing when the font lacks it.
-std::optional<glyph> render(const font &f, unsigned long code, int width,
-                            int height) {
+std::optional<glyph> render(const font &f, unsigned long code, int width, int height) {
   FT_UInt index = FT_Get_Char_Index(f.face, code);
   if (index == 0)
     return std::nullopt;
-  if (FT_Load_Glyph(f.face, index,
-                    FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO))
+  if (FT_Load_Glyph(f.face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO))
     fail(f.name + ": glyph " + std::to_string(code) + " cannot be loaded");
   const FT_GlyphSlot slot = f.face->glyph;
   const FT_Bitmap &bitmap = slot->bitmap;
@@ -128,21 +126,18 @@ std::string hex(unsigned value, int digits) {
   return text;
 }
 
-std::string unicode_name(unsigned long u) {
-  return "U+" + hex(static_cast<unsigned>(u), 4);
-}
+std::string unicode_name(unsigned long u) { return "U+" + hex(static_cast<unsigned>(u), 4); }
 
 // --- the one-byte codes ------------------------------------------------
 
 // JIS X 0201 katakana A1h-DFh as their full-width forms.
 constexpr std::array<std::uint16_t, 63> fullwidth_kana = {
-    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5,
-    0x30A7, 0x30A9, 0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4,
-    0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5,
-    0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8,
-    0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8,
-    0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8,
-    0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
+    0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1,
+    0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
+    0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
 
 // The full-width character that stands for a printable JIS X 0201 code.
 unsigned long fullwidth_of(int code) {
@@ -165,15 +160,13 @@ constexpr std::array<const char *, 27> control_letters = {
 unsigned long graphic_unicode(int code) {
   static constexpr std::array<std::uint16_t, 4> arrows = {0x2192, 0x2190, 0x2191, 0x2193};
   static constexpr std::array<std::uint16_t, 32> row8 = {
-      0x2581, 0x2582, 0x2583, 0x2584, 0x2585, 0x2586, 0x2587, 0x2588,
-      0x258F, 0x258E, 0x258D, 0x258C, 0x258B, 0x258A, 0x2589, 0x253C,
-      0x2534, 0x252C, 0x2524, 0x251C, 0x2594, 0x2500, 0x2502, 0x2595,
-      0x250C, 0x2510, 0x2514, 0x2518, 0x256D, 0x256E, 0x2570, 0x256F};
+      0x2581, 0x2582, 0x2583, 0x2584, 0x2585, 0x2586, 0x2587, 0x2588, 0x258F, 0x258E, 0x258D,
+      0x258C, 0x258B, 0x258A, 0x2589, 0x253C, 0x2534, 0x252C, 0x2524, 0x251C, 0x2594, 0x2500,
+      0x2502, 0x2595, 0x250C, 0x2510, 0x2514, 0x2518, 0x256D, 0x256E, 0x2570, 0x256F};
   static constexpr std::array<std::uint16_t, 32> rowE = {
-      0x2550, 0x255E, 0x256A, 0x2561, 0x25E2, 0x25E3, 0x25E5, 0x25E4,
-      0x2660, 0x2665, 0x2666, 0x2663, 0x25CF, 0x25CB, 0x2571, 0x2572,
-      0x2573, 0x5186, 0x5E74, 0x6708, 0x65E5, 0x6642, 0x5206, 0x79D2,
-      0,      0,      0,      0,      0x005C, 0,      0,      0};
+      0x2550, 0x255E, 0x256A, 0x2561, 0x25E2, 0x25E3, 0x25E5, 0x25E4, 0x2660, 0x2665, 0x2666,
+      0x2663, 0x25CF, 0x25CB, 0x2571, 0x2572, 0x2573, 0x5186, 0x5E74, 0x6708, 0x65E5, 0x6642,
+      0x5206, 0x79D2, 0,      0,      0,      0,      0x005C, 0,      0,      0};
   if (code >= 0x1C && code <= 0x1F)
     return arrows[code - 0x1C];
   if (code >= 0x80 && code <= 0x9F)
@@ -284,8 +277,7 @@ std::optional<made> draw_shape(int code, int width, int height) {
     }
     how = "diagonal, drawn";
     break;
-  default:
-    return std::nullopt;
+  default: return std::nullopt;
   }
   return made{g, how};
 }
@@ -337,13 +329,13 @@ made control_picture(const fonts &fs, int code) {
   const char *letters = control_letters[code - 1];
   glyph g = empty_glyph(8, 8);
   for (int i = 0; i < 2; ++i) {
-    const made letter = from_font(fs.misaki, static_cast<unsigned char>(letters[i]), 4,
-                                  8, unicode_name(static_cast<unsigned char>(letters[i])));
+    const made letter = from_font(fs.misaki, static_cast<unsigned char>(letters[i]), 4, 8,
+                                  unicode_name(static_cast<unsigned char>(letters[i])));
     for (int y = 0; y < 8; ++y)
       g.rows[y] |= static_cast<std::uint16_t>(letter.g.rows[y] >> (4 * i));
   }
-  return made{g, std::string("control picture \"") + letters + "\" from " +
-                     fs.misaki.name + "'s half-width letters"};
+  return made{g, std::string("control picture \"") + letters + "\" from " + fs.misaki.name +
+                     "'s half-width letters"};
 }
 
 made make_ank8(const fonts &fs, int code) {
@@ -482,10 +474,9 @@ int main(int argc, char **argv) {
                  open_font(argv[3], "shnm8x16a"), open_font(argv[4], "misaki_gothic")};
 
   std::vector<unsigned char> image(image_size, 0);
-  std::string record =
-      "Where each one-byte pattern of the font image comes from.\n"
-      "Written by tools/make_font_image; do not edit.\n\n"
-      "code  8x8                                     8x16\n";
+  std::string record = "Where each one-byte pattern of the font image comes from.\n"
+                       "Written by tools/make_font_image; do not edit.\n\n"
+                       "code  8x8                                     8x16\n";
   for (int code = 0; code < 256; ++code) {
     const made ank8 = make_ank8(fs, code);
     const made ank16 = make_ank16(fs, code, ank8);
