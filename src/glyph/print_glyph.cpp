@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "bios.h"
@@ -9,36 +10,59 @@
 
 namespace {
 
-// The four digits for four columns, indexed by the upper dot row's four bits
-// (high nibble) and the lower dot row's (low nibble), leftmost column first.
-using digit_quad = std::array<char, 4>;
-
-constexpr std::array<digit_quad, 256> make_digit_quads() {
-  std::array<digit_quad, 256> quads{};
-  for (unsigned index = 0; index < 256; ++index) {
-    const unsigned upper = index >> 4;
-    const unsigned lower = index & 0xF;
-    for (unsigned column = 0; column < 4; ++column) {
-      const unsigned bit = 3 - column;
-      quads[index][column] =
-          static_cast<char>('0' + ((upper >> bit) & 1) + 2 * ((lower >> bit) & 1));
-    }
+// The eight columns of a dot-row byte, one byte each (1 for a dot, 0 for
+// none), leftmost column first in memory. The digits of a row are then the
+// sum of "00000000", the upper row's spread and twice the lower row's: no
+// byte carries into the next.
+constexpr std::uint64_t spread_byte(unsigned byte) {
+  std::uint64_t spread = 0;
+  for (unsigned column = 0; column < 8; ++column) {
+    const unsigned place = std::endian::native == std::endian::little ? column : 7 - column;
+    spread |= static_cast<std::uint64_t>((byte >> (7 - column)) & 1) << (8 * place);
   }
-  return quads;
+  return spread;
 }
 
-constexpr std::array<digit_quad, 256> digit_quads = make_digit_quads();
+constexpr std::array<std::uint64_t, 256> make_spread_table() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte)
+    table[byte] = spread_byte(byte);
+  return table;
+}
+
+constexpr std::array<std::uint64_t, 256> spread = make_spread_table();
+constexpr std::uint64_t zero_digits = 0x3030303030303030;
 
 // Writes the digits of 8 columns of one upper and one lower dot-row byte.
 char *put_digits(char *out, unsigned upper, unsigned lower) {
-  std::memcpy(out, digit_quads[(upper & 0xF0) | (lower >> 4)].data(), 4);
-  std::memcpy(out + 4, digit_quads[((upper & 0x0F) << 4) | (lower & 0x0F)].data(), 4);
+  const std::uint64_t digits = zero_digits + spread[upper] + (spread[lower] << 1);
+  std::memcpy(out, &digits, sizeof digits);
   return out + 8;
 }
 
 constexpr std::size_t bits_size = sizeof(font_pattern::bits);
 constexpr std::size_t longest_glyph = bits_size / 2 * (8 + 1) + 1;
 static_assert(longest_glyph <= output_reserve_limit);
+
+// The digit rows of an 8-dot pattern: two bytes a row.
+char *put_narrow_rows(char *out, const std::uint8_t *bits, std::size_t rows) {
+  for (std::size_t row = 0; row < rows; ++row, bits += 2) {
+    out = put_digits(out, bits[0], bits[1]);
+    *out++ = '\n';
+  }
+  return out;
+}
+
+// The digit rows of a 16-dot pattern: four bytes a row, the upper dot row's
+// two, then the lower's.
+char *put_wide_rows(char *out, const std::uint8_t *bits, std::size_t rows) {
+  for (std::size_t row = 0; row < rows; ++row, bits += 4) {
+    out = put_digits(out, bits[0], bits[2]);
+    out = put_digits(out, bits[1], bits[3]);
+    *out++ = '\n';
+  }
+  return out;
+}
 
 } // namespace
 
@@ -49,21 +73,19 @@ std::uint16_t read_font_pattern(std::uint8_t function, std::uint16_t code, font_
 void print_glyph(std::uint16_t code) {
   font_pattern record{};
   read_font_pattern(read_pattern_function, code, &record);
-  const bool narrow = record.width == 1;
-  const std::size_t row_bytes = narrow ? 2 : 4;
-  // A header may ask for more rows than the pattern area holds.
-  const std::size_t digit_rows = std::min<std::size_t>(record.height * 4u, bits_size / row_bytes);
   char *out = reserve_output(longest_glyph);
-  const std::uint8_t *bits = record.bits;
-  for (std::size_t row = 0; row < digit_rows; ++row, bits += row_bytes) {
-    if (narrow) {
-      out = put_digits(out, bits[0], bits[1]);
-    } else {
-      out = put_digits(out, bits[0], bits[2]);
-      out = put_digits(out, bits[1], bits[3]);
-    }
-    *out++ = '\n';
-  }
+  // The sizes the character generator gives have loops of a fixed count.
+  if (record.width == 1 && record.height == 1)
+    out = put_narrow_rows(out, record.bits, 4);
+  else if (record.width == 1 && record.height == 2)
+    out = put_narrow_rows(out, record.bits, 8);
+  else if (record.width != 1 && record.height == 2)
+    out = put_wide_rows(out, record.bits, 8);
+  else if (record.width == 1)
+    // A header may ask for more rows than the pattern area holds.
+    out = put_narrow_rows(out, record.bits, std::min<std::size_t>(record.height * 4u, 16));
+  else
+    out = put_wide_rows(out, record.bits, std::min<std::size_t>(record.height * 4u, 8));
   *out++ = '\n';
   commit_output(out);
 }

@@ -38,15 +38,21 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
 }
 
 void print_text(const unsigned char *chunk, std::size_t length, unsigned char &pending_lead) {
-  for (const unsigned char *p = chunk, *end = chunk + length; p != end; ++p) {
-    const unsigned char byte = *p;
-    if (pending_lead) {
-      print_glyph(sjis_to_jis(static_cast<std::uint16_t>(pending_lead << 8 | byte)));
-      pending_lead = 0;
-    } else if (is_lead_byte(byte)) {
+  const unsigned char *p = chunk;
+  const unsigned char *const end = chunk + length;
+  if (pending_lead && p != end) {
+    print_glyph(sjis_to_jis(static_cast<std::uint16_t>(pending_lead << 8 | *p++)));
+    pending_lead = 0;
+  }
+  // A lead byte takes the byte after it, whatever it is, as its second byte.
+  while (p != end) {
+    const unsigned char byte = *p++;
+    if (!is_lead_byte(byte)) {
+      print_glyph(byte);
+    } else if (p == end) {
       pending_lead = byte;
     } else {
-      print_glyph(byte);
+      print_glyph(sjis_to_jis(static_cast<std::uint16_t>(byte << 8 | *p++)));
     }
   }
 }

@@ -1,5 +1,13 @@
 #include "text_reader.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "files.h"
 
 namespace {
@@ -7,6 +15,35 @@ namespace {
 constexpr unsigned char carriage_return = 0x0D;
 constexpr unsigned char newline = 0x0A;
 constexpr unsigned char end_of_data = 0x1A; // Ctrl-Z
+
+constexpr std::array<bool, 256> make_special() {
+  std::array<bool, 256> table{};
+  table[carriage_return] = table[newline] = table[end_of_data] = true;
+  return table;
+}
+
+constexpr std::array<bool, 256> is_special = make_special();
+
+// How many bytes from the start of bytes[0, count) need no special care.
+std::size_t plain_run(const unsigned char *bytes, std::size_t count) {
+  std::size_t at = 0;
+#ifdef __SSE2__
+  const __m128i newlines = _mm_set1_epi8(static_cast<char>(newline));
+  const __m128i returns = _mm_set1_epi8(static_cast<char>(carriage_return));
+  const __m128i ends = _mm_set1_epi8(static_cast<char>(end_of_data));
+  for (; at + 16 <= count; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, newlines), _mm_cmpeq_epi8(block, returns)),
+                     _mm_cmpeq_epi8(block, ends));
+    if (const int mask = _mm_movemask_epi8(hits))
+      return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (at < count && !is_special[bytes[at]])
+    ++at;
+  return at;
+}
 
 // Refills the block; false when no byte came.
 bool refill(text_stream &stream) {
@@ -37,17 +74,26 @@ std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size
   while (stored + 1 < size) {
     if (stream.next == stream.end && !refill(stream))
       break;
-    const unsigned char byte = stream.block[stream.next++];
-    if (byte == carriage_return)
+    // Copy up to the first byte that text mode treats specially.
+    const unsigned char *from = stream.block + stream.next;
+    std::size_t count = std::min(stream.end - stream.next, size - 1 - stored);
+    const std::size_t plain = plain_run(from, count);
+    std::memcpy(chunk + stored, from, plain);
+    stored += plain;
+    stream.next += plain;
+    if (plain == count)
       continue;
+    const unsigned char byte = stream.block[stream.next++];
     if (byte == end_of_data) {
       stream.ended = true;
       stream.next = stream.end;
       break;
     }
-    chunk[stored++] = byte;
-    if (byte == newline)
+    if (byte == newline) {
+      chunk[stored++] = byte;
       break;
+    }
+    // A carriage return is dropped.
   }
   chunk[stored] = 0;
   return stored;

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t ank8_offset = 0x0000;
@@ -27,6 +31,13 @@ void put_header(std::uint8_t *record, std::uint8_t height, std::uint8_t width) {
 // A cell stores its left half, then its right half; the record wants each
 // dot row's two bytes together.
 void put_wide_cell(std::uint8_t *bits, const unsigned char *cell) {
+#ifdef __SSE2__
+  const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cell));
+  const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cell + 16));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(bits), _mm_unpacklo_epi8(left, right));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(bits + 16), _mm_unpackhi_epi8(left, right));
+  return;
+#endif
   for (int y = 0; y < 16; ++y) {
     bits[2 * y] = cell[y];
     bits[2 * y + 1] = cell[16 + y];
