@@ -19,22 +19,41 @@ constexpr std::array<unsigned char, 256> make_char_class() {
 
 constexpr std::array<unsigned char, 256> char_class = make_char_class();
 
+// Each lead byte that converts covers two JIS rows; this is the first, and 0
+// for the lead bytes that do not convert.
+constexpr std::array<std::uint8_t, 256> make_lead_rows() {
+  std::array<std::uint8_t, 256> rows{};
+  for (unsigned lead = 0x81; lead <= 0x9F; ++lead)
+    rows[lead] = static_cast<std::uint8_t>(2 * (lead - 0x81) + 0x21);
+  for (unsigned lead = 0xE0; lead <= 0xEF; ++lead)
+    rows[lead] = static_cast<std::uint8_t>(2 * (lead - 0xC1) + 0x21);
+  return rows;
+}
+
+// What a second byte adds to the row: the JIS low byte, plus 100h where it
+// falls in the second of the lead's rows; 0 for a byte that does not convert.
+constexpr std::array<std::uint16_t, 256> make_trail_cells() {
+  std::array<std::uint16_t, 256> cells{};
+  for (unsigned trail = 0x40; trail <= 0x7E; ++trail)
+    cells[trail] = static_cast<std::uint16_t>(trail - 0x1F);
+  for (unsigned trail = 0x80; trail <= 0x9E; ++trail)
+    cells[trail] = static_cast<std::uint16_t>(trail - 0x20);
+  for (unsigned trail = 0x9F; trail <= 0xFC; ++trail)
+    cells[trail] = static_cast<std::uint16_t>(0x100 + trail - 0x7E);
+  return cells;
+}
+
+constexpr std::array<std::uint8_t, 256> lead_rows = make_lead_rows();
+constexpr std::array<std::uint16_t, 256> trail_cells = make_trail_cells();
+
 } // namespace
 
 bool is_lead_byte(unsigned char byte) { return (char_class[byte] & lead_flag) != 0; }
 
 std::uint16_t sjis_to_jis(std::uint16_t pair) {
-  const unsigned lead = pair >> 8;
-  const unsigned trail = pair & 0xFF;
-  const bool lead_converts = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF);
-  if (!lead_converts || trail < 0x40 || trail > 0xFC || trail == 0x7F)
-    return 0;
-  const unsigned row = 2 * (lead - (lead <= 0x9F ? 0x81 : 0xC1)) + 0x21;
-  if (trail <= 0x7E)
-    return static_cast<std::uint16_t>(row << 8 | (trail - 0x1F));
-  if (trail <= 0x9E)
-    return static_cast<std::uint16_t>(row << 8 | (trail - 0x20));
-  return static_cast<std::uint16_t>((row + 1) << 8 | (trail - 0x7E));
+  const unsigned row = lead_rows[pair >> 8];
+  const unsigned cell = trail_cells[pair & 0xFF];
+  return row && cell ? static_cast<std::uint16_t>((row << 8) + cell) : 0;
 }
 
 void print_text(const unsigned char *chunk, std::size_t length, unsigned char &pending_lead) {
@@ -46,14 +65,15 @@ void print_text(const unsigned char *chunk, std::size_t length, unsigned char &p
   }
   // A lead byte takes the byte after it, whatever it is, as its second byte.
   while (p != end) {
-    const unsigned char byte = *p++;
-    if (!is_lead_byte(byte)) {
-      print_glyph(byte);
-    } else if (p == end) {
-      pending_lead = byte;
-    } else {
-      print_glyph(sjis_to_jis(static_cast<std::uint16_t>(byte << 8 | *p++)));
+    std::uint16_t code = *p++;
+    if (is_lead_byte(static_cast<unsigned char>(code))) {
+      if (p == end) {
+        pending_lead = static_cast<unsigned char>(code);
+        break;
+      }
+      code = sjis_to_jis(static_cast<std::uint16_t>(code << 8 | *p++));
     }
+    print_glyph(code);
   }
 }
 
