@@ -56,7 +56,10 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
   return row && cell ? static_cast<std::uint16_t>((row << 8) + cell) : 0;
 }
 
-void print_text(const unsigned char *chunk, std::size_t length, unsigned char &pending_lead) {
+// Called once a character, the printer and the request it makes are worth
+// having in line.
+[[gnu::flatten]] void print_text(const unsigned char *chunk, std::size_t length,
+                                 unsigned char &pending_lead) {
   const unsigned char *p = chunk;
   const unsigned char *const end = chunk + length;
   if (pending_lead && p != end) {
