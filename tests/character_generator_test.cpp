@@ -9,6 +9,7 @@
 
 #include "bios.h"
 #include "character_generator.h"
+#include "test_names.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     range_case{"low byte above 7Eh", 0x247F, 2, 2, true},
                     range_case{"high byte 01h", 0x0141, 2, 2, true},
                     range_case{"high byte 81h", 0x8141, 2, 2, true},
-                    range_case{"high byte FFh", 0xFFFF, 2, 2, true}));
+                    range_case{"high byte FFh", 0xFFFF, 2, 2, true}),
+    [](const auto &info) { return hex_name("code_", info.param.code); });
 
 TEST(character_generator, serves_the_image_in_the_record_layout) {
   const unsigned char *image = cgdots_font_image;

@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "character_generator.h"
+#include "model.h"
 #include "reference.h"
 
 namespace {
@@ -177,6 +182,134 @@ TEST_F(cgdots, prints_the_sample_character_by_character) {
   const run_result r = run("'" CGDOTS_SAMPLE "'");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, glyphs(codes_by_iconv(sample)));
+}
+
+// The output of cgdots run in the test's folder, read as it comes.
+class output_stream {
+public:
+  explicit output_stream(const std::string &command) : pipe(popen(command.c_str(), "r")) {}
+  ~output_stream() {
+    if (pipe)
+      pclose(pipe);
+  }
+  // Whether the next bytes are text.
+  bool next_is(const std::string &text) {
+    buffer.resize(text.size());
+    return std::fread(buffer.data(), 1, text.size(), pipe) == text.size() && buffer == text;
+  }
+  // Whether the output has ended, and cgdots with exit status 0.
+  bool ends_well() {
+    const bool ended = std::fgetc(pipe) == EOF;
+    const int status = pclose(pipe);
+    pipe = nullptr;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+private:
+  std::FILE *pipe;
+  std::string buffer;
+};
+
+TEST_F(cgdots, prints_a_ten_megabyte_line_glyph_by_glyph) {
+  file("line", std::string(10'000'000, 'a'));
+  output_stream out("'" CGDOTS_BINARY "' '" + (dir / "line").string() + "'");
+  std::string block;
+  for (int i = 0; i < 10'000; ++i)
+    block += glyphs({0x61});
+  for (int i = 0; i < 1'000; ++i)
+    ASSERT_TRUE(out.next_is(block)) << "at block " << i;
+  EXPECT_TRUE(out.ends_well());
+}
+
+TEST_F(cgdots, prints_any_bytes_as_text_mode_and_the_scanner_read_them) {
+  std::string every_byte, ctrl_z_last, random_bytes;
+  for (int b = 0; b < 256; ++b)
+    every_byte += static_cast<char>(b);
+  for (int b = 0; b < 256; ++b)
+    if (b != 0x1A)
+      ctrl_z_last += static_cast<char>(b);
+  ctrl_z_last += "\x1a";
+  std::mt19937 random(1998);
+  for (int i = 0; i < 200'000; ++i) {
+    const auto byte = static_cast<char>(random() % 256);
+    random_bytes += byte == 0x1A ? '\0' : byte; // a Ctrl-Z would end it at once
+  }
+  for (const std::string &bytes : {every_byte, ctrl_z_last, random_bytes}) {
+    const run_result r = run(file("bytes", bytes));
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.out, glyphs(model_codes(model_text_mode(bytes)))) << bytes.size() << " bytes";
+  }
+}
+
+TEST_F(cgdots, ends_quietly_on_a_closed_pipe_as_cat_does) {
+  file("big", std::string(2'000'000, 'a'));
+  // bash reports each side's status, 141 for a death by SIGPIPE.
+  const auto status_before_head = [&](const std::string &program) {
+    const std::string command =
+        "cd '" + dir.string() + "' && bash -c \"'" + program +
+        "' big 2>.stderr | head -c 10 >/dev/null; exit \\${PIPESTATUS[0]}\"";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const int cat_status = status_before_head("cat");
+  EXPECT_EQ(status_before_head(CGDOTS_BINARY), cat_status);
+  EXPECT_EQ(read_all(dir / ".stderr"), "");
+}
+
+TEST_F(cgdots, reports_a_read_that_fails_part_way_and_reads_the_next_file) {
+  file("a", "A");
+  file("b", "BCDEFGH\n");
+  file("c", "C");
+  // The shim makes reads of b fail once its first 3 bytes are delivered.
+  const std::string command =
+      "cd '" + dir.string() +
+      "' && LD_PRELOAD='" CGDOTS_FAILING_READ "' CGDOTS_FAIL_NAME=b CGDOTS_FAIL_AFTER=3 "
+      "ASAN_OPTIONS=verify_asan_link_order=0 '" CGDOTS_BINARY "' a b c >.stdout 2>.stderr";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(read_all(dir / ".stdout"), glyphs({0x41, 0x42, 0x43, 0x44, 0x43}));
+  EXPECT_EQ(read_all(dir / ".stderr"), "cgdots: b: Input/output error\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
+// More than 4 GiB on standard input, nearly all of it CR bytes, which text
+// mode drops: the few characters among them must come out, and no more.
+TEST_F(cgdots, streams_more_than_four_gigabytes_in_constant_memory) {
+  int to_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  const fs::path out = dir / "out";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(to_child[0], 0);
+    close(to_child[0]);
+    close(to_child[1]);
+    std::freopen(out.c_str(), "w", stdout);
+    execl(CGDOTS_BINARY, CGDOTS_BINARY, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  const std::string returns(1 << 20, '\r');
+  const auto put = [&](const std::string &bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(to_child[1], bytes.data() + done, bytes.size() - done);
+      ASSERT_GT(n, 0);
+      done += static_cast<std::size_t>(n);
+    }
+  };
+  put("A\x82");
+  for (int mib = 0; mib < 4 * 1024; ++mib)
+    put(returns);
+  put("\xA0"); // the pair straddles 4 GiB of CRs and is still one character
+  for (int mib = 0; mib < 64; ++mib)
+    put(returns);
+  put("z");
+  close(to_child[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_all(out), glyphs({0x41, 0x2422, 0x7A}));
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 16 * 1024) << "kB at the most";
 }
 
 } // namespace

@@ -23,6 +23,7 @@ void code_as_pattern(std::uint16_t code, std::uint8_t *record) {
 struct open_input_state {
   std::string name;
   std::size_t position = 0;
+  std::size_t reads = 0;
 };
 std::vector<open_input_state> handles;
 
@@ -79,12 +80,12 @@ int open_input(const char *name) {
   if (!fake::inputs.count(name))
     return -ENOENT;
   fake::opened.push_back(name);
-  fake::handles.push_back({name, 0});
+  fake::handles.push_back({name, 0, 0});
   return static_cast<int>(fake::handles.size() - 1);
 }
 
 int standard_input() {
-  fake::handles.push_back({"", 0});
+  fake::handles.push_back({"", 0, 0});
   return static_cast<int>(fake::handles.size() - 1);
 }
 
@@ -92,7 +93,9 @@ long read_input(int handle, void *bytes, std::size_t size) {
   auto &state = fake::handles.at(static_cast<std::size_t>(handle));
   const fake::input &in = fake::inputs.at(state.name);
   const std::size_t left = in.bytes.size() - state.position;
-  const std::size_t count = std::min({size, in.read_size, left});
+  const std::size_t most =
+      in.read_sizes.empty() ? in.read_size : in.read_sizes[state.reads++ % in.read_sizes.size()];
+  const std::size_t count = std::min({size, most, left});
   if (count == 0)
     return in.error;
   std::memcpy(bytes, in.bytes.data() + state.position, count);

@@ -22,12 +22,14 @@ struct int18_call {
 extern std::function<void(std::uint16_t code, std::uint8_t *record)> service;
 extern std::vector<int18_call> calls;
 
-// An input: its bytes, served at most read_size at a time, then error (a
-// negative error number) instead of the end, when it is not 0.
+// An input: its bytes, served at most read_size at a time (or, when
+// read_sizes is not empty, at most each of them in turn, round and round),
+// then error (a negative error number) instead of the end, when it is not 0.
 struct input {
   std::string bytes;
   std::size_t read_size = 1 << 16;
   int error = 0;
+  std::vector<std::size_t> read_sizes = {};
 };
 // Named inputs; the name "" is standard input.
 extern std::map<std::string, input> inputs;

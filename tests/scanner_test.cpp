@@ -7,6 +7,7 @@
 
 #include "fake_platform.h"
 #include "input/scanner.h"
+#include "test_names.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // pairs that do not convert
                     pair_case{0x817F, 0}, pair_case{0x813F, 0}, pair_case{0x81FD, 0},
                     pair_case{0xF040, 0}, pair_case{0xFCFC, 0}, pair_case{0xA0A0, 0},
-                    pair_case{0x8100, 0}, pair_case{0x810A, 0}));
+                    pair_case{0x8100, 0}, pair_case{0x810A, 0}),
+    [](const auto &info) { return hex_name("pair_", info.param.pair); });
 
 // glibc's converter, from Shift_JIS to EUC-JP, whose two bytes are the JIS
 // code plus 8080h; 0 where it does not convert the pair.
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         scan_case{"NUL is a character", "A\0B"s, {0x41, 0x00, 0x42}},
         scan_case{"NUL completes a pending pair", "\x82\0B"s, {0, 0x42}},
         scan_case{"a lead byte at the end of the input gives code 0", "A\x82", {0x41, 0}},
-        scan_case{"nothing for nothing", "", {}}));
+        scan_case{"nothing for nothing", "", {}}),
+    [](const auto &info) { return test_name(info.param.what); });
 
 TEST(print_text, gives_the_same_glyphs_however_the_text_is_split_into_chunks) {
   const std::string text = "\x82\xA0\x82\xA2x\x88\x9F\x81\x81\xF0\n\x82";

@@ -6,6 +6,7 @@
 
 #include "fake_platform.h"
 #include "files.h"
+#include "test_names.h"
 #include "text_reader.h"
 
 namespace {
@@ -63,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     long_line,
                                     {long_line.substr(0, 255), long_line.substr(255, 255),
                                      long_line.substr(510)}}),
-        testing::Values(1, 2, 7, 255, 256, 65536)));
+        testing::Values(1, 2, 7, 255, 256, 65536)),
+    [](const auto &info) {
+      return test_name(std::get<0>(info.param).what) + "_in_reads_of_" +
+             std::to_string(std::get<1>(info.param));
+    });
+;
 
 TEST(text_reader, hands_on_what_came_before_a_failed_read_then_stops) {
   EXPECT_EQ(chunks_of("ab\ncd", 4, -EIO), (std::vector<std::string>{"ab\n", "cd"}));

@@ -93,7 +93,9 @@ std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size
       chunk[stored++] = byte;
       break;
     }
-    // A carriage return is dropped.
+    // A carriage return is dropped, and so is any run of them after it.
+    while (stream.next < stream.end && stream.block[stream.next] == carriage_return)
+      ++stream.next;
   }
   chunk[stored] = 0;
   return stored;
