@@ -1,0 +1,66 @@
+# CGDOTS.COM for MS-DOS on a PC-98, and CGSTUB.COM, the character-generator
+# stand-in its tests run under: `cmake --build build --target dos` leaves
+# both in build/dos. The code of the system is the same as the host's; only
+# src/platform/dos differs. Needs GCC with 32-bit support (Debian:
+# g++-multilib).
+include(CheckCXXSourceCompiles)
+
+set(CGDOTS_DOS_FLAGS -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+    -fno-asynchronous-unwind-tables -fno-stack-protector -fcf-protection=none
+    -fno-threadsafe-statics -Os -std=c++20 -Wall -Wextra -Werror -DCGDOTS_TEXT_BLOCK=1024)
+
+set(CMAKE_REQUIRED_FLAGS "-m16 -march=i386 -ffreestanding")
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY) # compiled, not linked
+check_cxx_source_compiles("#include <cstdint>\nint main() { return INT8_C(0); }" CGDOTS_CAN_BUILD_DOS)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT CGDOTS_CAN_BUILD_DOS)
+  message(STATUS "g++ cannot build for 16-bit MS-DOS here (Debian: g++-multilib): no dos target")
+  return()
+endif()
+
+set(dos_dir ${PROJECT_BINARY_DIR}/dos)
+file(MAKE_DIRECTORY ${dos_dir}/obj)
+set(dos_sources
+  src/input/main.cpp src/input/print_file.cpp src/input/scanner.cpp src/glyph/print_glyph.cpp
+  src/platform/text_reader.cpp src/platform/dos/start.cpp src/platform/dos/bios.cpp
+  src/platform/dos/files.cpp src/platform/dos/output.cpp src/platform/dos/diagnostics.cpp)
+set(dos_objects)
+foreach(source IN LISTS dos_sources)
+  string(REPLACE "/" "_" object ${source})
+  set(object ${dos_dir}/obj/${object}.o)
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${CMAKE_CXX_COMPILER} ${CGDOTS_DOS_FLAGS} -I${PROJECT_SOURCE_DIR}/src
+            -I${PROJECT_SOURCE_DIR}/src/platform -MD -MF ${object}.d
+            -c ${PROJECT_SOURCE_DIR}/${source} -o ${object}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    DEPFILE ${object}.d
+    COMMENT "Compiling ${source} for MS-DOS" VERBATIM)
+  list(APPEND dos_objects ${object})
+endforeach()
+set(start_object ${dos_dir}/obj/start.S.o)
+add_custom_command(OUTPUT ${start_object}
+  COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -c ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S
+          -o ${start_object}
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S VERBATIM)
+
+set(linker_script ${PROJECT_SOURCE_DIR}/src/platform/dos/dos.ld)
+set(link_flags -m32 -nostdlib -static -no-pie -Wl,--build-id=none -Wl,--no-warn-rwx-segments
+    -T ${linker_script})
+add_custom_command(OUTPUT ${dos_dir}/CGDOTS.COM
+  COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/cgdots.elf ${start_object} ${dos_objects}
+  COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/cgdots.elf ${dos_dir}/CGDOTS.COM
+  DEPENDS ${start_object} ${dos_objects} ${linker_script}
+  COMMENT "Linking CGDOTS.COM" VERBATIM)
+
+add_custom_command(OUTPUT ${dos_dir}/CGSTUB.COM
+  COMMAND ${CMAKE_CXX_COMPILER} -m32 -c -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
+          ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S -o ${dos_dir}/obj/cgstub.o
+  COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/cgstub.elf ${dos_dir}/obj/cgstub.o
+  COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/cgstub.elf ${dos_dir}/CGSTUB.COM
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S ${CGDOTS_FONT_IMAGE} ${linker_script}
+  COMMENT "Assembling CGSTUB.COM, the character-generator stand-in for tests" VERBATIM)
+
+add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGSTUB.COM)
+set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
+set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)

@@ -1,0 +1,28 @@
+#include "files.h"
+
+#include <cstdint>
+
+#include "dos.h"
+
+namespace {
+
+std::uint16_t offset_of(const void *p) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+} // namespace
+
+int open_input(const char *name) {
+  const dos_result r = dos_call(0x3D00, 0, 0, offset_of(name)); // open for reading
+  return r.failed ? dos_error(r.ax) : r.ax;
+}
+
+int standard_input() { return 0; }
+
+long read_input(int handle, void *bytes, std::size_t size) {
+  const dos_result r = dos_call(0x3F00, static_cast<std::uint16_t>(handle),
+                                static_cast<std::uint16_t>(size), offset_of(bytes));
+  return r.failed ? dos_error(r.ax) : r.ax;
+}
+
+void close_input(int handle) { dos_call(0x3E00, static_cast<std::uint16_t>(handle), 0, 0); }

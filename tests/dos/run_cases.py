@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Runs CGDOTS.COM under DOSBox, with CGSTUB.COM answering interrupt 18h,
+and checks what it prints against the host's cgdots.
+
+usage: run_cases.py DOSBOX CGDOTS.COM CGSTUB.COM HOST_CGDOTS
+
+All the cases of a session run in one DOSBox start: a batch file runs each,
+keeps its output in a file and its exit status (through IF ERRORLEVEL) in
+another, and the comparison is made here afterwards.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+dosbox, cgdots_com, cgstub_com, host_cgdots = (os.path.abspath(a) for a in sys.argv[1:5])
+
+# Characters the stand-in has: every one-byte code (bar Ctrl-Z, which ends
+# the data, and CR, which text mode drops), and JIS rows 21h-28h.
+ONE_BYTE = bytes(b for b in range(256) if b not in (0x0A, 0x0D, 0x1A)
+                 and not (0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC))
+JIS = "　、。，．・：；？！あいうえおアイウエオΑΒΓαβγАБВабв─│┌┐┘└├┬┤┴┼０１２ＡＢＣ".encode("shift_jis")
+LINES = [ONE_BYTE[:80], ONE_BYTE[80:], JIS, b"PC-9801 \x82\xa0\x82\xa2 \xb1\xb2\xb3\t."]
+
+INPUTS = {
+    "CRLF.TXT": b"".join(line + b"\r\n" for line in LINES),
+    "LF.TXT": b"".join(line + b"\n" for line in LINES),
+    "CTRLZ.TXT": b"AB\x82\xa0\nCD\x1aEF\x82\xa2\n",
+    "LONG.TXT": b"a" + b"\x82\xa0" * 300 + b"\n",  # pairs straddle the chunks
+    # (not NUL.TXT: NUL is the name of a DOS device, whatever follows it)
+    "ZERO.TXT": b"x\x00y\x82\x00z\n",
+    "CODES.TXT": b"A\x82\xa0\x88\x9f",
+}
+
+# name, command-line arguments, standard input
+CASES = [
+    ("CRLF", "CRLF.TXT", None),
+    ("LF", "LF.TXT", None),
+    ("CTRLZ", "CTRLZ.TXT LF.TXT", None),
+    ("LONG", "LONG.TXT", None),
+    ("ZERO", "ZERO.TXT", None),
+    ("MULTI", "CRLF.TXT LONG.TXT CRLF.TXT", None),
+    ("MISSING", "LF.TXT NOSUCH.TXT LONG.TXT", None),
+    ("STDIN", None, "CRLF.TXT"),
+]
+
+
+def batch(lines):
+    return "".join(line + "\r\n" for line in lines).encode()
+
+
+def run_session(work, commands):
+    """Runs the batch lines in one DOSBox start."""
+    with open(os.path.join(work, "RUN.BAT"), "wb") as f:
+        f.write(batch(commands))
+    conf = os.path.join(work, "dosbox.conf")
+    with open(conf, "w") as f:
+        f.write(f"""[sdl]
+output=surface
+[dosbox]
+memsize=16
+[cpu]
+core=auto
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+mount c "{work}"
+c:
+call RUN.BAT
+exit
+""")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+               HOME=work)
+    subprocess.run(["timeout", "300", dosbox, "-conf", conf], env=env, cwd=work,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def status_lines(name):
+    return [f"IF ERRORLEVEL 1 GOTO {name}1", f"ECHO 0 > {name}.ST", f"GOTO {name}2",
+            f":{name}1", f"ECHO 1 > {name}.ST", f":{name}2"]
+
+
+def read(work, name):
+    with open(os.path.join(work, name), "rb") as f:
+        return f.read()
+
+
+def host_output(work, args, stdin_name):
+    stdin = open(os.path.join(work, stdin_name), "rb") if stdin_name else subprocess.DEVNULL
+    r = subprocess.run([host_cgdots] + (args.split() if args else []), cwd=work, stdin=stdin,
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return r.stdout.replace(b"\n", b"\r\n"), r.returncode
+
+
+def decode_registers(glyph_rows):
+    """The bytes a recording stand-in put in a 16x16 record, from its rows."""
+    data = []
+    for row in glyph_rows:
+        upper = sum(1 << (15 - i) for i, d in enumerate(row) if d in "13")
+        lower = sum(1 << (15 - i) for i, d in enumerate(row) if d in "23")
+        data += [upper >> 8, upper & 0xFF, lower >> 8, lower & 0xFF]
+    return data
+
+
+def main():
+    failures = []
+    work = tempfile.mkdtemp(prefix="cgdots-dos-")
+    try:
+        for name, data in INPUTS.items():
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+        shutil.copy(cgdots_com, os.path.join(work, "CGDOTS.COM"))
+        shutil.copy(cgstub_com, os.path.join(work, "CGSTUB.COM"))
+
+        commands = ["CGSTUB"]
+        for name, args, stdin_name in CASES:
+            redirect = f" < {stdin_name}" if stdin_name else ""
+            commands.append(f"CGDOTS {args or ''}{redirect} > {name}.OUT")
+            commands += status_lines(name)
+        run_session(work, commands)
+        for name, args, stdin_name in CASES:
+            expected, expected_status = host_output(work, args, stdin_name)
+            got = read(work, name + ".OUT")
+            status = int(read(work, name + ".ST").strip() or b"-1")
+            if got != expected:
+                failures.append(f"{name}: the output differs from the host's "
+                                f"({len(got)} bytes, the host {len(expected)})")
+            if status != expected_status:
+                failures.append(f"{name}: exit status {status}, the host {expected_status}")
+            print(f"{'ok' if got == expected and status == expected_status else 'FAIL'} {name}")
+
+        # A second start, with the stand-in recording the registers.
+        run_session(work, ["CGSTUB R", "CGDOTS CODES.TXT > REGS.OUT"])
+        text = read(work, "REGS.OUT").decode().replace("\r\n", "\n")
+        glyphs = [g.split("\n") for g in text.split("\n\n") if g]
+        codes = [0x0041, 0x2422, 0x3021]
+        if len(glyphs) != len(codes):
+            failures.append(f"registers: {len(glyphs)} glyphs, not {len(codes)}")
+        for code, rows in zip(codes, glyphs):
+            r = decode_registers(rows)
+            ah, al, dx, bx, ds, ss = r[0], r[1], r[2] << 8 | r[3], r[4] << 8 | r[5], \
+                r[8] << 8 | r[9], r[10] << 8 | r[11]
+            good = ah == 0x14 and al == code & 0xFF and dx == code and bx == ds == ss
+            if not good:
+                failures.append(f"registers for {code:04X}h: AH {ah:02X}h AL {al:02X}h "
+                                f"DX {dx:04X}h BX {bx:04X}h DS {ds:04X}h SS {ss:04X}h")
+            print(f"{'ok' if good else 'FAIL'} registers for {code:04X}h")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
