@@ -36,12 +36,12 @@ void put_wide_cell(std::uint8_t *bits, const unsigned char *cell) {
   const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cell + 16));
   _mm_storeu_si128(reinterpret_cast<__m128i *>(bits), _mm_unpacklo_epi8(left, right));
   _mm_storeu_si128(reinterpret_cast<__m128i *>(bits + 16), _mm_unpackhi_epi8(left, right));
-  return;
-#endif
+#else
   for (int y = 0; y < 16; ++y) {
     bits[2 * y] = cell[y];
     bits[2 * y + 1] = cell[16 + y];
   }
+#endif
 }
 
 } // namespace
