@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "character_generator.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -39,32 +38,12 @@ image read_png(const fs::path &path) {
   return result;
 }
 
-std::string read_all(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class cgview : public testing::Test {
+class cgview : public test_folder {
 protected:
-  void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("cgview-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   int shell(const std::string &command) {
     const int status = std::system(("cd '" + dir.string() + "' && " + command).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  void write(const std::string &name, const std::string &bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  fs::path dir;
 };
 
 // The dot (x, y) of a pattern as the font image holds it.
@@ -78,7 +57,7 @@ bool font_dot_16x16(unsigned row, unsigned col, int x, int y) {
 
 TEST_F(cgview, draws_the_font_images_dots_in_the_png) {
   // A, then あ (2422h), then 漢 (3441h), at scale 2.
-  write("text", "A\x82\xA0\x8A\xBF");
+  file("text", "A\x82\xA0\x8A\xBF");
   ASSERT_EQ(shell("'" CGDOTS_BINARY "' text | '" CGVIEW_BINARY "' --png out.png --scale 2"), 0);
   const image png = read_png(dir / "out.png");
   ASSERT_EQ(png.width, (8u + 16 + 16) * 2);
@@ -96,7 +75,7 @@ TEST_F(cgview, draws_the_font_images_dots_in_the_png) {
 }
 
 TEST_F(cgview, draws_half_blocks_in_the_terminal) {
-  write("glyph", "01230000\n33000000\n\n");
+  file("glyph", "01230000\n33000000\n\n");
   ASSERT_EQ(shell("'" CGVIEW_BINARY "' glyph > out"), 0);
   EXPECT_EQ(read_all(dir / "out"), " \u2580\u2584\u2588\n\u2588\u2588\n");
 }
@@ -105,7 +84,7 @@ TEST_F(cgview, lays_glyphs_out_in_lines_that_fit_the_terminal) {
   std::string glyphs;
   for (int i = 0; i < 3; ++i)
     glyphs += "33333333\n\n";
-  write("glyphs", glyphs);
+  file("glyphs", glyphs);
   ASSERT_EQ(shell("COLUMNS=20 '" CGVIEW_BINARY "' glyphs > out"), 0);
   const std::string full = "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588";
   EXPECT_EQ(read_all(dir / "out"), full + full + "\n" + full + "\n");
@@ -120,7 +99,7 @@ struct bad_case {
 class cgview_input : public cgview, public testing::WithParamInterface<bad_case> {};
 
 TEST_P(cgview_input, is_refused_with_its_line_and_leaves_no_image) {
-  write("bad", GetParam().input);
+  file("bad", GetParam().input);
   EXPECT_EQ(shell("'" CGVIEW_BINARY "' --png out.png bad 2> err"), 1);
   EXPECT_EQ(read_all(dir / "err"), "cgview: bad:" + GetParam().message + "\n");
   EXPECT_FALSE(fs::exists(dir / "out.png"));

@@ -18,6 +18,7 @@
 #include "character_generator.h"
 #include "model.h"
 #include "reference.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -35,39 +36,14 @@ std::string glyphs(const codes &list) {
   return text;
 }
 
-std::string read_all(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_all(const fs::path &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct run_result {
   std::string out;
   std::string err;
   int status;
 };
 
-class cgdots : public testing::Test {
+class cgdots : public test_folder {
 protected:
-  void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("cgdots-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string file(const std::string &name, const std::string &bytes) {
-    write_all(dir / name, bytes);
-    return name;
-  }
-
   // Runs cgdots in the test's folder with args (shell words) and input on
   // standard input; stdout_to redirects standard output instead.
   run_result run(const std::string &args, const std::string &input = "",
@@ -80,8 +56,6 @@ protected:
     return {read_all(dir / ".stdout"), read_all(dir / ".stderr"),
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   }
-
-  fs::path dir;
 };
 
 TEST_F(cgdots, prints_the_named_files_in_order) {
