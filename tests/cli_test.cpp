@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +285,41 @@ TEST_F(cgdots, streams_more_than_four_gigabytes_in_constant_memory) {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   EXPECT_LT(usage.ru_maxrss, 16 * 1024) << "kB at the most";
+}
+
+TEST_F(cgdots, prints_each_line_from_a_pipe_before_it_waits_for_the_next) {
+  int to_child[2], from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]})
+      close(fd);
+    execl(CGDOTS_BINARY, CGDOTS_BINARY, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  ASSERT_EQ(write(to_child[1], "A\n", 2), 2);
+  // The input stays open: the glyphs must come without its end.
+  const std::string expected = glyphs({0x41, 0x0A});
+  std::string got;
+  while (got.size() < expected.size()) {
+    pollfd ready{from_child[0], POLLIN, 0};
+    if (poll(&ready, 1, 10'000) != 1)
+      break;
+    char block[512];
+    const ssize_t n = read(from_child[0], block, sizeof block);
+    if (n <= 0)
+      break;
+    got.append(block, static_cast<std::size_t>(n));
+  }
+  close(to_child[1]);
+  close(from_child[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(got, expected);
 }
 
 } // namespace
