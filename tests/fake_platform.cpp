@@ -103,6 +103,8 @@ long read_input(int handle, void *bytes, std::size_t size) {
   return static_cast<long>(count);
 }
 
+bool input_may_wait(int) { return false; }
+
 void close_input(int handle) {
   fake::closed.push_back(fake::handles.at(static_cast<std::size_t>(handle)).name);
 }

@@ -16,4 +16,8 @@ long read_input(int handle, void *bytes, std::size_t size);
 
 void close_input(int handle);
 
+// Whether a read of the handle may wait for input yet to come, as one of a
+// terminal or a pipe may; a read of a file does not.
+bool input_may_wait(int handle);
+
 #endif

@@ -9,6 +9,7 @@
 #endif
 
 #include "files.h"
+#include "output.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ std::size_t plain_run(const unsigned char *bytes, std::size_t count) {
 bool refill(text_stream &stream) {
   if (stream.ended || stream.error)
     return false;
+  // Whoever is at the other end of a pipe or a terminal sees the glyphs of
+  // what came so far before the program waits for more.
+  if (stream.may_wait)
+    flush_output();
   const long count = read_input(stream.handle, stream.block, sizeof stream.block);
   if (count < 0)
     stream.error = static_cast<int>(count);
@@ -65,6 +70,7 @@ void start_text(text_stream &stream, int handle) {
   stream.handle = handle;
   stream.error = 0;
   stream.ended = false;
+  stream.may_wait = input_may_wait(handle);
   stream.next = 0;
   stream.end = 0;
 }

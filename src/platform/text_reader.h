@@ -12,8 +12,9 @@
 
 struct text_stream {
   int handle;
-  int error;  // the read's negative error number, or 0
-  bool ended; // the end of the input or a Ctrl-Z was met
+  int error;     // the read's negative error number, or 0
+  bool ended;    // the end of the input or a Ctrl-Z was met
+  bool may_wait; // a read may wait for input yet to come
   std::size_t next;
   std::size_t end;
   unsigned char block[CGDOTS_TEXT_BLOCK];

@@ -26,3 +26,16 @@ long read_input(int handle, void *bytes, std::size_t size) {
 }
 
 void close_input(int handle) { dos_call(0x3E00, static_cast<std::uint16_t>(handle), 0, 0); }
+
+bool input_may_wait(int handle) {
+  // IOCTL, get device information: DX bit 7 is set for a device (the
+  // console, say) and clear for a file.
+  std::uint16_t ax = 0x4400;
+  std::uint16_t dx = 0;
+  std::uint8_t carry;
+  asm volatile("int $0x21\n\tsetc %2"
+               : "+a"(ax), "+d"(dx), "=qm"(carry)
+               : "b"(static_cast<std::uint16_t>(handle))
+               : "cc");
+  return !carry && (dx & 0x80) != 0;
+}
