@@ -36,7 +36,7 @@ void write_all(const char *bytes, std::size_t size) {
 } // namespace
 
 char *reserve_output(std::size_t size) {
-  if (used + 2 * size > buffer_size + 2 * output_reserve_limit)
+  if (used + 2 * size > sizeof buffer)
     flush_output();
   return buffer + used;
 }

@@ -49,6 +49,7 @@ void put_wide_cell(std::uint8_t *bits, const unsigned char *cell) {
 void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
   const unsigned high = code >> 8;
   const unsigned low = code & 0xFF;
+  const bool jis = in_jis_range(high) && in_jis_range(low);
   std::uint8_t *bits = record + 2;
   if (high == 0x00) {
     put_header(record, 1, 1);
@@ -56,10 +57,10 @@ void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
   } else if (high == 0x80) {
     put_header(record, 2, 1);
     std::memcpy(bits, cgdots_font_image + ank16_offset + low * 16, 16);
-  } else if (in_jis_range(high) && in_jis_range(low) && is_halfwidth_row(high)) {
+  } else if (jis && is_halfwidth_row(high)) {
     put_header(record, 2, 1);
     std::memcpy(bits, kanji_cell(high, low), 16);
-  } else if (in_jis_range(high) && in_jis_range(low) && high <= last_kanji_row) {
+  } else if (jis && high <= last_kanji_row) {
     put_header(record, 2, 2);
     put_wide_cell(bits, kanji_cell(high, low));
   } else {
