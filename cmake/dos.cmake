@@ -21,10 +21,9 @@ endif()
 
 set(dos_dir ${PROJECT_BINARY_DIR}/dos)
 file(MAKE_DIRECTORY ${dos_dir}/obj)
-set(dos_sources
-  src/input/main.cpp src/input/print_file.cpp src/input/scanner.cpp src/glyph/print_glyph.cpp
-  src/platform/text_reader.cpp src/platform/dos/start.cpp src/platform/dos/bios.cpp
-  src/platform/dos/files.cpp src/platform/dos/output.cpp src/platform/dos/diagnostics.cpp)
+set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_PART_SOURCES}
+  src/platform/dos/start.cpp src/platform/dos/bios.cpp src/platform/dos/files.cpp
+  src/platform/dos/output.cpp src/platform/dos/diagnostics.cpp)
 set(dos_objects)
 foreach(source IN LISTS dos_sources)
   string(REPLACE "/" "_" object ${source})

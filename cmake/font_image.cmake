@@ -1,5 +1,9 @@
-# The check that a file can serve as the font image.
-set(CGDOTS_FONT_IMAGE_BYTES 288768)
+# The check that a file can serve as the font image. Its size is the one
+# that src/platform/font_rom.h gives.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../src/platform/font_rom.h" size_line
+     REGEX "^#define FONT_ROM_SIZE ")
+string(REGEX REPLACE "^#define FONT_ROM_SIZE (0x[0-9A-Fa-f]+).*" "\\1" size_hex "${size_line}")
+math(EXPR CGDOTS_FONT_IMAGE_BYTES "${size_hex}")
 
 function(cgdots_check_font_image path)
   if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
@@ -9,7 +13,7 @@ function(cgdots_check_font_image path)
   if(NOT size EQUAL CGDOTS_FONT_IMAGE_BYTES)
     message(FATAL_ERROR
       "CGDOTS_FONT_IMAGE: ${path} is ${size} bytes; a font image is "
-      "${CGDOTS_FONT_IMAGE_BYTES} bytes (0x46800), laid out as a PC-98 font-ROM dump")
+      "${CGDOTS_FONT_IMAGE_BYTES} bytes (${size_hex}), laid out as a PC-98 font-ROM dump")
   endif()
 endfunction()
 

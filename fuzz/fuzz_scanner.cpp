@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     print_text(text.data() + from, cut - from, pending);
     from = cut;
   }
-  end_text(pending);
+  end_of_input(pending);
   if (fake::printed_codes() != model_codes(std::string(text.begin(), text.end())))
     __builtin_trap();
   return 0;

@@ -1,6 +1,7 @@
 // The text-mode reader on any bytes, read in pieces of any size: its chunks
-// are lines of at most 255 bytes, and together they are the bytes before the
-// first Ctrl-Z with every CR taken out.
+// are lines of at most 255 bytes (or less, for an input that may wait), and
+// together they are the bytes before the first Ctrl-Z with every CR taken
+// out.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cerrno>
@@ -9,8 +10,8 @@
 
 #include "fake_platform.h"
 #include "files.h"
+#include "input/text_reader.h"
 #include "model.h"
-#include "text_reader.h"
 
 namespace {
 
@@ -25,12 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (auto &read_size : in.read_sizes)
     read_size = provider.ConsumeIntegralInRange<std::size_t>(1, 70000);
   in.error = provider.ConsumeBool() ? -EIO : 0;
+  in.may_wait = provider.ConsumeBool();
   const std::size_t chunk_size = provider.ConsumeIntegralInRange<std::size_t>(2, 300);
   in.bytes = provider.ConsumeRemainingBytesAsString();
 
   fake::reset();
   fake::inputs["in"] = in;
-  start_text(stream, open_input("in"));
+  open_text_stream(stream, open_input("in"));
   std::string all;
   unsigned char chunk[300];
   bool short_chunk_seen = false;
@@ -42,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (piece.find_first_of("\r\x1a") != std::string::npos ||
         (newline != std::string::npos && newline != length - 1))
       __builtin_trap();
-    // Only the last chunk may end short of both a newline and a full buffer.
-    short_chunk_seen = newline == std::string::npos && length < chunk_size - 1;
+    // Only the last chunk may end short of both a newline and a full buffer,
+    // unless the input may wait: a chunk then ends where a read's bytes end.
+    short_chunk_seen = !in.may_wait && newline == std::string::npos && length < chunk_size - 1;
     all += piece;
   }
   const bool stopped = in.bytes.find('\x1a') != std::string::npos;

@@ -37,6 +37,8 @@ std::map<std::string, input> inputs;
 std::vector<std::string> opened;
 std::vector<std::string> closed;
 std::string output;
+std::vector<std::size_t> flushes;
+std::vector<std::size_t> reads;
 std::vector<std::string> messages;
 
 void reset() {
@@ -47,6 +49,8 @@ void reset() {
   closed.clear();
   handles.clear();
   output.clear();
+  flushes.clear();
+  reads.clear();
   messages.clear();
 }
 
@@ -92,6 +96,7 @@ int standard_input() {
 long read_input(int handle, void *bytes, std::size_t size) {
   auto &state = fake::handles.at(static_cast<std::size_t>(handle));
   const fake::input &in = fake::inputs.at(state.name);
+  fake::reads.push_back(fake::output.size());
   const std::size_t left = in.bytes.size() - state.position;
   const std::size_t most =
       in.read_sizes.empty() ? in.read_size : in.read_sizes[state.reads++ % in.read_sizes.size()];
@@ -103,7 +108,9 @@ long read_input(int handle, void *bytes, std::size_t size) {
   return static_cast<long>(count);
 }
 
-bool input_may_wait(int) { return false; }
+bool input_may_wait(int handle) {
+  return fake::inputs.at(fake::handles.at(static_cast<std::size_t>(handle)).name).may_wait;
+}
 
 void close_input(int handle) {
   fake::closed.push_back(fake::handles.at(static_cast<std::size_t>(handle)).name);
@@ -117,4 +124,4 @@ char *reserve_output(std::size_t) { return fake::reserved; }
 
 void commit_output(char *end) { fake::output.append(fake::reserved, end); }
 
-void flush_output() {}
+void flush_output() { fake::flushes.push_back(fake::output.size()); }

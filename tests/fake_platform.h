@@ -25,11 +25,13 @@ extern std::vector<int18_call> calls;
 // An input: its bytes, served at most read_size at a time (or, when
 // read_sizes is not empty, at most each of them in turn, round and round),
 // then error (a negative error number) instead of the end, when it is not 0.
+// may_wait makes it an input whose reads may wait, as a pipe's do.
 struct input {
   std::string bytes;
   std::size_t read_size = 1 << 16;
   int error = 0;
   std::vector<std::size_t> read_sizes = {};
+  bool may_wait = false;
 };
 // Named inputs; the name "" is standard input.
 extern std::map<std::string, input> inputs;
@@ -37,6 +39,10 @@ extern std::vector<std::string> opened;
 extern std::vector<std::string> closed;
 
 extern std::string output;
+// The size of output at each flush_output().
+extern std::vector<std::size_t> flushes;
+// The size of output at each read of an input.
+extern std::vector<std::size_t> reads;
 extern std::vector<std::string> messages;
 
 void reset();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
 #include "fake_platform.h"
 #include "input/print_file.h"
+#include "test_names.h"
 
 namespace {
 
@@ -62,5 +64,46 @@ TEST(print_file, carries_no_lead_byte_from_one_input_to_the_next) {
   EXPECT_TRUE(print_file("b"));
   EXPECT_EQ(fake::printed_codes(), (codes{0x78, 0, 0xA0}));
 }
+
+// The output at each read: every glyph of what came so far has been flushed
+// before a read that may wait, and nothing is flushed for a file.
+struct flush_case {
+  const char *what;
+  fake::input in;
+  std::vector<std::size_t> glyphs_out_at_each_read;
+};
+
+class flush_rule : public testing::TestWithParam<flush_case> {};
+
+TEST_P(flush_rule, flushes_before_every_read_that_may_wait) {
+  const flush_case &c = GetParam();
+  fake::reset();
+  fake::inputs["a"] = c.in;
+  EXPECT_TRUE(print_file("a"));
+  // The default pattern gives every glyph 37 bytes: 4 rows of 8 digits and
+  // the empty line.
+  std::vector<std::size_t> glyphs_at_reads;
+  for (const std::size_t at : fake::reads)
+    glyphs_at_reads.push_back(at / 37);
+  EXPECT_EQ(glyphs_at_reads, c.glyphs_out_at_each_read);
+  if (c.in.may_wait) {
+    for (const std::size_t at : fake::reads)
+      EXPECT_NE(std::find(fake::flushes.begin(), fake::flushes.end(), at), fake::flushes.end())
+          << "no flush before the read at " << at << " bytes of output";
+  } else {
+    EXPECT_TRUE(fake::flushes.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, flush_rule,
+    testing::Values(
+        flush_case{"a pipe that brings a line at a time", {"ab\ncd\n", 3, 0, {}, true}, {0, 3, 6}},
+        flush_case{"a pipe that breaks a line", {"ab\ncd\n", 0, 0, {4, 2}, true}, {0, 4, 6}},
+        flush_case{
+            "a pipe that breaks a pair", {"\x82\xA0\x82\xA0", 0, 0, {3, 1}, true}, {0, 1, 2}},
+        flush_case{"a pipe that brings a CR alone", {"a\r\nb", 1, 0, {}, true}, {0, 1, 1, 2, 3}},
+        flush_case{"a file", {"ab\ncd\n", 3}, {0, 3, 6}}),
+    [](const auto &info) { return test_name(info.param.what); });
 
 } // namespace

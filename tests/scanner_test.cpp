@@ -80,7 +80,7 @@ std::vector<std::uint16_t> scan(const std::string &text) {
   fake::reset();
   unsigned char pending = 0;
   print_text(reinterpret_cast<const unsigned char *>(text.data()), text.size(), pending);
-  end_text(pending);
+  end_of_input(pending);
   return fake::printed_codes();
 }
 
@@ -127,7 +127,7 @@ TEST(print_text, gives_the_same_glyphs_however_the_text_is_split_into_chunks) {
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     print_text(bytes, cut, pending);
     print_text(bytes + cut, text.size() - cut, pending);
-    end_text(pending);
+    end_of_input(pending);
     EXPECT_EQ(fake::printed_codes(), whole) << "cut at " << cut;
   }
 }

@@ -7,7 +7,7 @@
 #include "fake_platform.h"
 #include "files.h"
 #include "test_names.h"
-#include "text_reader.h"
+#include "input/text_reader.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ text_stream stream;
 std::vector<std::string> chunks_of(const std::string &bytes, std::size_t read_size, int error = 0) {
   fake::reset();
   fake::inputs["in"] = {bytes, read_size, error};
-  start_text(stream, open_input("in"));
+  open_text_stream(stream, open_input("in"));
   std::vector<std::string> chunks;
   unsigned char chunk[256];
   while (const std::size_t length = read_text_chunk(stream, chunk, sizeof chunk)) {

@@ -3,7 +3,8 @@
 #include "diagnostics.h"
 #include "files.h"
 #include "input/scanner.h"
-#include "text_reader.h"
+#include "input/text_reader.h"
+#include "output.h"
 
 bool print_file(const char *name) {
   const char *shown_name = name ? name : "standard input";
@@ -14,12 +15,20 @@ bool print_file(const char *name) {
   }
   // One input is read at a time, so one stream serves them all.
   static text_stream stream;
-  start_text(stream, handle);
+  open_text_stream(stream, handle);
   unsigned char chunk[256];
   unsigned char pending_lead = 0;
-  while (const std::size_t length = read_text_chunk(stream, chunk, sizeof chunk))
+  for (;;) {
+    // Whoever is at the other end of a pipe or a terminal sees the glyphs of
+    // what came so far before the program waits for more.
+    if (text_read_may_wait(stream))
+      flush_output();
+    const std::size_t length = read_text_chunk(stream, chunk, sizeof chunk);
+    if (length == 0)
+      break;
     print_text(chunk, length, pending_lead);
-  end_text(pending_lead);
+  }
+  end_of_input(pending_lead);
   if (name)
     close_input(handle);
   if (stream.error) {

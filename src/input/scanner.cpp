@@ -6,18 +6,16 @@
 
 namespace {
 
-constexpr unsigned char lead_flag = 4;
-
-constexpr std::array<unsigned char, 256> make_char_class() {
-  std::array<unsigned char, 256> table{};
+constexpr std::array<bool, 256> make_lead_bytes() {
+  std::array<bool, 256> table{};
   for (int b = 0x81; b <= 0x9F; ++b)
-    table[b] |= lead_flag;
+    table[b] = true;
   for (int b = 0xE0; b <= 0xFC; ++b)
-    table[b] |= lead_flag;
+    table[b] = true;
   return table;
 }
 
-constexpr std::array<unsigned char, 256> char_class = make_char_class();
+constexpr std::array<bool, 256> lead_bytes = make_lead_bytes();
 
 // Each lead byte that converts covers two JIS rows; this is the first, and 0
 // for the lead bytes that do not convert.
@@ -48,7 +46,7 @@ constexpr std::array<std::uint16_t, 256> trail_cells = make_trail_cells();
 
 } // namespace
 
-bool is_lead_byte(unsigned char byte) { return (char_class[byte] & lead_flag) != 0; }
+bool is_lead_byte(unsigned char byte) { return lead_bytes[byte]; }
 
 std::uint16_t sjis_to_jis(std::uint16_t pair) {
   const unsigned row = lead_rows[pair >> 8];
@@ -80,7 +78,7 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
   }
 }
 
-void end_text(unsigned char &pending_lead) {
+void end_of_input(unsigned char &pending_lead) {
   if (pending_lead) {
     print_glyph(0);
     pending_lead = 0;

@@ -12,7 +12,7 @@ void print_text(const unsigned char *chunk, std::size_t length, unsigned char &p
 
 // Ends an input: a lead byte still pending prints the glyph of code 0, as any
 // pair that does not convert does.
-void end_text(unsigned char &pending_lead);
+void end_of_input(unsigned char &pending_lead);
 
 bool is_lead_byte(unsigned char byte);
 

@@ -1,5 +1,6 @@
 // Byte-level access to the inputs. Every call that can fail returns a
-// negative error number on failure; error_text() says what it means.
+// negative error number on failure, which report_error() (diagnostics.h)
+// turns into the system's text.
 #ifndef CGDOTS_PLATFORM_FILES_H
 #define CGDOTS_PLATFORM_FILES_H
 

@@ -2,17 +2,13 @@
 
 #include <cstring>
 
+#include "font_rom.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 namespace {
-
-constexpr std::size_t ank8_offset = 0x0000;
-constexpr std::size_t ank16_offset = 0x0800;
-constexpr std::size_t kanji_offset = 0x1800;
-constexpr unsigned first_kanji_row = 0x21;
-constexpr unsigned last_kanji_row = 0x7C; // rows 7Dh and 7Eh are not in the image
 
 bool in_jis_range(unsigned byte) { return byte >= 0x21 && byte <= 0x7E; }
 
@@ -20,7 +16,7 @@ bool in_jis_range(unsigned byte) { return byte >= 0x21 && byte <= 0x7E; }
 bool is_halfwidth_row(unsigned row) { return row >= 0x29 && row <= 0x2B; }
 
 const unsigned char *kanji_cell(unsigned row, unsigned col) {
-  return cgdots_font_image + kanji_offset + (row - first_kanji_row) * 0xC00 + (col - 0x20) * 32;
+  return cgdots_font_image + font_rom_cell_offset(row, col);
 }
 
 void put_header(std::uint8_t *record, std::uint8_t height, std::uint8_t width) {
@@ -53,14 +49,14 @@ void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
   std::uint8_t *bits = record + 2;
   if (high == 0x00) {
     put_header(record, 1, 1);
-    std::memcpy(bits, cgdots_font_image + ank8_offset + low * 8, 8);
+    std::memcpy(bits, cgdots_font_image + font_rom_ank8_offset + low * 8, 8);
   } else if (high == 0x80) {
     put_header(record, 2, 1);
-    std::memcpy(bits, cgdots_font_image + ank16_offset + low * 16, 16);
+    std::memcpy(bits, cgdots_font_image + font_rom_ank16_offset + low * 16, 16);
   } else if (jis && is_halfwidth_row(high)) {
     put_header(record, 2, 1);
     std::memcpy(bits, kanji_cell(high, low), 16);
-  } else if (jis && high <= last_kanji_row) {
+  } else if (jis && high <= font_rom_last_row) {
     put_header(record, 2, 2);
     put_wide_cell(bits, kanji_cell(high, low));
   } else {

@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The image, laid out as a PC-98 font-ROM dump.
+// The image, laid out as a PC-98 font-ROM dump (font_rom.h).
 extern "C" const unsigned char cgdots_font_image[];
-inline constexpr std::size_t font_image_size = 0x46800;
 
 // Fills record with the pattern of code: the height and width bytes, then
 // 8, 16 or 32 bytes of dot rows, and nothing beyond.

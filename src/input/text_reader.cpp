@@ -1,4 +1,4 @@
-#include "text_reader.h"
+#include "input/text_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,6 @@
 #endif
 
 #include "files.h"
-#include "output.h"
 
 namespace {
 
@@ -50,10 +49,6 @@ std::size_t plain_run(const unsigned char *bytes, std::size_t count) {
 bool refill(text_stream &stream) {
   if (stream.ended || stream.error)
     return false;
-  // Whoever is at the other end of a pipe or a terminal sees the glyphs of
-  // what came so far before the program waits for more.
-  if (stream.may_wait)
-    flush_output();
   const long count = read_input(stream.handle, stream.block, sizeof stream.block);
   if (count < 0)
     stream.error = static_cast<int>(count);
@@ -64,9 +59,15 @@ bool refill(text_stream &stream) {
   return count > 0;
 }
 
+// Drops the run of carriage returns that comes next.
+void skip_carriage_returns(text_stream &stream) {
+  while (stream.next < stream.end && stream.block[stream.next] == carriage_return)
+    ++stream.next;
+}
+
 } // namespace
 
-void start_text(text_stream &stream, int handle) {
+void open_text_stream(text_stream &stream, int handle) {
   stream.handle = handle;
   stream.error = 0;
   stream.ended = false;
@@ -75,10 +76,16 @@ void start_text(text_stream &stream, int handle) {
   stream.end = 0;
 }
 
+bool text_read_may_wait(const text_stream &stream) {
+  return stream.may_wait && stream.next == stream.end && !stream.ended && !stream.error;
+}
+
 std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size) {
   std::size_t stored = 0;
   while (stored + 1 < size) {
-    if (stream.next == stream.end && !refill(stream))
+    // What has come of an input that may wait is handed on before any read
+    // that may wait for more.
+    if (stream.next == stream.end && ((stored > 0 && stream.may_wait) || !refill(stream)))
       break;
     // Copy up to the first byte that text mode treats specially.
     const unsigned char *from = stream.block + stream.next;
@@ -99,10 +106,11 @@ std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size
       chunk[stored++] = byte;
       break;
     }
-    // A carriage return is dropped, and so is any run of them after it.
-    while (stream.next < stream.end && stream.block[stream.next] == carriage_return)
-      ++stream.next;
+    skip_carriage_returns(stream); // a carriage return is dropped
   }
+  // With no CR left at the front of the block, a block that is not used up
+  // gives the next chunk without a read.
+  skip_carriage_returns(stream);
   chunk[stored] = 0;
   return stored;
 }

@@ -1,8 +1,8 @@
 // Text-mode reading as MS-DOS's C runtime does it, over byte-level reads:
 // every CR is dropped, and a Ctrl-Z ends the data. All other bytes, NUL
 // included, pass unchanged.
-#ifndef CGDOTS_PLATFORM_TEXT_READER_H
-#define CGDOTS_PLATFORM_TEXT_READER_H
+#ifndef CGDOTS_INPUT_TEXT_READER_H
+#define CGDOTS_INPUT_TEXT_READER_H
 
 #include <cstddef>
 
@@ -20,12 +20,19 @@ struct text_stream {
   unsigned char block[CGDOTS_TEXT_BLOCK];
 };
 
-void start_text(text_stream &stream, int handle);
+// Makes stream the reader of the input behind handle.
+void open_text_stream(text_stream &stream, int handle);
+
+// Whether the next read_text_chunk() will read the input, and that read may
+// wait for input yet to come.
+bool text_read_may_wait(const text_stream &stream);
 
 // Stores bytes into chunk until size - 1 are stored, a newline is stored or
 // the data ends, then a NUL after them. Returns the count stored; 0 when
 // nothing is left or a read has failed (stream.error then says why). The
-// bytes stored before a failed read are returned first.
+// bytes stored before a failed read are returned first. From an input that
+// may wait, a chunk also ends where the bytes that have come so far end: no
+// read within a chunk waits.
 std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size);
 
 #endif
