@@ -1,0 +1,265 @@
+// Runs a program as a test needs it: argv (no shell), the bytes on its
+// standard input, environment settings over this process's own, a working
+// folder; gives back its standard output, standard error and how it ended.
+//
+//   program_result r = run_program({CGDOTS_BINARY, "a"}, {.input = "A\n"});
+//   EXPECT_EQ(r.status, 0);
+//
+// running_program does the same step by step, for a test that writes the
+// input in pieces or reads the output while the program still runs.
+//
+// The child starts with SIGPIPE at its default action and no signal blocked,
+// whatever this process does with them; this process ignores SIGPIPE, so
+// that a program that leaves its input unread fails a write, not the test.
+#ifndef CGDOTS_TESTS_RUN_PROGRAM_H
+#define CGDOTS_TESTS_RUN_PROGRAM_H
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char **environ;
+
+struct program_options {
+  std::string input = {};            // standard input; then its end (run_program)
+  std::vector<std::string> env = {}; // NAME=VALUE, set over the inherited environment
+  std::string dir = {};              // the working folder; "" keeps this process's
+  std::string stdout_file = {};      // standard output into this file, not captured
+  bool stdout_closed = false;        // the program starts with standard output closed
+  // As `| head -c N`: the pipe is closed once N bytes of the output are read.
+  std::size_t stdout_limit = static_cast<std::size_t>(-1);
+};
+
+struct program_result {
+  std::string out = {}; // standard output (at most stdout_limit bytes)
+  std::string err = {}; // standard error
+  int status = -1;      // the exit status; -1 if a signal ended the program
+  int signal = 0;       // the signal that ended it; 0 if it exited
+  long max_rss_kb = 0;  // its peak resident size
+};
+
+class running_program {
+public:
+  running_program(const std::vector<std::string> &argv, const program_options &options = {})
+      : out_limit(options.stdout_limit) {
+    ::signal(SIGPIPE, SIG_IGN);
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
+        ::pipe2(err_pipe, O_CLOEXEC) != 0)
+      fail("pipe");
+    int out_fd = out_pipe[1];
+    if (!options.stdout_file.empty()) {
+      out_fd = ::open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (out_fd < 0)
+        fail(options.stdout_file.c_str());
+    }
+    std::vector<std::string> env = environment(options.env);
+    std::vector<char *> args = pointers(argv), envp = pointers(env);
+    pid = ::fork();
+    if (pid < 0)
+      fail("fork");
+    if (pid == 0)
+      start_child(in_pipe[0], out_fd, err_pipe[1], options, args.data(), envp.data());
+    ::close(in_pipe[0]);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    if (out_fd != out_pipe[1])
+      ::close(out_fd);
+    in = in_pipe[1];
+    out = out_pipe[0];
+    err = err_pipe[0];
+    for (int fd : {in, out, err})
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (!options.stdout_file.empty())
+      close_fd(out);
+  }
+  running_program(const running_program &) = delete;
+  running_program &operator=(const running_program &) = delete;
+
+  // Ends a program still running, so that a failed test leaves none behind.
+  ~running_program() {
+    for (int *fd : {&in, &out, &err})
+      close_fd(*fd);
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+
+  // Writes bytes to standard input, reading the output meanwhile. False if
+  // the program closed its input first.
+  bool put(std::string_view bytes) {
+    while (!bytes.empty() && in >= 0)
+      pump(-1, &bytes);
+    return bytes.empty();
+  }
+
+  void close_input() { close_fd(in); }
+
+  // Reads standard output until it holds at least size bytes, it ends, or
+  // timeout passes; returns what has come so far.
+  const std::string &read_output(std::size_t size, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (result.out.size() < size && out >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !pump(static_cast<int>(left.count()) + 1, nullptr))
+        break;
+    }
+    return result.out;
+  }
+
+  // Closes standard input, reads the output to its end and waits for the
+  // program to end.
+  program_result wait() {
+    close_input();
+    while (out >= 0 || err >= 0)
+      pump(-1, nullptr);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    pid = -1;
+    if (WIFEXITED(status))
+      result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+      result.signal = WTERMSIG(status);
+    result.max_rss_kb = usage.ru_maxrss;
+    return result;
+  }
+
+private:
+  [[noreturn]] static void fail(const char *what) {
+    throw std::runtime_error(std::string("run_program: ") + what + ": " + std::strerror(errno));
+  }
+
+  static std::vector<char *> pointers(const std::vector<std::string> &strings) {
+    std::vector<char *> list;
+    for (const std::string &s : strings)
+      list.push_back(const_cast<char *>(s.c_str()));
+    list.push_back(nullptr);
+    return list;
+  }
+
+  // This process's environment, with the settings in place of any of the
+  // same names.
+  static std::vector<std::string> environment(const std::vector<std::string> &settings) {
+    const auto name = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> env;
+    for (char **entry = environ; *entry; ++entry) {
+      bool replaced = false;
+      for (const std::string &setting : settings)
+        replaced = replaced || name(setting) == name(*entry);
+      if (!replaced)
+        env.emplace_back(*entry);
+    }
+    env.insert(env.end(), settings.begin(), settings.end());
+    return env;
+  }
+
+  // In the child, between fork and exec: only async-signal-safe calls.
+  [[noreturn]] static void start_child(int in_fd, int out_fd, int err_fd,
+                                       const program_options &options, char **argv, char **envp) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::dup2(in_fd, 0);
+    ::dup2(err_fd, 2);
+    if (options.stdout_closed)
+      ::close(1);
+    else
+      ::dup2(out_fd, 1);
+    if (!options.dir.empty() && ::chdir(options.dir.c_str()) != 0)
+      child_fails("chdir", options.dir.c_str());
+    ::execvpe(argv[0], argv, envp);
+    child_fails("exec", argv[0]);
+  }
+
+  [[noreturn]] static void child_fails(const char *what, const char *name) {
+    const char *reason = std::strerror(errno);
+    for (const char *part : {"run_program: ", what, " ", name, ": ", reason, "\n"})
+      if (::write(2, part, std::strlen(part)) < 0)
+        break;
+    ::_exit(127);
+  }
+
+  static void close_fd(int &fd) {
+    if (fd >= 0)
+      ::close(fd);
+    fd = -1;
+  }
+
+  // Waits up to timeout_ms (-1: as long as it takes) for the program's
+  // pipes, then moves what they are ready for: some of *pending to its
+  // input, output into the result. False if nothing was ready in time.
+  bool pump(int timeout_ms, std::string_view *pending) {
+    pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {-1, POLLOUT, 0}};
+    if (pending && !pending->empty())
+      fds[2].fd = in;
+    const int ready = ::poll(fds, 3, timeout_ms);
+    if (ready < 0 && errno == EINTR)
+      return true;
+    if (ready < 0)
+      fail("poll");
+    if (ready == 0)
+      return false;
+    if (fds[0].revents)
+      take(out, result.out, out_limit);
+    if (fds[1].revents)
+      take(err, result.err, static_cast<std::size_t>(-1));
+    if (fds[2].revents) {
+      const ssize_t count = ::write(in, pending->data(), pending->size());
+      if (count > 0)
+        pending->remove_prefix(static_cast<std::size_t>(count));
+      else if (count < 0 && errno != EAGAIN && errno != EINTR)
+        close_fd(in); // EPIPE: the program has closed its input
+    }
+    return true;
+  }
+
+  static void take(int &fd, std::string &text, std::size_t limit) {
+    char block[65536];
+    const ssize_t count = ::read(fd, block, sizeof block);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR))
+      return;
+    if (count <= 0) {
+      close_fd(fd);
+      return;
+    }
+    text.append(block, static_cast<std::size_t>(count));
+    if (text.size() >= limit) {
+      text.resize(limit);
+      close_fd(fd);
+    }
+  }
+
+  pid_t pid = -1;
+  int in = -1, out = -1, err = -1;
+  std::size_t out_limit;
+  program_result result;
+};
+
+// Runs the program to its end with options.input on standard input.
+inline program_result run_program(const std::vector<std::string> &argv,
+                                  const program_options &options = {}) {
+  running_program program(argv, options);
+  program.put(options.input);
+  return program.wait();
+}
+
+#endif
