@@ -2,29 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "character_generator.h"
 #include "model.h"
 #include "reference.h"
+#include "run_program.h"
 #include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 using codes = std::vector<std::uint16_t>;
 
 std::string glyphs(const codes &list) {
@@ -37,32 +33,23 @@ std::string glyphs(const codes &list) {
   return text;
 }
 
-struct run_result {
-  std::string out;
-  std::string err;
-  int status;
-};
-
 class cgdots : public test_folder {
 protected:
-  // Runs cgdots in the test's folder with args (shell words) and input on
-  // standard input; stdout_to redirects standard output instead.
-  run_result run(const std::string &args, const std::string &input = "",
-                 const std::string &stdout_to = "") {
-    write_all(dir / ".stdin", input);
-    const std::string command = "cd '" + dir.string() + "' && '" CGDOTS_BINARY "' " + args +
-                                " <.stdin 2>.stderr " +
-                                (stdout_to.empty() ? ">.stdout" : stdout_to);
-    const int status = std::system(command.c_str());
-    return {read_all(dir / ".stdout"), read_all(dir / ".stderr"),
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  // Runs cgdots in the test's folder with args and input on standard input.
+  program_result run(const std::vector<std::string> &args, const std::string &input = "",
+                     program_options options = {}) {
+    std::vector<std::string> argv = {CGDOTS_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    options.input = input;
+    options.dir = dir.string();
+    return run_program(argv, options);
   }
 };
 
 TEST_F(cgdots, prints_the_named_files_in_order) {
   file("a", "A\n");
   file("b", "\x82\xA0");
-  const run_result r = run("a b a");
+  const program_result r = run({"a", "b", "a"});
   EXPECT_EQ(r.out, glyphs({0x41, 0x0A, 0x2422, 0x41, 0x0A}));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -70,9 +57,9 @@ TEST_F(cgdots, prints_the_named_files_in_order) {
 
 TEST_F(cgdots, reads_standard_input_only_when_no_file_is_named) {
   file("a", "A");
-  EXPECT_EQ(run("", "\x82\xA0\n").out, glyphs({0x2422, 0x0A}));
-  EXPECT_EQ(run("a", "\x82\xA0\n").out, glyphs({0x41}));
-  const run_result empty = run("");
+  EXPECT_EQ(run({}, "\x82\xA0\n").out, glyphs({0x2422, 0x0A}));
+  EXPECT_EQ(run({"a"}, "\x82\xA0\n").out, glyphs({0x41}));
+  const program_result empty = run({});
   EXPECT_EQ(empty.out, "");
   EXPECT_EQ(empty.status, 0);
 }
@@ -81,7 +68,7 @@ TEST_F(cgdots, reports_inputs_it_cannot_read_and_goes_on) {
   file("a", "A");
   file("c", "C");
   fs::create_directory(dir / "folder");
-  const run_result r = run("a missing folder - --help c");
+  const program_result r = run({"a", "missing", "folder", "-", "--help", "c"});
   EXPECT_EQ(r.out, glyphs({0x41, 0x43}));
   EXPECT_EQ(r.err, "cgdots: missing: No such file or directory\n"
                    "cgdots: folder: Is a directory\n"
@@ -99,8 +86,8 @@ TEST_F(cgdots, reads_text_as_dos_does) {
   file("crlf", crlf);
   file("stopped", "AB\x1a"
                   "CD\n");
-  EXPECT_EQ(run("crlf").out, run("lf").out);
-  EXPECT_EQ(run("stopped lf").out, glyphs({0x41, 0x42}) + run("lf").out);
+  EXPECT_EQ(run({"crlf"}).out, run({"lf"}).out);
+  EXPECT_EQ(run({"stopped", "lf"}).out, glyphs({0x41, 0x42}) + run({"lf"}).out);
 }
 
 TEST_F(cgdots, prints_every_byte_of_long_lines_and_nul) {
@@ -114,15 +101,15 @@ TEST_F(cgdots, prints_every_byte_of_long_lines_and_nul) {
   line += "\n"s + "x\0y\n"s;
   expected.insert(expected.end(), {0x0A, 0x78, 0x00, 0x79, 0x0A});
   file("long", line);
-  EXPECT_EQ(run("long").out, glyphs(expected));
+  EXPECT_EQ(run({"long"}).out, glyphs(expected));
 }
 
 TEST_F(cgdots, reports_a_failed_write) {
   file("a", std::string(100000, 'A'));
-  const run_result full = run("a", "", ">/dev/full");
+  const program_result full = run({"a"}, "", {.stdout_file = "/dev/full"});
   EXPECT_EQ(full.err, "cgdots: standard output: No space left on device\n");
   EXPECT_EQ(full.status, 1);
-  const run_result closed = run("a", "", ">&-");
+  const program_result closed = run({"a"}, "", {.stdout_closed = true});
   EXPECT_EQ(closed.err, "cgdots: standard output: Bad file descriptor\n");
   EXPECT_EQ(closed.status, 1);
 }
@@ -154,46 +141,22 @@ codes codes_by_iconv(const std::string &sjis) {
 
 TEST_F(cgdots, prints_the_sample_character_by_character) {
   const std::string sample = read_all(CGDOTS_SAMPLE);
-  const run_result r = run("'" CGDOTS_SAMPLE "'");
+  const program_result r = run({CGDOTS_SAMPLE});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, glyphs(codes_by_iconv(sample)));
 }
 
-// The output of cgdots run in the test's folder, read as it comes.
-class output_stream {
-public:
-  explicit output_stream(const std::string &command) : pipe(popen(command.c_str(), "r")) {}
-  ~output_stream() {
-    if (pipe)
-      pclose(pipe);
-  }
-  // Whether the next bytes are text.
-  bool next_is(const std::string &text) {
-    buffer.resize(text.size());
-    return std::fread(buffer.data(), 1, text.size(), pipe) == text.size() && buffer == text;
-  }
-  // Whether the output has ended, and cgdots with exit status 0.
-  bool ends_well() {
-    const bool ended = std::fgetc(pipe) == EOF;
-    const int status = pclose(pipe);
-    pipe = nullptr;
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-private:
-  std::FILE *pipe;
-  std::string buffer;
-};
-
 TEST_F(cgdots, prints_a_ten_megabyte_line_glyph_by_glyph) {
   file("line", std::string(10'000'000, 'a'));
-  output_stream out("'" CGDOTS_BINARY "' '" + (dir / "line").string() + "'");
+  running_program program({CGDOTS_BINARY, (dir / "line").string()});
   std::string block;
   for (int i = 0; i < 10'000; ++i)
     block += glyphs({0x61});
   for (int i = 0; i < 1'000; ++i)
-    ASSERT_TRUE(out.next_is(block)) << "at block " << i;
-  EXPECT_TRUE(out.ends_well());
+    ASSERT_EQ(program.read_output(block.size(), 60s), block) << "at block " << i;
+  const program_result end = program.wait();
+  EXPECT_EQ(end.out, "");
+  EXPECT_EQ(end.status, 0);
 }
 
 TEST_F(cgdots, prints_any_bytes_as_text_mode_and_the_scanner_read_them) {
@@ -210,7 +173,7 @@ TEST_F(cgdots, prints_any_bytes_as_text_mode_and_the_scanner_read_them) {
     random_bytes += byte == 0x1A ? '\0' : byte; // a Ctrl-Z would end it at once
   }
   for (const std::string &bytes : {every_byte, ctrl_z_last, random_bytes}) {
-    const run_result r = run(file("bytes", bytes));
+    const program_result r = run({file("bytes", bytes)});
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.out, glyphs(model_codes(model_text_mode(bytes)))) << bytes.size() << " bytes";
   }
@@ -218,17 +181,14 @@ TEST_F(cgdots, prints_any_bytes_as_text_mode_and_the_scanner_read_them) {
 
 TEST_F(cgdots, ends_quietly_on_a_closed_pipe_as_cat_does) {
   file("big", std::string(2'000'000, 'a'));
-  // bash reports each side's status, 141 for a death by SIGPIPE.
-  const auto status_before_head = [&](const std::string &program) {
-    const std::string command =
-        "cd '" + dir.string() + "' && bash -c \"'" + program +
-        "' big 2>.stderr | head -c 10 >/dev/null; exit \\${PIPESTATUS[0]}\"";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  const int cat_status = status_before_head("cat");
-  EXPECT_EQ(status_before_head(CGDOTS_BINARY), cat_status);
-  EXPECT_EQ(read_all(dir / ".stderr"), "");
+  // As `| head -c 10`; run_program starts each with SIGPIPE at its default.
+  const program_options head = {.dir = dir.string(), .stdout_limit = 10};
+  const program_result cat = run_program({"cat", "big"}, head);
+  ASSERT_EQ(cat.signal, SIGPIPE);
+  const program_result r = run_program({CGDOTS_BINARY, "big"}, head);
+  EXPECT_EQ(r.signal, cat.signal);
+  EXPECT_EQ(r.status, cat.status);
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(cgdots, reports_a_read_that_fails_part_way_and_reads_the_next_file) {
@@ -236,90 +196,43 @@ TEST_F(cgdots, reports_a_read_that_fails_part_way_and_reads_the_next_file) {
   file("b", "BCDEFGH\n");
   file("c", "C");
   // The shim makes reads of b fail once its first 3 bytes are delivered.
-  const std::string command =
-      "cd '" + dir.string() +
-      "' && LD_PRELOAD='" CGDOTS_FAILING_READ "' CGDOTS_FAIL_NAME=b CGDOTS_FAIL_AFTER=3 "
-      "ASAN_OPTIONS=verify_asan_link_order=0 '" CGDOTS_BINARY "' a b c >.stdout 2>.stderr";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(read_all(dir / ".stdout"), glyphs({0x41, 0x42, 0x43, 0x44, 0x43}));
-  EXPECT_EQ(read_all(dir / ".stderr"), "cgdots: b: Input/output error\n");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  const program_result r =
+      run({"a", "b", "c"}, "",
+          {.env = {"LD_PRELOAD=" CGDOTS_FAILING_READ, "CGDOTS_FAIL_NAME=b", "CGDOTS_FAIL_AFTER=3",
+                   "ASAN_OPTIONS=verify_asan_link_order=0"}});
+  EXPECT_EQ(r.out, glyphs({0x41, 0x42, 0x43, 0x44, 0x43}));
+  EXPECT_EQ(r.err, "cgdots: b: Input/output error\n");
+  EXPECT_EQ(r.status, 1);
 }
 
 // More than 4 GiB on standard input, nearly all of it CR bytes, which text
 // mode drops: the few characters among them must come out, and no more.
 TEST_F(cgdots, streams_more_than_four_gigabytes_in_constant_memory) {
-  int to_child[2];
-  ASSERT_EQ(pipe(to_child), 0);
-  const fs::path out = dir / "out";
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(to_child[0], 0);
-    close(to_child[0]);
-    close(to_child[1]);
-    std::freopen(out.c_str(), "w", stdout);
-    execl(CGDOTS_BINARY, CGDOTS_BINARY, static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(to_child[0]);
+  running_program program({CGDOTS_BINARY});
   const std::string returns(1 << 20, '\r');
-  const auto put = [&](const std::string &bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(to_child[1], bytes.data() + done, bytes.size() - done);
-      ASSERT_GT(n, 0);
-      done += static_cast<std::size_t>(n);
-    }
-  };
-  put("A\x82");
+  ASSERT_TRUE(program.put("A\x82"));
   for (int mib = 0; mib < 4 * 1024; ++mib)
-    put(returns);
-  put("\xA0"); // the pair straddles 4 GiB of CRs and is still one character
+    ASSERT_TRUE(program.put(returns));
+  ASSERT_TRUE(program.put("\xA0")); // the pair straddles 4 GiB of CRs and is still one character
   for (int mib = 0; mib < 64; ++mib)
-    put(returns);
-  put("z");
-  close(to_child[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(read_all(out), glyphs({0x41, 0x2422, 0x7A}));
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  EXPECT_LT(usage.ru_maxrss, 16 * 1024) << "kB at the most";
+    ASSERT_TRUE(program.put(returns));
+  ASSERT_TRUE(program.put("z"));
+  const program_result r = program.wait();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, glyphs({0x41, 0x2422, 0x7A}));
+  EXPECT_LT(r.max_rss_kb, 16 * 1024) << "kB at the most";
 }
 
 TEST_F(cgdots, prints_each_line_from_a_pipe_before_it_waits_for_the_next) {
-  int to_child[2], from_child[2];
-  ASSERT_EQ(pipe(to_child), 0);
-  ASSERT_EQ(pipe(from_child), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]})
-      close(fd);
-    execl(CGDOTS_BINARY, CGDOTS_BINARY, static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
-  ASSERT_EQ(write(to_child[1], "A\n", 2), 2);
+  running_program program({CGDOTS_BINARY});
+  ASSERT_TRUE(program.put("A\n"));
   // The input stays open: the glyphs must come without its end.
-  const std::string expected = glyphs({0x41, 0x0A});
-  std::string got;
-  while (got.size() < expected.size()) {
-    pollfd ready{from_child[0], POLLIN, 0};
-    if (poll(&ready, 1, 10'000) != 1)
-      break;
-    char block[512];
-    const ssize_t n = read(from_child[0], block, sizeof block);
-    if (n <= 0)
-      break;
-    got.append(block, static_cast<std::size_t>(n));
-  }
-  close(to_child[1]);
-  close(from_child[0]);
-  waitpid(child, nullptr, 0);
-  EXPECT_EQ(got, expected);
+  const std::string line = glyphs({0x41, 0x0A});
+  EXPECT_EQ(program.read_output(line.size(), 10s), line);
+  ASSERT_TRUE(program.put("\x82\xA0"));
+  const program_result end = program.wait();
+  EXPECT_EQ(end.out, glyphs({0x2422}));
+  EXPECT_EQ(end.status, 0);
 }
 
 } // namespace

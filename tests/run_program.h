@@ -6,7 +6,12 @@
 //   EXPECT_EQ(r.status, 0);
 //
 // running_program does the same step by step, for a test that writes the
-// input in pieces or reads the output while the program still runs.
+// input in pieces or reads the output while the program still runs:
+//
+//   running_program p({CGDOTS_BINARY});
+//   p.put("A\n");
+//   EXPECT_EQ(p.read_output(n, 10s), expected); // without the input's end
+//   EXPECT_EQ(p.wait().status, 0);
 //
 // The child starts with SIGPIPE at its default action and no signal blocked,
 // whatever this process does with them; this process ignores SIGPIPE, so
@@ -21,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -53,7 +59,7 @@ struct program_result {
 class running_program {
 public:
   running_program(const std::vector<std::string> &argv, const program_options &options = {})
-      : out_limit(options.stdout_limit) {
+      : out_left(options.stdout_limit) {
     ::signal(SIGPIPE, SIG_IGN);
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
@@ -108,9 +114,9 @@ public:
 
   void close_input() { close_fd(in); }
 
-  // Reads standard output until it holds at least size bytes, it ends, or
-  // timeout passes; returns what has come so far.
-  const std::string &read_output(std::size_t size, std::chrono::milliseconds timeout) {
+  // Reads standard output until size bytes have come, it ends, or timeout
+  // passes; returns at most size bytes, which wait() then leaves out.
+  std::string read_output(std::size_t size, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (result.out.size() < size && out >= 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -118,7 +124,9 @@ public:
       if (left.count() <= 0 || !pump(static_cast<int>(left.count()) + 1, nullptr))
         break;
     }
-    return result.out;
+    std::string got = result.out.substr(0, size);
+    result.out.erase(0, got.size());
+    return got;
   }
 
   // Closes standard input, reads the output to its end and waits for the
@@ -219,9 +227,9 @@ private:
     if (ready == 0)
       return false;
     if (fds[0].revents)
-      take(out, result.out, out_limit);
+      take(out, result.out, out_left);
     if (fds[1].revents)
-      take(err, result.err, static_cast<std::size_t>(-1));
+      take(err, result.err, err_left);
     if (fds[2].revents) {
       const ssize_t count = ::write(in, pending->data(), pending->size());
       if (count > 0)
@@ -232,9 +240,10 @@ private:
     return true;
   }
 
-  static void take(int &fd, std::string &text, std::size_t limit) {
+  // Reads what the pipe holds, no more than left bytes in all.
+  static void take(int &fd, std::string &text, std::size_t &left) {
     char block[65536];
-    const ssize_t count = ::read(fd, block, sizeof block);
+    const ssize_t count = ::read(fd, block, std::min(sizeof block, left));
     if (count < 0 && (errno == EAGAIN || errno == EINTR))
       return;
     if (count <= 0) {
@@ -242,15 +251,14 @@ private:
       return;
     }
     text.append(block, static_cast<std::size_t>(count));
-    if (text.size() >= limit) {
-      text.resize(limit);
+    left -= static_cast<std::size_t>(count);
+    if (left == 0)
       close_fd(fd);
-    }
   }
 
   pid_t pid = -1;
   int in = -1, out = -1, err = -1;
-  std::size_t out_limit;
+  std::size_t out_left, err_left = static_cast<std::size_t>(-1);
   program_result result;
 };
 
