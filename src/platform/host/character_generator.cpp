@@ -10,13 +10,15 @@
 
 namespace {
 
+const unsigned char *served_image = cgdots_font_image;
+
 bool in_jis_range(unsigned byte) { return byte >= 0x21 && byte <= 0x7E; }
 
 // The rows 29h-2Bh hold the half-width characters, 8 dots wide.
 bool is_halfwidth_row(unsigned row) { return row >= 0x29 && row <= 0x2B; }
 
 const unsigned char *kanji_cell(unsigned row, unsigned col) {
-  return cgdots_font_image + font_rom_cell_offset(row, col);
+  return served_image + font_rom_cell_offset(row, col);
 }
 
 void put_header(std::uint8_t *record, std::uint8_t height, std::uint8_t width) {
@@ -42,6 +44,8 @@ void put_wide_cell(std::uint8_t *bits, const unsigned char *cell) {
 
 } // namespace
 
+void serve_font_image(const unsigned char *image) { served_image = image; }
+
 void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
   const unsigned high = code >> 8;
   const unsigned low = code & 0xFF;
@@ -49,10 +53,10 @@ void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
   std::uint8_t *bits = record + 2;
   if (high == 0x00) {
     put_header(record, 1, 1);
-    std::memcpy(bits, cgdots_font_image + font_rom_ank8_offset + low * 8, 8);
+    std::memcpy(bits, served_image + font_rom_ank8_offset + low * 8, 8);
   } else if (high == 0x80) {
     put_header(record, 2, 1);
-    std::memcpy(bits, cgdots_font_image + font_rom_ank16_offset + low * 16, 16);
+    std::memcpy(bits, served_image + font_rom_ank16_offset + low * 16, 16);
   } else if (jis && is_halfwidth_row(high)) {
     put_header(record, 2, 1);
     std::memcpy(bits, kanji_cell(high, low), 16);

@@ -1,0 +1,19 @@
+// The host's start-up, before the entry point: CGDOTS_FONT_IMAGE names a font
+// file to serve the character generator from instead of the built-in image,
+// as a PC-98 emulator's setting names its machine's font file. It is read
+// whole before any input is read, and a bad one ends the program at once.
+#include <cstdlib>
+
+#include "font_file.h"
+
+namespace {
+
+struct font_setting {
+  font_setting() {
+    const char *name = std::getenv("CGDOTS_FONT_IMAGE");
+    if (name && *name && !load_font_file(name))
+      std::exit(1);
+  }
+} font_setting_at_start;
+
+} // namespace
