@@ -7,7 +7,10 @@ include(CheckCXXSourceCompiles)
 
 set(CGDOTS_DOS_FLAGS -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
     -fno-asynchronous-unwind-tables -fno-stack-protector -fcf-protection=none
-    -fno-threadsafe-statics -Os -std=c++20 -Wall -Wextra -Werror -DCGDOTS_TEXT_BLOCK=1024)
+    -fno-threadsafe-statics -Os -std=c++20 -Wall -Wextra -DCGDOTS_TEXT_BLOCK=1024)
+if(CGDOTS_WERROR)
+  list(APPEND CGDOTS_DOS_FLAGS -Werror)
+endif()
 
 set(CMAKE_REQUIRED_FLAGS "-m16 -march=i386 -ffreestanding")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY) # compiled, not linked
@@ -15,7 +18,7 @@ check_cxx_source_compiles("#include <cstdint>\nint main() { return INT8_C(0); }"
 unset(CMAKE_REQUIRED_FLAGS)
 unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT CGDOTS_CAN_BUILD_DOS)
-  message(STATUS "g++ cannot build for 16-bit MS-DOS here (Debian: g++-multilib): no dos target")
+  cgdots_part_missing("g++ cannot build for 16-bit MS-DOS here (Debian: g++-multilib): no dos target")
   return()
 endif()
 
