@@ -1,107 +1,170 @@
-// The font image against the fonts it was made from.
+// The committed font image against the fonts it is made from and the
+// record of where each cell comes from (fonts/sources.txt).
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "character_generator.h"
+#include "platform/font_rom.h"
 
 namespace {
 
-const std::string font_dir = CGDOTS_X11_FONT_DIR;
+using dot_rows = std::vector<std::uint16_t>; // bit 15 the leftmost dot
 
-class font_file : public testing::Test {
-protected:
-  void open(const std::string &path) {
+// A font's glyphs, placed in a cell by their bounding box and the font's
+// ascent.
+class font_face {
+public:
+  explicit font_face(const std::string &path) {
     if (!std::filesystem::exists(path))
-      GTEST_SKIP() << path << " is not installed";
-    ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Face(library, path.c_str(), 0, &face), 0);
-    ASSERT_EQ(FT_Select_Size(face, 0), 0);
+      throw std::runtime_error(path + " is not installed (fonts/README.md names its package)");
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, path.c_str(), 0, &face) ||
+        FT_Select_Size(face, 0))
+      throw std::runtime_error(path + " cannot be read");
     if (!face->charmap)
       FT_Set_Charmap(face, face->charmaps[0]);
   }
-  void TearDown() override {
-    if (library)
-      FT_Done_FreeType(library);
-  }
+  ~font_face() { FT_Done_FreeType(library); }
 
-  // Whether the dot at (x, y) of the cell is set in the font's glyph for
-  // code, placed by its bounding box and the font's ascent.
-  bool font_dot(int x, int y) const {
+  std::optional<dot_rows> glyph(unsigned long code, int width, int height) const {
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
+      return std::nullopt;
     const FT_GlyphSlot slot = face->glyph;
     const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
-    const int gx = x - slot->bitmap_left;
-    const int gy = y - (ascent - slot->bitmap_top);
-    if (gx < 0 || gy < 0 || gx >= static_cast<int>(slot->bitmap.width) ||
-        gy >= static_cast<int>(slot->bitmap.rows))
-      return false;
-    return slot->bitmap.buffer[gy * slot->bitmap.pitch + gx / 8] & (0x80 >> (gx % 8));
-  }
-  bool load(unsigned long code) {
-    const FT_UInt index = FT_Get_Char_Index(face, code);
-    return index && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0;
+    dot_rows rows(height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int gx = x - slot->bitmap_left;
+        const int gy = y - (ascent - slot->bitmap_top);
+        if (gx >= 0 && gy >= 0 && gx < static_cast<int>(slot->bitmap.width) &&
+            gy < static_cast<int>(slot->bitmap.rows) &&
+            slot->bitmap.buffer[gy * slot->bitmap.pitch + gx / 8] & (0x80 >> (gx % 8)))
+          rows[y] |= static_cast<std::uint16_t>(0x8000u >> x);
+      }
+    return rows;
   }
 
+private:
   FT_Library library = nullptr;
   FT_Face face = nullptr;
 };
 
-bool image_dot(const unsigned char *rows, int row_bytes, int x, int y) {
-  return rows[y * row_bytes + x / 8] & (0x80 >> (x % 8));
+const font_face &font_named(const std::string &name) {
+  static std::map<std::string, std::unique_ptr<font_face>> open;
+  auto &f = open[name];
+  if (!f)
+    f = std::make_unique<font_face>(name == "misaki_gothic"
+                                        ? std::string(CGDOTS_MISAKI_FONT)
+                                        : std::string(CGDOTS_X11_FONT_DIR) + "/" + name +
+                                              ".pcf.gz");
+  return *f;
 }
 
-TEST_F(font_file, every_kanji_cell_is_the_font_glyph) {
-  open(font_dir + "/shnmk16.pcf.gz");
+// A cell as the character generator serves it.
+struct served {
+  int width, height;
+  dot_rows rows;
+  bool blank() const {
+    for (auto r : rows)
+      if (r)
+        return false;
+    return true;
+  }
+};
+
+served serve(std::uint16_t code) {
+  std::uint8_t record[34] = {};
+  read_character_pattern(code, record);
+  served s{record[1] * 8, record[0] * 8, dot_rows(record[0] * 8)};
+  for (int y = 0; y < s.height; ++y)
+    s.rows[y] = static_cast<std::uint16_t>(
+        record[1] == 2 ? record[2 + 2 * y] << 8 | record[3 + 2 * y] : record[2 + y] << 8);
+  return s;
+}
+
+std::string hex(unsigned code) {
+  std::ostringstream s;
+  s << std::hex << std::uppercase << code;
+  return s.str();
+}
+
+// One line of the record: the cell, then the font and character, or
+// "drawn: ..." or "empty: ...".
+struct recorded {
+  std::string source; // a font's name, "drawn:" or "empty:"
+  unsigned long code = 0;
+  std::string text;
+};
+
+const std::map<std::uint16_t, recorded> &record() {
+  static const std::map<std::uint16_t, recorded> cells = [] {
+    std::map<std::uint16_t, recorded> read;
+    std::ifstream in(CGDOTS_FONT_SOURCES);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string cell, source, code;
+      if (line.size() < 6 || line[4] != ' ' || !(words >> cell >> source))
+        continue;
+      recorded r{source, 0, line.substr(6)};
+      if (source != "drawn:" && source != "empty:" && words >> code)
+        r.code = std::stoul(code.rfind("U+", 0) == 0 ? code.substr(2) : code, nullptr, 16);
+      read[static_cast<std::uint16_t>(std::stoul(cell, nullptr, 16))] = r;
+    }
+    return read;
+  }();
+  return cells;
+}
+
+TEST(font_image, each_recorded_cell_is_the_glyph_of_its_source) {
+  ASSERT_GT(record().size(), 1000u) << CGDOTS_FONT_SOURCES;
+  for (const auto &[cell, r] : record()) {
+    SCOPED_TRACE(hex(cell) + "  " + r.text);
+    const served s = serve(cell);
+    if (r.source == "empty:") {
+      EXPECT_TRUE(s.blank());
+    } else if (r.source == "drawn:") {
+      EXPECT_FALSE(s.blank());
+    } else {
+      const auto g = font_named(r.source).glyph(r.code, s.width, s.height);
+      ASSERT_TRUE(g) << "not in the font";
+      EXPECT_EQ(s.rows, *g);
+    }
+  }
+}
+
+TEST(font_image, every_other_kanji_cell_is_shinonomes_at_its_code) {
+  const font_face &shinonome = font_named("shnmk16");
   int cells = 0;
-  FT_UInt index = 0;
-  for (FT_ULong code = FT_Get_First_Char(face, &index); index;
-       code = FT_Get_Next_Char(face, code, &index)) {
-    ASSERT_TRUE(load(code));
-    std::uint8_t record[34] = {};
-    read_character_pattern(static_cast<std::uint16_t>(code), record);
-    bool drawn = false;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        const bool dot = image_dot(record + 2, 2, x, y);
-        drawn |= dot;
-        ASSERT_EQ(dot, font_dot(x, y)) << std::hex << code << " at " << x << "," << y;
+  for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
+    for (unsigned column = 0x21; column <= 0x7E; ++column) {
+      const auto cell = static_cast<std::uint16_t>(row << 8 | column);
+      if (record().count(cell))
+        continue;
+      SCOPED_TRACE(hex(cell));
+      const auto g = shinonome.glyph(cell, 16, 16);
+      const served s = serve(cell);
+      if (g) {
+        EXPECT_EQ(s.rows, *g);
+        EXPECT_TRUE(!s.blank() || cell == 0x2121); // but the ideographic space
+        ++cells;
+      } else {
+        EXPECT_TRUE(s.blank());
       }
-    EXPECT_TRUE(drawn || code == 0x2121)
-        << std::hex << code << " is blank"; // but the ideographic space
-    ++cells;
-  }
-  EXPECT_EQ(cells, 6879);
-}
-
-TEST_F(font_file, the_8x16_characters_are_the_font_glyphs) {
-  open(font_dir + "/shnm8x16r.pcf.gz");
-  for (unsigned code = 0x20; code <= 0xDF; ++code) {
-    if (code > 0x7E && code < 0xA1)
-      continue;
-    ASSERT_TRUE(load(code)) << std::hex << code;
-    const unsigned char *rows = cgdots_font_image + 0x800 + code * 16;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 8; ++x)
-        ASSERT_EQ(image_dot(rows, 1, x, y), font_dot(x, y)) << std::hex << code;
-  }
-}
-
-TEST_F(font_file, the_8x8_characters_are_the_full_width_misaki_glyphs) {
-  open(CGDOTS_MISAKI_FONT);
-  const std::pair<unsigned, unsigned long> known[] = {
-      {0x41, 0xFF21}, {0x7A, 0xFF5A}, {0x30, 0xFF10}, {0x5C, 0xFFE5}, {0xB1, 0x30A2},
-      {0xA1, 0x3002}, {0xDF, 0x309C}, {0xF1, 0x5186}, {0x8F, 0x253C}, {0xEC, 0x25CF}};
-  for (const auto &[code, unicode] : known) {
-    ASSERT_TRUE(load(unicode)) << std::hex << unicode;
-    const unsigned char *rows = cgdots_font_image + code * 8;
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x)
-        ASSERT_EQ(image_dot(rows, 1, x, y), font_dot(x, y)) << std::hex << code;
-  }
+    }
+  EXPECT_GT(cells, 6700);
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+#include "sources.h"
+
+#include <array>
+
+namespace {
+
+using list = std::span<const std::uint32_t>;
+
+constexpr source from(std::uint16_t first, std::uint16_t last, font_id font, std::uint32_t code,
+                      const char *note = nullptr) {
+  return {first, last, how::font, font, code, {}, note};
+}
+constexpr source from_list(std::uint16_t first, std::uint16_t last, font_id font, list chars) {
+  return {first, last, how::font_list, font, 0, chars};
+}
+constexpr source drawn(std::uint16_t first, std::uint16_t last, how what, std::uint32_t code = 0) {
+  return {first, last, what, font_id::count, code};
+}
+constexpr source drawn_list(std::uint16_t first, std::uint16_t last, how what, list chars) {
+  return {first, last, what, font_id::count, 0, chars};
+}
+constexpr source empty(std::uint16_t first, std::uint16_t last, const char *why) {
+  return {first, last, how::empty, font_id::count, 0, {}, why};
+}
+
+font_file files[] = {
+    {"shnmk16", false},      {"shnm8x16r", false}, {"shnm8x16a", false}, {"misaki_gothic", true},
+    {"f16", true},           {"h16", true},        {"jksp16", false},
+};
+
+// --- the one-byte codes ------------------------------------------------
+
+// Two letters in one number, the left one in the high byte.
+constexpr std::uint32_t letters(const char *two) {
+  return static_cast<std::uint32_t>(two[0]) << 8 | static_cast<std::uint32_t>(two[1]);
+}
+
+constexpr std::array<std::uint32_t, 27> control_letters = {
+    letters("SH"), letters("SX"), letters("EX"), letters("ET"), letters("EQ"), letters("AK"), letters("BL"), letters("BS"), letters("HT"), letters("LF"), letters("HM"), letters("CL"), letters("CR"), letters("SO"),
+    letters("SI"), letters("DE"), letters("D1"), letters("D2"), letters("D3"), letters("D4"), letters("NK"), letters("SN"), letters("EB"), letters("CN"), letters("EM"), letters("SB"), letters("EC")};
+
+constexpr std::array<std::uint32_t, 4> arrows = {0x2192, 0x2190, 0x2191, 0x2193};
+
+// JIS X 0201 katakana A1h-DFh as their full-width forms.
+constexpr std::array<std::uint32_t, 63> fullwidth_kana = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
+    0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1,
+    0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
+    0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+
+// 8Fh-93h, 95h-96h and 98h-9Fh: box pieces and arcs.
+constexpr std::array<std::uint32_t, 5> tees = {0x253C, 0x2534, 0x252C, 0x2524, 0x251C};
+constexpr std::array<std::uint32_t, 2> lines = {0x2500, 0x2502};
+constexpr std::array<std::uint32_t, 8> corners = {0x250C, 0x2510, 0x2514, 0x2518,
+                                                  0x256D, 0x256E, 0x2570, 0x256F};
+// E0h-F7h.
+constexpr std::array<std::uint32_t, 24> graphics_e0 = {
+    0x2550, 0x255E, 0x256A, 0x2561, 0x25E2, 0x25E3, 0x25E5, 0x25E4, 0x2660, 0x2665, 0x2666, 0x2663,
+    0x25CF, 0x25CB, 0x2571, 0x2572, 0x2573, 0x5186, 0x5E74, 0x6708, 0x65E5, 0x6642, 0x5206, 0x79D2};
+
+// The 8x16 font keeps its box pieces at the low codes of a VT100's line-drawing set.
+constexpr std::array<std::uint32_t, 5> vt100_tees = {0x0F, 0x17, 0x18, 0x16, 0x15};
+constexpr std::array<std::uint32_t, 2> vt100_lines = {0x12, 0x19};
+constexpr std::array<std::uint32_t, 4> vt100_corners = {0x0D, 0x0C, 0x0E, 0x0B};
+
+constexpr const char *blank_cell = "a blank cell on the machine";
+
+constexpr source table[] = {
+    // The 8x8 one-byte patterns: misaki's full-width forms, as small as a
+    // character of JIS X 0201 can be drawn in 8x8.
+    empty(0x0000, 0x0000, blank_cell),
+    drawn_list(0x0001, 0x001B, how::control_picture, control_letters),
+    from_list(0x001C, 0x001F, font_id::misaki_gothic, arrows),
+    empty(0x0020, 0x0020, "the space"),
+    from(0x0021, 0x005B, font_id::misaki_gothic, 0xFF01),
+    from(0x005C, 0x005C, font_id::misaki_gothic, 0xFFE5), // the yen sign
+    from(0x005D, 0x007D, font_id::misaki_gothic, 0xFF3D),
+    from(0x007E, 0x007E, font_id::misaki_gothic, 0xFFE3), // the overline
+    empty(0x007F, 0x007F, blank_cell),
+    drawn(0x0080, 0x0087, how::lower_block),
+    drawn(0x0088, 0x008E, how::left_block),
+    from_list(0x008F, 0x0093, font_id::misaki_gothic, tees),
+    drawn(0x0094, 0x0094, how::top_dot_row),
+    from_list(0x0095, 0x0096, font_id::misaki_gothic, lines),
+    drawn(0x0097, 0x0097, how::right_dot_column),
+    from_list(0x0098, 0x009F, font_id::misaki_gothic, corners),
+    empty(0x00A0, 0x00A0, blank_cell),
+    from_list(0x00A1, 0x00DF, font_id::misaki_gothic, fullwidth_kana),
+    from_list(0x00E0, 0x00F7, font_id::misaki_gothic, graphics_e0),
+    empty(0x00F8, 0x00FB, blank_cell),
+    from(0x00FC, 0x00FC, font_id::misaki_gothic, 0xFF3C), // the backslash
+    empty(0x00FD, 0x00FF, blank_cell),
+
+    // The 8x16 one-byte patterns: Shinonome's JIS X 0201 font.
+    empty(0x8000, 0x8000, blank_cell),
+    drawn(0x8001, 0x801F, how::centred_8x8),
+    from(0x8020, 0x807E, font_id::shnm8x16r, 0x20),
+    empty(0x807F, 0x807F, blank_cell),
+    drawn(0x8080, 0x8087, how::lower_block),
+    drawn(0x8088, 0x808E, how::left_block),
+    from_list(0x808F, 0x8093, font_id::shnm8x16r, vt100_tees),
+    drawn(0x8094, 0x8094, how::top_dot_row),
+    from_list(0x8095, 0x8096, font_id::shnm8x16r, vt100_lines),
+    drawn(0x8097, 0x8097, how::right_dot_column),
+    from_list(0x8098, 0x809B, font_id::shnm8x16r, vt100_corners),
+    drawn_list(0x809C, 0x809F, how::box_list, list(corners).subspan(4)),
+    empty(0x80A0, 0x80A0, blank_cell),
+    from(0x80A1, 0x80DF, font_id::shnm8x16r, 0xA1),
+    drawn_list(0x80E0, 0x80E3, how::box_list, list(graphics_e0).first(4)),
+    drawn_list(0x80E4, 0x80E7, how::triangle_list, list(graphics_e0).subspan(4, 4)),
+    drawn(0x80E8, 0x80ED, how::centred_8x8),
+    drawn(0x80EE, 0x80F0, how::diagonal, 0x2571),
+    drawn(0x80F1, 0x80F7, how::doubled_8x8),
+    empty(0x80F8, 0x80FB, blank_cell),
+    from(0x80FC, 0x80FC, font_id::shnm8x16a, 0x5C), // the backslash
+    empty(0x80FD, 0x80FF, blank_cell),
+
+    // Row 29h: the half-width characters in JIS X 0201 order.
+    from(0x2921, 0x297E, font_id::shnm8x16r, 0x21),
+    empty(0x2A21, 0x2A7E, "not yet drawn"),
+    empty(0x2B21, 0x2B7E, "not yet drawn"),
+    empty(0x2C21, 0x2C7E, "not yet drawn"),
+    empty(0x2D21, 0x2D7E, "not yet drawn"),
+    empty(0x7921, 0x797E, "not yet drawn"),
+    empty(0x7A21, 0x7A7E, "not yet drawn"),
+    empty(0x7B21, 0x7B7E, "not yet drawn"),
+    empty(0x7C21, 0x7C7E, "not yet drawn"),
+};
+
+} // namespace
+
+font_file font_file_of(font_id id) { return files[static_cast<int>(id)]; }
+
+std::span<const source> sources() { return table; }
