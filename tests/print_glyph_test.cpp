@@ -7,7 +7,9 @@
 
 #include "fake_platform.h"
 #include "glyph/print_glyph.h"
+#include "input/scanner.h"
 #include "reference.h"
+#include "test_names.h"
 
 namespace {
 
@@ -32,30 +34,47 @@ std::string rows(const std::string &row, int count) {
   return text + "\n";
 }
 
-TEST(print_glyph, turns_each_pair_of_dot_rows_into_one_digit_row) {
-  EXPECT_EQ(printed({1, 1, 0xFF, 0x0F}), "11113333\n" + rows("00000000", 3));
-  EXPECT_EQ(printed({2, 2, 0x80, 0x00, 0x00, 0x01}),
-            "1000000000000002\n" + rows("0000000000000000", 7));
+struct record_case {
+  const char *what;
+  std::vector<std::uint8_t> record;
+  std::string text;
+};
+
+class records : public testing::TestWithParam<record_case> {};
+
+TEST_P(records, print_as_digit_rows_of_the_size_the_header_gives) {
+  EXPECT_EQ(printed(GetParam().record), GetParam().text);
 }
 
-TEST(print_glyph, writes_the_sizes_the_header_gives) {
-  EXPECT_EQ(printed({2, 1}), rows("00000000", 8));
-  EXPECT_EQ(printed({1, 1}), rows("00000000", 4));
-  EXPECT_EQ(printed({2, 2}), rows("0000000000000000", 8));
-  EXPECT_EQ(printed({0, 1}), "\n");
-}
+const std::string narrow = "00000000", wide = "0000000000000000";
 
-TEST(print_glyph, takes_any_width_but_one_as_sixteen_dots) {
-  for (std::uint8_t width : {0, 3, 255})
-    EXPECT_EQ(printed({2, width, 0x80, 0x01, 0x00, 0x80}),
-              "1000000020000001\n" + rows("0000000000000000", 7))
-        << int{width};
-}
-
-TEST(print_glyph, prints_no_more_rows_than_the_pattern_area_holds) {
-  EXPECT_EQ(printed({5, 1}), rows("00000000", 16));
-  EXPECT_EQ(printed({255, 2}), rows("0000000000000000", 8));
-}
+INSTANTIATE_TEST_SUITE_P(
+    sizes, records,
+    testing::Values(
+        record_case{"8x8: a digit for each pair of dot rows, 1 the upper dot, 2 the lower",
+                    {1, 1, 0xFF, 0x0F},
+                    "11113333\n" + rows(narrow, 3)},
+        record_case{"16x16: the upper row's two bytes, then the lower's",
+                    {2, 2, 0x80, 0x00, 0x00, 0x01},
+                    "1000000000000002\n" + rows(wide, 7)},
+        record_case{"8x16", {2, 1}, rows(narrow, 8)},
+        record_case{"8x8 blank", {1, 1}, rows(narrow, 4)},
+        record_case{"16x16 blank", {2, 2}, rows(wide, 8)},
+        record_case{"height 0 is the empty line alone", {0, 1}, "\n"},
+        record_case{"width 0 is 16 dots",
+                    {2, 0, 0x80, 0x01, 0x00, 0x80},
+                    "1000000020000001\n" + rows(wide, 7)},
+        record_case{"width 3 is 16 dots",
+                    {2, 3, 0x80, 0x01, 0x00, 0x80},
+                    "1000000020000001\n" + rows(wide, 7)},
+        record_case{"width 255 is 16 dots",
+                    {2, 255, 0x80, 0x01, 0x00, 0x80},
+                    "1000000020000001\n" + rows(wide, 7)},
+        record_case{
+            "height 5 narrow stops at the 32 bytes of the pattern area", {5, 1}, rows(narrow, 16)},
+        record_case{
+            "height 255 wide stops at the 32 bytes of the pattern area", {255, 2}, rows(wide, 8)}),
+    [](const auto &info) { return test_name(info.param.what); });
 
 TEST(print_glyph, starts_from_a_clear_record) {
   fake::reset();
@@ -78,15 +97,19 @@ TEST(print_glyph, matches_the_digit_by_digit_rule_for_any_record) {
   }
 }
 
-TEST(read_font_pattern, passes_the_code_in_dx_and_its_low_byte_in_al) {
+// The request as the BIOS sees it: function 14h in AH, the code in DX and
+// its low byte in AL, once for each character of the text.
+TEST(print_glyph, asks_the_character_generator_for_each_code_of_the_text) {
   fake::reset();
-  font_pattern record{};
-  for (std::uint16_t code : {0x0041, 0x2422, 0x80FF}) {
-    read_font_pattern(read_pattern_function, code, &record);
-    ASSERT_FALSE(fake::calls.empty());
-    EXPECT_EQ(fake::calls.back().ah, 0x14);
-    EXPECT_EQ(fake::calls.back().al, code & 0xFF);
-    EXPECT_EQ(fake::calls.back().dx, code);
+  const std::string text = "A\xFF\x82\xA0\x88\x9F\xEF\xFC\x81\x7F";
+  unsigned char pending = 0;
+  print_text(reinterpret_cast<const unsigned char *>(text.data()), text.size(), pending);
+  const std::vector<std::uint16_t> codes = {0x0041, 0x00FF, 0x2422, 0x3021, 0x7E7E, 0x0000};
+  ASSERT_EQ(fake::calls.size(), codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    EXPECT_EQ(fake::calls[i].ah, 0x14) << i;
+    EXPECT_EQ(fake::calls[i].dx, codes[i]) << i;
+    EXPECT_EQ(fake::calls[i].al, codes[i] & 0xFF) << i;
   }
 }
 

@@ -69,13 +69,6 @@ TEST(sjis_to_jis, agrees_with_glibc_on_every_pair_it_converts) {
   EXPECT_GE(confirmed, 6879);
 }
 
-TEST(is_lead_byte, is_true_for_exactly_the_sixty_lead_bytes) {
-  for (unsigned b = 0; b < 256; ++b)
-    EXPECT_EQ(is_lead_byte(static_cast<unsigned char>(b)),
-              (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
-        << std::hex << b;
-}
-
 std::vector<std::uint16_t> scan(const std::string &text) {
   fake::reset();
   unsigned char pending = 0;
@@ -117,6 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
         scan_case{"a lead byte at the end of the input gives code 0", "A\x82", {0x41, 0}},
         scan_case{"nothing for nothing", "", {}}),
     [](const auto &info) { return test_name(info.param.what); });
+
+// Every byte at the start of a text, before "@" (40h, a second byte for any
+// lead byte): a lead byte (81h-9Fh, E0h-FCh) makes one character of the two,
+// any other byte is a character and so is the "@".
+TEST(print_text, pairs_a_lead_byte_with_the_next_byte_and_no_other_byte) {
+  const auto in_lead_set = [](unsigned b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  };
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::vector<std::uint16_t> codes = scan({static_cast<char>(b), '@'});
+    if (in_lead_set(b))
+      EXPECT_EQ(codes.size(), 1u) << std::hex << b;
+    else
+      EXPECT_EQ(codes, (std::vector<std::uint16_t>{static_cast<std::uint16_t>(b), 0x40}))
+          << std::hex << b;
+  }
+}
 
 TEST(print_text, gives_the_same_glyphs_however_the_text_is_split_into_chunks) {
   const std::string text = "\x82\xA0\x82\xA2x\x88\x9F\x81\x81\xF0\n\x82";
