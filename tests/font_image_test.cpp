@@ -168,3 +168,45 @@ TEST(font_image, every_other_kanji_cell_is_shinonomes_at_its_code) {
 }
 
 } // namespace
+
+namespace {
+
+// A cell's pattern, as served, is Shinonome's at code.
+void expect_shinonome(std::uint16_t cell, unsigned long code) {
+  const auto g = font_named("shnmk16").glyph(code, 16, 16);
+  ASSERT_TRUE(g) << hex(code);
+  EXPECT_EQ(serve(cell).rows, *g) << hex(cell) << " should show " << hex(code);
+}
+
+void expect_empty(unsigned first, unsigned last) {
+  for (unsigned cell = first; cell <= last; ++cell)
+    EXPECT_TRUE(serve(static_cast<std::uint16_t>(cell)).blank()) << hex(cell);
+}
+
+TEST(font_image, holds_the_kanji_in_the_1978_order) {
+  // The pairs that JIS X 0208:1983 exchanged between its two levels.
+  const std::pair<std::uint16_t, std::uint16_t> exchanged[] = {
+      {0x3033, 0x724D}, {0x3229, 0x7274}, {0x3342, 0x695A}, {0x3349, 0x5978}, {0x3376, 0x635E},
+      {0x3443, 0x5E75}, {0x3452, 0x6B5D}, {0x375B, 0x7074}, {0x395C, 0x6268}, {0x3C49, 0x6922},
+      {0x3F59, 0x7057}, {0x4128, 0x6C4D}, {0x445B, 0x5464}, {0x4557, 0x626A}, {0x456E, 0x5B6D},
+      {0x4573, 0x5E39}, {0x4676, 0x6D6E}, {0x4768, 0x6A24}, {0x4930, 0x5B58}, {0x4B79, 0x5056},
+      {0x4C79, 0x692E}, {0x4F36, 0x6446}};
+  for (const auto &[level1, level2] : exchanged) {
+    expect_shinonome(level1, level2);
+    expect_shinonome(level2, level1);
+  }
+  // The four that 1983 moved to row 74h, in their places.
+  expect_shinonome(0x3646, 0x7421);
+  expect_shinonome(0x4B6A, 0x7422);
+  expect_shinonome(0x4D5A, 0x7423);
+  expect_shinonome(0x6076, 0x7424);
+  // What 1983 added.
+  expect_empty(0x222F, 0x227E);
+  expect_empty(0x2821, 0x287E);
+  expect_empty(0x7421, 0x747E);
+  // The 1978 symbols of row 22h and a kanji that did not move.
+  expect_shinonome(0x222E, 0x222E);
+  expect_shinonome(0x3021, 0x3021);
+}
+
+} // namespace

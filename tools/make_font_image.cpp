@@ -161,7 +161,12 @@ made make_cell(const source &s, std::uint16_t cell, const fonts &fs, const image
   const std::uint32_t code = s.list.empty() ? s.code + i : s.list[i];
   switch (s.what) {
   case how::font:
-  case how::font_list: return from_font(fs, s.font, code, p.width, p.height);
+  case how::font_list: {
+    made m = from_font(fs, s.font, code, p.width, p.height);
+    if (s.note)
+      m.how += std::string("  (") + s.note + ")";
+    return m;
+  }
   case how::nec: return nec_character(fs, cell, p);
   case how::control_picture: {
     const made left = from_font(fs, font_id::misaki_gothic, code >> 8, 4, 8);

@@ -66,6 +66,9 @@ constexpr std::array<std::uint32_t, 2> vt100_lines = {0x12, 0x19};
 constexpr std::array<std::uint32_t, 4> vt100_corners = {0x0D, 0x0C, 0x0E, 0x0B};
 
 constexpr const char *blank_cell = "a blank cell on the machine";
+constexpr const char *added83 = "JIS X 0208 added it in 1983; the machine keeps the 1978 order";
+constexpr const char *exchanged78 = "the 1978 order: 1983 exchanged the two";
+constexpr const char *moved83 = "the 1978 order: 1983 moved the kanji to row 74h and put a simpler form here";
 
 constexpr source table[] = {
     // The 8x8 one-byte patterns: misaki's full-width forms, as small as a
@@ -117,12 +120,69 @@ constexpr source table[] = {
     from(0x80FC, 0x80FC, font_id::shnm8x16a, 0x5C), // the backslash
     empty(0x80FD, 0x80FF, blank_cell),
 
+    // Row 22h as in 1978: the symbols from its 15th cell on came in 1983.
+    empty(0x222F, 0x227E, added83),
+    // Row 28h's box pieces came in 1983; NEC's own are in row 2Ch.
+    empty(0x2821, 0x287E, added83),
+
     // Row 29h: the half-width characters in JIS X 0201 order.
     from(0x2921, 0x297E, font_id::shnm8x16r, 0x21),
     empty(0x2A21, 0x2A7E, "not yet drawn"),
     empty(0x2B21, 0x2B7E, "not yet drawn"),
     empty(0x2C21, 0x2C7E, "not yet drawn"),
     empty(0x2D21, 0x2D7E, "not yet drawn"),
+    // The kanji in the order of JIS C 6226-1978, which the machine keeps:
+    // the pairs that 1983 exchanged, and the four kanji whose cells 1983
+    // gave to simpler forms, in their first places.
+    from(0x3033, 0x3033, font_id::shnmk16, 0x724D, exchanged78),
+    from(0x3229, 0x3229, font_id::shnmk16, 0x7274, exchanged78),
+    from(0x3342, 0x3342, font_id::shnmk16, 0x695A, exchanged78),
+    from(0x3349, 0x3349, font_id::shnmk16, 0x5978, exchanged78),
+    from(0x3376, 0x3376, font_id::shnmk16, 0x635E, exchanged78),
+    from(0x3443, 0x3443, font_id::shnmk16, 0x5E75, exchanged78),
+    from(0x3452, 0x3452, font_id::shnmk16, 0x6B5D, exchanged78),
+    from(0x3646, 0x3646, font_id::shnmk16, 0x7421, moved83),
+    from(0x375B, 0x375B, font_id::shnmk16, 0x7074, exchanged78),
+    from(0x395C, 0x395C, font_id::shnmk16, 0x6268, exchanged78),
+    from(0x3C49, 0x3C49, font_id::shnmk16, 0x6922, exchanged78),
+    from(0x3F59, 0x3F59, font_id::shnmk16, 0x7057, exchanged78),
+    from(0x4128, 0x4128, font_id::shnmk16, 0x6C4D, exchanged78),
+    from(0x445B, 0x445B, font_id::shnmk16, 0x5464, exchanged78),
+    from(0x4557, 0x4557, font_id::shnmk16, 0x626A, exchanged78),
+    from(0x456E, 0x456E, font_id::shnmk16, 0x5B6D, exchanged78),
+    from(0x4573, 0x4573, font_id::shnmk16, 0x5E39, exchanged78),
+    from(0x4676, 0x4676, font_id::shnmk16, 0x6D6E, exchanged78),
+    from(0x4768, 0x4768, font_id::shnmk16, 0x6A24, exchanged78),
+    from(0x4930, 0x4930, font_id::shnmk16, 0x5B58, exchanged78),
+    from(0x4B6A, 0x4B6A, font_id::shnmk16, 0x7422, moved83),
+    from(0x4B79, 0x4B79, font_id::shnmk16, 0x5056, exchanged78),
+    from(0x4C79, 0x4C79, font_id::shnmk16, 0x692E, exchanged78),
+    from(0x4D5A, 0x4D5A, font_id::shnmk16, 0x7423, moved83),
+    from(0x4F36, 0x4F36, font_id::shnmk16, 0x6446, exchanged78),
+    from(0x5056, 0x5056, font_id::shnmk16, 0x4B79, exchanged78),
+    from(0x5464, 0x5464, font_id::shnmk16, 0x445B, exchanged78),
+    from(0x5978, 0x5978, font_id::shnmk16, 0x3349, exchanged78),
+    from(0x5B58, 0x5B58, font_id::shnmk16, 0x4930, exchanged78),
+    from(0x5B6D, 0x5B6D, font_id::shnmk16, 0x456E, exchanged78),
+    from(0x5E39, 0x5E39, font_id::shnmk16, 0x4573, exchanged78),
+    from(0x5E75, 0x5E75, font_id::shnmk16, 0x3443, exchanged78),
+    from(0x6076, 0x6076, font_id::shnmk16, 0x7424, moved83),
+    from(0x6268, 0x6268, font_id::shnmk16, 0x395C, exchanged78),
+    from(0x626A, 0x626A, font_id::shnmk16, 0x4557, exchanged78),
+    from(0x635E, 0x635E, font_id::shnmk16, 0x3376, exchanged78),
+    from(0x6446, 0x6446, font_id::shnmk16, 0x4F36, exchanged78),
+    from(0x6922, 0x6922, font_id::shnmk16, 0x3C49, exchanged78),
+    from(0x692E, 0x692E, font_id::shnmk16, 0x4C79, exchanged78),
+    from(0x695A, 0x695A, font_id::shnmk16, 0x3342, exchanged78),
+    from(0x6A24, 0x6A24, font_id::shnmk16, 0x4768, exchanged78),
+    from(0x6B5D, 0x6B5D, font_id::shnmk16, 0x3452, exchanged78),
+    from(0x6C4D, 0x6C4D, font_id::shnmk16, 0x4128, exchanged78),
+    from(0x6D6E, 0x6D6E, font_id::shnmk16, 0x4676, exchanged78),
+    from(0x7057, 0x7057, font_id::shnmk16, 0x3F59, exchanged78),
+    from(0x7074, 0x7074, font_id::shnmk16, 0x375B, exchanged78),
+    from(0x724D, 0x724D, font_id::shnmk16, 0x3033, exchanged78),
+    from(0x7274, 0x7274, font_id::shnmk16, 0x3229, exchanged78),
+    empty(0x7421, 0x747E, added83),
     empty(0x7921, 0x797E, "not yet drawn"),
     empty(0x7A21, 0x7A7E, "not yet drawn"),
     empty(0x7B21, 0x7B7E, "not yet drawn"),
