@@ -1,50 +1,30 @@
 // The viewer, run on what cgdots prints.
 #include <gtest/gtest.h>
 
-#include <png.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cgview_support.h"
 #include "character_generator.h"
-#include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct image {
-  png_uint_32 width = 0, height = 0;
-  std::vector<unsigned char> gray;
-  bool dot(std::size_t x, std::size_t y) const { return gray[y * width + x] != 0; }
-};
+const std::string usage = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n";
+const std::string full_8 = "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588";
 
-image read_png(const fs::path &path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  image result;
-  if (!png_image_begin_read_from_file(&png, path.c_str()))
-    return result;
-  png.format = PNG_FORMAT_GRAY;
-  result.gray.resize(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, result.gray.data(), 0, nullptr)) {
-    result.width = png.width;
-    result.height = png.height;
-  }
-  return result;
-}
-
-class cgview : public test_folder {
-protected:
-  int shell(const std::string &command) {
-    const int status = std::system(("cd '" + dir.string() + "' && " + command).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-};
+class cgview : public cgview_folder {};
 
 // The dot (x, y) of a pattern as the font image holds it.
 bool font_dot_8x8(unsigned code, int x, int y) {
@@ -58,36 +38,134 @@ bool font_dot_16x16(unsigned row, unsigned col, int x, int y) {
 TEST_F(cgview, draws_the_font_images_dots_in_the_png) {
   // A, then あ (2422h), then 漢 (3441h), at scale 2.
   file("text", "A\x82\xA0\x8A\xBF");
-  ASSERT_EQ(shell("'" CGDOTS_BINARY "' text | '" CGVIEW_BINARY "' --png out.png --scale 2"), 0);
+  ASSERT_EQ(shell("'" CGDOTS_BINARY "' text | " + cgview_command("--png out.png --scale 2")), 0);
   const image png = read_png(dir / "out.png");
   ASSERT_EQ(png.width, (8u + 16 + 16) * 2);
   ASSERT_EQ(png.height, 16u * 2);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
-      const auto at = [&](int left) { return png.dot(2 * (left + x) + 1, 2 * y + 1); };
-      if (x < 8) {
-        const bool expected = y < 8 && font_dot_8x8('A', x, y); // nothing below the 8x8 glyph
-        ASSERT_EQ(at(0), expected) << x << "," << y;
+      const auto at = [&](int left, int dx, int dy) {
+        return png.dot(2 * (left + x) + dx, 2 * y + dy);
+      };
+      for (int d = 0; d < 4; ++d) { // every pixel of the dot
+        if (x < 8) {
+          const bool expected = y < 8 && font_dot_8x8('A', x, y); // nothing below the 8x8 glyph
+          ASSERT_EQ(at(0, d & 1, d >> 1), expected) << x << "," << y;
+        }
+        ASSERT_EQ(at(8, d & 1, d >> 1), font_dot_16x16(0x24, 0x22, x, y)) << x << "," << y;
+        ASSERT_EQ(at(24, d & 1, d >> 1), font_dot_16x16(0x34, 0x41, x, y)) << x << "," << y;
       }
-      ASSERT_EQ(at(8), font_dot_16x16(0x24, 0x22, x, y)) << x << "," << y;
-      ASSERT_EQ(at(24), font_dot_16x16(0x34, 0x41, x, y)) << x << "," << y;
     }
 }
 
 TEST_F(cgview, draws_half_blocks_in_the_terminal) {
-  file("glyph", "01230000\n33000000\n\n");
-  ASSERT_EQ(shell("'" CGVIEW_BINARY "' glyph > out"), 0);
-  EXPECT_EQ(read_all(dir / "out"), " \u2580\u2584\u2588\n\u2588\u2588\n");
+  file("glyph", "01230000\n33000000\n00000000\n00000000\n\n");
+  ASSERT_EQ(shell(cgview_command("glyph > out")), 0);
+  EXPECT_EQ(read_all(dir / "out"), " \u2580\u2584\u2588\n\u2588\u2588\n\n\n");
 }
 
 TEST_F(cgview, lays_glyphs_out_in_lines_that_fit_the_terminal) {
+  file("glyphs", glyph(8, 4) + glyph(8, 4) + glyph(8, 4) + glyph(16, 4) + glyph(8, 4));
+  ASSERT_EQ(shell("COLUMNS=24 " + cgview_command("glyphs > out")), 0); // two lines, each full
+  std::string expected;
+  for (const std::string &line : {full_8 + full_8 + full_8, full_8 + full_8 + full_8})
+    for (int row = 0; row < 4; ++row)
+      expected += line + "\n";
+  EXPECT_EQ(read_all(dir / "out"), expected);
+  // A glyph wider than the line has a line of its own.
+  ASSERT_EQ(shell("COLUMNS=8 " + cgview_command("glyphs > out")), 0);
+  const std::string narrow = read_all(dir / "out");
+  EXPECT_EQ(std::count(narrow.begin(), narrow.end(), '\n'), 5 * 4);
+}
+
+// The output of cgview run with its standard output on a terminal of the
+// given width, COLUMNS unset.
+std::string run_on_terminal(const fs::path &input, unsigned short columns) {
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+    return "openpty failed";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(slave, STDOUT_FILENO);
+    close(master);
+    close(slave);
+    unsetenv("COLUMNS");
+    execl(CGVIEW_BINARY, "cgview", input.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  std::string out;
+  char block[4096];
+  for (ssize_t count; (count = read(master, block, sizeof block)) > 0;)
+    out.append(block, static_cast<std::size_t>(count));
+  close(master);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::erase(out, '\r'); // the terminal's own line ends
+  return out;
+}
+
+TEST_F(cgview, takes_its_width_from_the_terminal_unless_columns_says) {
   std::string glyphs;
-  for (int i = 0; i < 3; ++i)
-    glyphs += "33333333\n\n";
+  for (int i = 0; i < 11; ++i)
+    glyphs += glyph(8, 4);
   file("glyphs", glyphs);
-  ASSERT_EQ(shell("COLUMNS=20 '" CGVIEW_BINARY "' glyphs > out"), 0);
-  const std::string full = "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588";
-  EXPECT_EQ(read_all(dir / "out"), full + full + "\n" + full + "\n");
+  const auto line = [](int glyphs) {
+    std::string row;
+    for (int i = 0; i < glyphs; ++i)
+      row += full_8;
+    return row + "\n" + row + "\n" + row + "\n" + row + "\n";
+  };
+  EXPECT_EQ(run_on_terminal(dir / "glyphs", 24), line(3) + line(3) + line(3) + line(2));
+  // Not a terminal, and COLUMNS unset or no number: 80.
+  ASSERT_EQ(shell("unset COLUMNS; " + cgview_command("glyphs > out")), 0);
+  EXPECT_EQ(read_all(dir / "out"), line(10) + line(1));
+  ASSERT_EQ(shell("COLUMNS=wide " + cgview_command("glyphs > out")), 0);
+  EXPECT_EQ(read_all(dir / "out"), line(10) + line(1));
+}
+
+// Each size that cgdots prints, with the image it makes.
+struct shape_case {
+  const char *what;
+  std::string glyphs;
+  png_uint_32 width, height;
+};
+
+class cgview_shape : public cgview, public testing::WithParamInterface<shape_case> {};
+
+TEST_P(cgview_shape, is_drawn_as_a_picture_of_its_size) {
+  file("glyphs", GetParam().glyphs);
+  ASSERT_EQ(shell(cgview_command("--png out.png glyphs")), 0);
+  const image png = read_png(dir / "out.png");
+  EXPECT_EQ(png.width, GetParam().width);
+  EXPECT_EQ(png.height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cgdots_prints, cgview_shape,
+    testing::Values(shape_case{"8x8", glyph(8, 4), 8, 8}, shape_case{"8x16", glyph(8, 8), 8, 16},
+                    shape_case{"8x24", glyph(8, 12), 8, 24},
+                    shape_case{"8x32", glyph(8, 16), 8, 32},
+                    shape_case{"16x8", glyph(16, 4), 16, 8},
+                    shape_case{"16x16", glyph(16, 8), 16, 16},
+                    // A height of 0 prints just the empty line: a glyph that takes no room.
+                    shape_case{"no_rows_between_others", glyph(8, 4) + "\n" + glyph(16, 8), 24, 16},
+                    shape_case{"no_rows_alone", "\n\n", 1, 1}, shape_case{"no_input", "", 1, 1}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(cgview, reads_the_cr_lf_of_dos_text_as_lf) {
+  ASSERT_EQ(shell("'" CGDOTS_BINARY "' '" CGDOTS_SAMPLE "' > lf && sed 's/$/\\r/' lf > crlf"), 0);
+  ASSERT_NE(read_all(dir / "crlf"), read_all(dir / "lf"));
+  for (const char *input : {"lf", "crlf"}) {
+    ASSERT_EQ(shell(cgview_command(std::string(input) + " > " + input + ".view")), 0);
+    ASSERT_EQ(shell(cgview_command(std::string("--png ") + input + ".png " + input)), 0);
+  }
+  EXPECT_EQ(read_all(dir / "crlf.view"), read_all(dir / "lf.view"));
+  EXPECT_EQ(read_all(dir / "crlf.png"), read_all(dir / "lf.png"));
+  EXPECT_GT(read_all(dir / "lf.view").size(), 1000u);
 }
 
 struct bad_case {
@@ -100,30 +178,161 @@ class cgview_input : public cgview, public testing::WithParamInterface<bad_case>
 
 TEST_P(cgview_input, is_refused_with_its_line_and_leaves_no_image) {
   file("bad", GetParam().input);
-  EXPECT_EQ(shell("'" CGVIEW_BINARY "' --png out.png bad 2> err"), 1);
+  EXPECT_EQ(shell(cgview_command("--png out.png bad 2> err")), 1);
   EXPECT_EQ(read_all(dir / "err"), "cgview: bad:" + GetParam().message + "\n");
-  EXPECT_FALSE(fs::exists(dir / "out.png"));
-  EXPECT_FALSE(fs::exists(dir / "out.png.partial"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2); // bad, err
 }
+
+const std::string row_8 = "00000000\n";
+const std::string rows_8x4 = row_8 + row_8 + row_8 + row_8;
 
 INSTANTIATE_TEST_SUITE_P(
     bad, cgview_input,
-    testing::Values(bad_case{"short_row", "00000000\n0000000\n\n",
-                             "2: a row of 7 characters; a row has 8 or 16 digits"},
-                    bad_case{"bad_digit", "00000000\n\n00004000\n\n",
-                             "3: a row holds something other than the digits 0 to 3"},
-                    bad_case{"mixed_widths", "00000000\n0000000000000000\n\n",
-                             "2: a row of 16 digits in a glyph of 8"},
-                    bad_case{"no_empty_line", "00000000\n00000000\n",
-                             "2: the last glyph does not end with an empty line"},
-                    bad_case{"no_newline", "00000000\n\n0000", "3: the last line has no newline"}),
+    testing::Values(
+        bad_case{"short_row", row_8 + "0000000\n\n",
+                 "2: a row of 7 characters; a row has 8 or 16 digits"},
+        bad_case{"long_row", std::string(17, '0') + "\n\n",
+                 "1: a row of more than 16 characters; a row has 8 or 16 digits"},
+        bad_case{"long_row_without_end", glyph(8, 4) + std::string(100000, '0'),
+                 "6: a row of more than 16 characters; a row has 8 or 16 digits"},
+        bad_case{"bad_digit", glyph(8, 4) + "00004000\n",
+                 "6: a row holds something other than the digits 0 to 3"},
+        bad_case{"mixed_widths", row_8 + "0000000000000000\n\n",
+                 "2: a row of 16 digits in a glyph of 8"},
+        bad_case{"rows_of_no_size", row_8 + row_8 + row_8 + "\n",
+                 "4: a glyph of 3 rows; cgdots prints 4, 8, 12 or 16 rows of 8 digits"},
+        bad_case{"wide_rows_of_no_size", glyph(16, 3, '0'),
+                 "4: a glyph of 3 rows; cgdots prints 4 or 8 rows of 16 digits"},
+        bad_case{"wide_glyph_of_12_rows",
+                 glyph(16, 8).substr(0, 8 * 17) + std::string(16, '0') + "\n",
+                 "9: a glyph of more than 8 rows; cgdots prints at most 8 rows of 16 digits"},
+        bad_case{"narrow_glyph_of_20_rows", rows_8x4 + rows_8x4 + rows_8x4 + rows_8x4 + row_8,
+                 "17: a glyph of more than 16 rows; cgdots prints at most 16 rows of 8 digits"},
+        bad_case{"cr_inside_a_row", "0000\r000\r\n",
+                 "1: a carriage return before the end of the line"},
+        bad_case{"cr_on_its_own", rows_8x4 + "\r\r\n",
+                 "5: a carriage return before the end of the line"},
+        bad_case{"cr_after_the_last_line", glyph(8, 4) + "\r", "6: the last line has no newline"},
+        bad_case{"no_empty_line", rows_8x4, "4: the last glyph does not end with an empty line"},
+        bad_case{"no_newline", glyph(8, 4) + "0000", "6: the last line has no newline"}),
     [](const auto &info) { return std::string(info.param.what); });
 
-TEST_F(cgview, answers_help_and_refuses_unknown_options) {
-  EXPECT_EQ(shell("'" CGVIEW_BINARY "' --help > out"), 0);
-  EXPECT_NE(read_all(dir / "out").find("usage: cgview"), std::string::npos);
-  EXPECT_EQ(shell("'" CGVIEW_BINARY "' --colour 2> err"), 2);
-  EXPECT_NE(read_all(dir / "err").find("--colour: unknown option"), std::string::npos);
+// Reads what fd gives until it has `size` bytes, its end, or 10 s without a byte.
+std::string read_some(int fd, std::size_t size) {
+  std::string text;
+  char block[4096];
+  pollfd wait_for{fd, POLLIN, 0};
+  while (text.size() < size && poll(&wait_for, 1, 10000) == 1) {
+    const ssize_t count = read(fd, block, sizeof block);
+    if (count <= 0)
+      break;
+    text.append(block, static_cast<std::size_t>(count));
+  }
+  return text;
+}
+
+TEST_F(cgview, draws_each_line_before_the_input_ends_and_stops_at_a_bad_line) {
+  int in[2], out[2], err[2];
+  ASSERT_EQ(pipe(in) | pipe(out) | pipe(err), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+      close(fd);
+    setenv("COLUMNS", "16", 1);
+    execl(CGVIEW_BINARY, "cgview", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  for (int fd : {in[0], out[1], err[1]})
+    close(fd);
+  const std::string line = full_8 + full_8 + "\n";
+  const std::string first = glyph(8, 4) + glyph(8, 4) + row_8; // the third glyph starts a line
+  ASSERT_EQ(write(in[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+  EXPECT_EQ(read_some(out[0], 4 * line.size()), line + line + line + line);
+  const std::string rest = "0000x000\n";
+  ASSERT_EQ(write(in[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close(in[1]);
+  EXPECT_EQ(read_some(out[0], 1), "");
+  EXPECT_EQ(read_some(err[0], 1000),
+            "cgview: standard input:12: a row holds something other than the digits 0 to 3\n");
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+}
+
+TEST_F(cgview, refuses_a_picture_past_the_png_limits_before_writing_it) {
+  std::string tall, wide;
+  for (int i = 0; i < 16; ++i)
+    tall += glyph(8, 8); // a line each at --width 8: 256 dot rows, 1048576 pixels at scale 4096
+  for (int i = 0; i < 32; ++i)
+    wide += glyph(8, 4); // one line of 256 dots, 1048576 pixels at scale 4096
+  file("tall", tall);
+  file("wide", wide);
+  EXPECT_EQ(shell(cgview_command("--png out.png --scale 4096 --width 8 tall 2> err")), 1);
+  EXPECT_EQ(read_all(dir / "err"),
+            "cgview: the picture would be more than 1000000 pixels high, more than PNG readers "
+            "take; a larger --width (now 8, at most 4096), a smaller --scale or less input makes "
+            "it fit\n");
+  EXPECT_EQ(shell(cgview_command("--png out.png --scale 4096 --width 256 wide 2> err")), 1);
+  EXPECT_EQ(read_all(dir / "err"),
+            "cgview: the picture would be more than 1000000 pixels wide, more than PNG readers "
+            "take; a smaller --width or --scale makes it fit\n");
+  EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
+struct usage_case {
+  const char *what;
+  std::string arguments;
+  std::string message;
+};
+
+class cgview_usage : public cgview, public testing::WithParamInterface<usage_case> {};
+
+TEST_P(cgview_usage, exits_2_with_the_usage_line) {
+  file("glyph", glyph(8, 4));
+  EXPECT_EQ(shell(cgview_command(GetParam().arguments + " > out 2> err")), 2);
+  EXPECT_EQ(read_all(dir / "err"), "cgview: " + GetParam().message + "\n" + usage);
+  EXPECT_EQ(read_all(dir / "out"), "");
+  EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    errors, cgview_usage,
+    testing::Values(usage_case{"unknown", "--colour glyph", "--colour: unknown option"},
+                    usage_case{"single_dash", "-p out.png glyph", "-p: unknown option"},
+                    usage_case{"scale_0", "--png out.png --scale 0 glyph",
+                               "--scale: 0: not a whole number from 1 to 4096"},
+                    usage_case{"scale_word", "--png out.png --scale x glyph",
+                               "--scale: x: not a whole number from 1 to 4096"},
+                    usage_case{"scale_signed", "--png out.png --scale +2 glyph",
+                               "--scale: +2: not a whole number from 1 to 4096"},
+                    usage_case{"scale_too_large", "--png out.png --scale 4097 glyph",
+                               "--scale: 4097: not a whole number from 1 to 4096"},
+                    usage_case{"width_0", "--png out.png --width 0 glyph",
+                               "--width: 0: not a whole number from 1 to 4096"},
+                    usage_case{"width_empty", "--png out.png --width '' glyph",
+                               "--width: : not a whole number from 1 to 4096"},
+                    usage_case{"scale_without_png", "--scale 2 glyph", "--scale: only with --png"},
+                    usage_case{"width_without_png", "--width 100 glyph",
+                               "--width: only with --png"},
+                    usage_case{"png_without_value", "glyph --png", "--png: the value is missing"}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(cgview, answers_help) {
+  EXPECT_EQ(shell(cgview_command("--help > out")), 0);
+  EXPECT_EQ(read_all(dir / "out").substr(0, usage.size()), usage);
+}
+
+TEST_F(cgview, names_an_input_it_cannot_read) {
+  file("glyph", glyph(8, 4));
+  EXPECT_EQ(shell(cgview_command("glyph missing > out 2> err")), 1);
+  EXPECT_EQ(read_all(dir / "err"), "cgview: missing: No such file or directory\n");
+  EXPECT_EQ(shell(cgview_command("--png out.png glyph . 2> err")), 1);
+  EXPECT_EQ(read_all(dir / "err"), "cgview: .: Is a directory\n");
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+// cgview: shows the glyphs that cgdots prints, in the terminal with block
+// characters, or as a PNG image.
+//
+// Each line of glyphs is drawn as soon as it is complete. A PNG image needs
+// its size before its first row, so its dots are kept, one bit each, until
+// the input ends; nothing is written when the input is bad.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "glyph_lines.h"
+#include "output_file.h"
+#include "png_image.h"
+#include "terminal.h"
+
+namespace {
+
+const char usage[] = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n";
+
+const char help[] =
+    "Shows the glyphs that cgdots prints: rows of the digits 0 to 3, one digit\n"
+    "for each pair of vertically adjacent dots, an empty line after each glyph.\n"
+    "Reads the files named, or standard input.\n"
+    "\n"
+    "  (no option)     draw the glyphs in the terminal with half-block characters,\n"
+    "                  side by side in lines as wide as COLUMNS or the terminal\n"
+    "  --png FILE      write them to FILE (- for standard output) as a PNG image,\n"
+    "                  one pixel a dot\n"
+    "  --scale N       with --png: N x N pixels a dot (default 1)\n"
+    "  --width DOTS    with --png: lines of glyphs at most DOTS wide (default 640)\n"
+    "  --help          show this text\n";
+
+struct options {
+  const char *png = nullptr;
+  std::size_t scale = 1;
+  std::size_t width = 640;
+  const char *scale_given = nullptr; // the options that need --png, if given
+  const char *width_given = nullptr;
+  std::vector<const char *> names; // nullptr for standard input
+};
+
+[[noreturn]] void usage_error(const std::string &message) {
+  std::fprintf(stderr, "cgview: %s\n%s", message.c_str(), usage);
+  std::exit(2);
+}
+
+[[noreturn]] void fail(const std::string &message) {
+  std::fprintf(stderr, "cgview: %s\n", message.c_str());
+  std::exit(1);
+}
+
+std::size_t number_from_1_to_4096(const char *option, const char *text) {
+  char *end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*text < '0' || *text > '9' || *end || value < 1 || value > 4096)
+    usage_error(std::string(option) + ": " + text + ": not a whole number from 1 to 4096");
+  return static_cast<std::size_t>(value);
+}
+
+options read_options(int argc, char **argv) {
+  options o;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const char *arg = argv[i];
+    if (options_end || arg[0] != '-' || std::strcmp(arg, "-") == 0) {
+      o.names.push_back(std::strcmp(arg, "-") == 0 ? nullptr : arg);
+      continue;
+    }
+    if (std::strcmp(arg, "--") == 0) {
+      options_end = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--help") == 0) {
+      std::fputs(usage, stdout);
+      std::fputs(help, stdout);
+      std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+    }
+    const bool takes_value = std::strcmp(arg, "--png") == 0 || std::strcmp(arg, "--scale") == 0 ||
+                             std::strcmp(arg, "--width") == 0;
+    if (!takes_value)
+      usage_error(std::string(arg) + ": unknown option");
+    if (i + 1 == argc)
+      usage_error(std::string(arg) + ": the value is missing");
+    const char *value = argv[++i];
+    if (std::strcmp(arg, "--png") == 0) {
+      o.png = value;
+    } else if (std::strcmp(arg, "--scale") == 0) {
+      o.scale = number_from_1_to_4096(arg, value);
+      o.scale_given = arg;
+    } else {
+      o.width = number_from_1_to_4096(arg, value);
+      o.width_given = arg;
+    }
+  }
+  if (!o.png)
+    for (const char *given : {o.scale_given, o.width_given})
+      if (given)
+        usage_error(std::string(given) + ": only with --png");
+  if (o.names.empty())
+    o.names.push_back(nullptr);
+  return o;
+}
+
+int show_in_terminal(const options &o) {
+  const std::string stop =
+      read_glyph_lines(o.names, terminal_columns(), draw_in_terminal, flush_terminal);
+  // What was drawn before a bad line stays drawn, ahead of the message.
+  const std::string flushed = flush_terminal();
+  if (!stop.empty())
+    fail(stop);
+  if (!flushed.empty())
+    fail(flushed);
+  return 0;
+}
+
+int write_png_file(const options &o) {
+  dot_picture picture;
+  picture.scale = o.scale;
+  picture.line_width = o.width;
+  const std::string stop = read_glyph_lines(
+      o.names, o.width, [&](const glyph_line &line) { return add_line(picture, line); },
+      [] { return std::string(); });
+  if (!stop.empty())
+    fail(stop);
+  output_file out;
+  if (std::string error = open_output(o.png, out); !error.empty())
+    fail(error);
+  if (std::string error = write_png(picture, out.fd, out.name); !error.empty()) {
+    abandon_output(out);
+    fail(error);
+  }
+  if (std::string error = finish_output(out); !error.empty())
+    fail(error);
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const options o = read_options(argc, argv);
+  return o.png ? write_png_file(o) : show_in_terminal(o);
+}

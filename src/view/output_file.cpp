@@ -1,0 +1,144 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The temporary file that a signal must not leave behind.
+const char *volatile removable = nullptr;
+constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+void remove_temporary(int signal) {
+  if (const char *path = removable)
+    ::unlink(path);
+  ::raise(signal); // delivered, with the default action, once this returns
+}
+
+void guard_temporary(const char *path) {
+  removable = path;
+  for (int signal : fatal_signals) {
+    struct sigaction old {};
+    ::sigaction(signal, nullptr, &old);
+    if (old.sa_handler == SIG_IGN)
+      continue;
+    struct sigaction remove {};
+    remove.sa_handler = remove_temporary;
+    remove.sa_flags = SA_RESETHAND;
+    sigemptyset(&remove.sa_mask);
+    ::sigaction(signal, &remove, nullptr);
+  }
+}
+
+// The signals held off while the temporary file changes its name.
+sigset_t hold_signals() {
+  sigset_t held, old;
+  sigemptyset(&held);
+  for (int signal : fatal_signals)
+    sigaddset(&held, signal);
+  ::sigprocmask(SIG_BLOCK, &held, &old);
+  return old;
+}
+
+std::string failed(const output_file &out, int error) {
+  return out.name + ": " + std::strerror(error);
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string open_temporary(output_file &out, const struct stat *existing) {
+  const std::size_t slash = out.path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = out.path.substr(0, base) + "." + out.path.substr(base) + ".XXXXXX";
+  std::vector<char> pattern(name.begin(), name.end());
+  pattern.push_back('\0');
+  out.fd = ::mkstemp(pattern.data());
+  if (out.fd < 0)
+    return failed(out, errno);
+  out.temporary = pattern.data();
+  guard_temporary(out.temporary.c_str());
+  // The image keeps the mode and owner of the file it replaces.
+  const mode_t mode = existing ? existing->st_mode & 0777 : new_file_mode();
+  if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()))
+    (void)!::fchown(out.fd, existing->st_uid, existing->st_gid);
+  if (::fchmod(out.fd, mode) != 0) {
+    const int error = errno;
+    abandon_output(out);
+    return failed(out, error);
+  }
+  return {};
+}
+
+} // namespace
+
+std::string open_output(const char *name, output_file &out) {
+  if (std::strcmp(name, "-") == 0) {
+    out.name = "standard output";
+    out.fd = STDOUT_FILENO;
+    return {};
+  }
+  out.name = out.path = name;
+  struct stat status {};
+  if (::lstat(name, &status) != 0) {
+    if (errno != ENOENT)
+      return failed(out, errno);
+    return open_temporary(out, nullptr);
+  }
+  if (S_ISREG(status.st_mode)) {
+    // What cannot be written into is not replaced either.
+    if (::access(name, W_OK) != 0)
+      return failed(out, errno);
+    return open_temporary(out, &status);
+  }
+  out.fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (out.fd < 0)
+    return failed(out, errno);
+  return {};
+}
+
+std::string finish_output(output_file &out) {
+  const int fd = out.fd;
+  out.fd = -1;
+  if (::close(fd) != 0) {
+    const int error = errno;
+    abandon_output(out);
+    return failed(out, error);
+  }
+  if (out.temporary.empty())
+    return {};
+  const sigset_t old = hold_signals();
+  const bool renamed = ::rename(out.temporary.c_str(), out.path.c_str()) == 0;
+  const int error = errno;
+  if (renamed) {
+    removable = nullptr;
+    out.temporary.clear();
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (!renamed) {
+    abandon_output(out);
+    return failed(out, error);
+  }
+  return {};
+}
+
+void abandon_output(output_file &out) {
+  if (out.fd >= 0)
+    ::close(out.fd);
+  out.fd = -1;
+  if (!out.temporary.empty()) {
+    ::unlink(out.temporary.c_str());
+    removable = nullptr;
+    out.temporary.clear();
+  }
+}

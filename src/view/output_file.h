@@ -1,0 +1,28 @@
+// Where the PNG image goes, written as a careful tool writes a file.
+#ifndef CGDOTS_VIEW_OUTPUT_FILE_H
+#define CGDOTS_VIEW_OUTPUT_FILE_H
+
+#include <string>
+
+struct output_file {
+  std::string name;      // for messages: the name given, or "standard output"
+  std::string path;      // empty for standard output
+  std::string temporary; // our own file beside path, or empty when path is written through
+  int fd = -1;
+};
+
+// Opens where the image goes. "-" is standard output. A name that is a
+// symlink, or that exists and is not a regular file (a FIFO, a device), is
+// opened and written through. A regular file or a new name gets a temporary
+// file of a unique name beside it, which finish_output puts in its place.
+// Returns the reason it failed, or an empty string.
+std::string open_output(const char *name, output_file &out);
+
+// Closes the output and puts a temporary file in place of the name; on
+// failure, removes it. Returns the reason it failed, or an empty string.
+std::string finish_output(output_file &out);
+
+// Closes the output after a failure, removing our temporary file if any.
+void abandon_output(output_file &out);
+
+#endif

@@ -1,0 +1,196 @@
+#include "png_image.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Level 1 makes an image hardly larger than the default level does, in a
+// fraction of the time (bench/README.md).
+constexpr int compression_level = 1;
+
+std::uint64_t load_little_endian(const char *p) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return std::endian::native == std::endian::little ? bytes : __builtin_bswap64(bytes);
+}
+
+// Bit 0 of each of the 8 bytes, the first byte's in bit 7 of the result.
+unsigned gather_bits(std::uint64_t bytes) {
+  return static_cast<unsigned>(((bytes & 0x0101010101010101) * 0x8040201008040201) >> 56);
+}
+
+std::string too_large(const dot_picture &picture, const char *which) {
+  return std::string("the picture would be more than ") + std::to_string(most_png_pixels) +
+         " pixels " + which + ", more than PNG readers take; a " +
+         (which[0] == 'h' ? "larger --width (now " + std::to_string(picture.line_width) +
+                                ", at most 4096), a smaller --scale or less input"
+                          : "smaller --width or --scale") +
+         " makes it fit";
+}
+
+// Everything the encoder needs, in plain memory: nothing with a destructor
+// may be alive where libpng can jump from.
+struct png_job {
+  const unsigned char *bits;
+  std::size_t stride, width, rows, scale;
+  unsigned char *scaled_row; // (width * scale + 7) / 8 bytes
+  int fd;
+  unsigned char *out;
+  std::size_t out_size, out_used;
+  int error; // errno of a failed write
+  char message[160];
+};
+
+bool write_all(int fd, const unsigned char *bytes, std::size_t size, int *error) {
+  while (size > 0) {
+    const ssize_t count = ::write(fd, bytes, size);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count < 0) {
+      *error = errno;
+      return false;
+    }
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+void put_bytes(png_structp png, png_bytep data, std::size_t size) {
+  png_job *job = static_cast<png_job *>(png_get_io_ptr(png));
+  if (job->out_used + size > job->out_size) {
+    if (!write_all(job->fd, job->out, job->out_used, &job->error))
+      png_error(png, "write failed");
+    job->out_used = 0;
+    if (size > job->out_size) {
+      if (!write_all(job->fd, data, size, &job->error))
+        png_error(png, "write failed");
+      return;
+    }
+  }
+  std::memcpy(job->out + job->out_used, data, size);
+  job->out_used += size;
+}
+
+void flush_bytes(png_structp) {}
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
+  png_job *job = static_cast<png_job *>(png_get_error_ptr(png));
+  std::snprintf(job->message, sizeof job->message, "%s", message);
+  std::longjmp(png_jmpbuf(png), 1);
+}
+
+void png_warned(png_structp, png_const_charp) {}
+
+// Each dot of a row as `scale` pixels.
+void scale_row(unsigned char *out, const unsigned char *in, std::size_t width, std::size_t scale) {
+  std::uint64_t pending = 0; // bits not yet stored, in the low `count` bits
+  unsigned count = 0;
+  for (std::size_t x = 0; x < width; ++x) {
+    const bool dot = (in[x >> 3] >> (7 - (x & 7))) & 1;
+    for (std::size_t left = scale; left > 0;) {
+      const unsigned take = static_cast<unsigned>(std::min<std::size_t>(left, 56 - count));
+      pending = (pending << take) | (dot ? (std::uint64_t{1} << take) - 1 : 0);
+      count += take;
+      left -= take;
+      for (; count >= 8; count -= 8)
+        *out++ = static_cast<unsigned char>(pending >> (count - 8));
+    }
+  }
+  if (count > 0)
+    *out = static_cast<unsigned char>(pending << (8 - count));
+}
+
+// libpng reports a failure by longjmp to here.
+bool encode_png(png_job *job) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, png_failed, png_warned);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(job->message, sizeof job->message, "out of memory");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, job, put_bytes, flush_bytes);
+  png_set_compression_level(png, compression_level);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(job->width * job->scale),
+               static_cast<png_uint_32>(job->rows * job->scale), 1, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (std::size_t y = 0; y < job->rows; ++y) {
+    const unsigned char *row = job->bits + y * job->stride;
+    if (job->scale > 1) {
+      scale_row(job->scaled_row, row, job->width, job->scale);
+      row = job->scaled_row;
+    }
+    for (std::size_t copy = 0; copy < job->scale; ++copy)
+      png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return write_all(job->fd, job->out, job->out_used, &job->error);
+}
+
+} // namespace
+
+std::string add_line(dot_picture &picture, const glyph_line &line) {
+  if (picture.stride == 0)
+    picture.stride = line.stride / 8;
+  const std::size_t groups = (line.width + 7) / 8;
+  const std::size_t top = picture.bits.size();
+  picture.bits.resize(top + 2 * line.rows * picture.stride);
+  unsigned char *out = picture.bits.data() + top;
+  for (std::size_t row = 0; row < line.rows; ++row, out += 2 * picture.stride) {
+    const char *digits = line.digits + row * line.stride;
+    for (std::size_t group = 0; group < groups; ++group) {
+      // A digit's bit 0 is its upper dot, bit 1 its lower.
+      const std::uint64_t bytes = load_little_endian(digits + 8 * group);
+      out[group] = static_cast<unsigned char>(gather_bits(bytes));
+      out[picture.stride + group] = static_cast<unsigned char>(gather_bits(bytes >> 1));
+    }
+  }
+  picture.rows += 2 * line.rows;
+  picture.width = std::max(picture.width, line.width);
+  if (picture.width * picture.scale > most_png_pixels)
+    return too_large(picture, "wide");
+  if (picture.rows * picture.scale > most_png_pixels)
+    return too_large(picture, "high");
+  return {};
+}
+
+std::string write_png(const dot_picture &picture, int fd, const std::string &name) {
+  // With no glyphs, one black dot: an image has at least one pixel.
+  static const unsigned char no_dots[1] = {0};
+  const bool empty = picture.rows == 0;
+  const std::size_t width = empty ? 1 : picture.width;
+  std::vector<unsigned char> scaled_row((width * picture.scale + 7) / 8);
+  std::vector<unsigned char> out(1 << 16);
+  png_job job{empty ? no_dots : picture.bits.data(),
+              empty ? 1 : picture.stride,
+              width,
+              empty ? 1 : picture.rows,
+              picture.scale,
+              scaled_row.data(),
+              fd,
+              out.data(),
+              out.size(),
+              0,
+              0,
+              ""};
+  if (encode_png(&job))
+    return {};
+  if (job.error)
+    return name + ": " + std::strerror(job.error);
+  return name + ": the image could not be made: " + job.message;
+}

@@ -1,0 +1,32 @@
+// The picture for a PNG image: one bit a dot, kept as the lines arrive, then
+// encoded once its size is known.
+#ifndef CGDOTS_VIEW_PNG_IMAGE_H
+#define CGDOTS_VIEW_PNG_IMAGE_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "glyph_lines.h"
+
+// The most pixels across or down: libpng's readers take no more by default.
+inline constexpr std::size_t most_png_pixels = 1000000;
+
+struct dot_picture {
+  std::size_t scale = 1;           // pixels a side for each dot
+  std::size_t line_width = 0;      // --width, for the advice when it does not fit
+  std::size_t stride = 0;          // bytes a dot row, the same for every line
+  std::vector<unsigned char> bits; // dot rows top to bottom, the leftmost dot in bit 7
+  std::size_t width = 0;           // dots across: the widest line
+  std::size_t rows = 0;            // dot rows
+};
+
+// Adds a line of glyphs below the others, two dot rows a digit row. Returns
+// why the picture cannot be a PNG image, or an empty string.
+std::string add_line(dot_picture &picture, const glyph_line &line);
+
+// Encodes the picture as a PNG image onto fd; returns the reason it failed,
+// naming the image as `name`, or an empty string.
+std::string write_png(const dot_picture &picture, int fd, const std::string &name);
+
+#endif

@@ -1,0 +1,105 @@
+#include "terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A space for no dot, the upper half block (U+2580) for the upper dot, the
+// lower half block (U+2584) for the lower one, the full block (U+2588) for
+// both.
+struct block {
+  char bytes[3];
+  std::size_t size;
+};
+constexpr block blocks[4] = {{{' '}, 1},
+                             {{'\xE2', '\x96', '\x80'}, 3},
+                             {{'\xE2', '\x96', '\x84'}, 3},
+                             {{'\xE2', '\x96', '\x88'}, 3}};
+
+// As many as a terminal can say it has.
+constexpr unsigned long most_columns = 65535;
+
+std::vector<char> buffer(1 << 16);
+std::size_t used = 0;
+int write_error = 0;
+
+bool write_all(const char *bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t count = ::write(STDOUT_FILENO, bytes, size);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count < 0) {
+      write_error = errno;
+      return false;
+    }
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+std::string output_error() { return std::string("standard output: ") + std::strerror(write_error); }
+
+// Makes room for size more bytes.
+char *reserve(std::size_t size) {
+  if (used + size > buffer.size()) {
+    if (!write_all(buffer.data(), used))
+      return nullptr;
+    used = 0;
+    if (size > buffer.size())
+      buffer.resize(size);
+  }
+  return buffer.data() + used;
+}
+
+// One row of digits, without the spaces that would end it.
+char *put_row(char *out, const char *digits, std::size_t width) {
+  while (width > 0 && digits[width - 1] == '0')
+    --width;
+  for (std::size_t column = 0; column < width; ++column) {
+    const block &b = blocks[digits[column] - '0'];
+    std::memcpy(out, b.bytes, 3);
+    out += b.size;
+  }
+  *out++ = '\n';
+  return out;
+}
+
+} // namespace
+
+std::size_t terminal_columns() {
+  if (const char *env = std::getenv("COLUMNS")) {
+    char *end = nullptr;
+    const unsigned long columns = std::strtoul(env, &end, 10);
+    if (*env >= '0' && *env <= '9' && !*end && columns > 0 && columns <= most_columns)
+      return columns;
+  }
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    return size.ws_col;
+  return 80;
+}
+
+std::string draw_in_terminal(const glyph_line &line) {
+  for (std::size_t row = 0; row < line.rows; ++row) {
+    char *out = reserve(3 * line.width + 1);
+    if (!out)
+      return output_error();
+    used = static_cast<std::size_t>(put_row(out, line.digits + row * line.stride, line.width) -
+                                    buffer.data());
+  }
+  return {};
+}
+
+std::string flush_terminal() {
+  if (used > 0 && !write_all(buffer.data(), used))
+    return output_error();
+  used = 0;
+  return {};
+}

@@ -1,0 +1,22 @@
+// Drawing glyphs in the terminal with half-block characters.
+#ifndef CGDOTS_VIEW_TERMINAL_H
+#define CGDOTS_VIEW_TERMINAL_H
+
+#include <cstddef>
+#include <string>
+
+#include "glyph_lines.h"
+
+// COLUMNS when it is a number from 1 to 65535, else the width of the terminal on
+// standard output, else 80.
+std::size_t terminal_columns();
+
+// Draws one line of glyphs to standard output, a character a digit. Returns
+// the reason for stopping, or an empty string.
+std::string draw_in_terminal(const glyph_line &line);
+
+// Passes on what has been drawn; returns the reason it could not, or an
+// empty string.
+std::string flush_terminal();
+
+#endif

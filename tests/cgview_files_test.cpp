@@ -1,0 +1,177 @@
+// Where cgview --png writes: what each kind of target holds afterwards, and
+// that nothing else in its folder is touched.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "cgview_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct target_case {
+  const char *what;
+  std::string setup;   // shell commands run in the folder first
+  std::string command; // cgview's arguments and redirections; "in" is a good input
+  int status;
+  std::set<std::string> names; // what the folder holds afterwards
+  std::function<void(const fs::path &dir, const std::string &png)> check;
+};
+
+class cgview_target : public cgview_folder, public testing::WithParamInterface<target_case> {
+protected:
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto &entry : fs::directory_iterator(dir))
+      found.insert(entry.path().filename().string());
+    return found;
+  }
+};
+
+mode_t mode_of(const fs::path &path) {
+  struct stat status {};
+  lstat(path.c_str(), &status);
+  return status.st_mode;
+}
+
+// As root, a directory's mode stops nothing: run as nobody instead.
+std::string as_a_user(const std::string &command) {
+  return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command : command;
+}
+
+TEST_P(cgview_target, holds_what_it_should_afterwards) {
+  file("in", glyph(8, 4) + glyph(16, 8, '1'));
+  ASSERT_EQ(shell(cgview_command("--png - in > image")), 0);
+  const std::string png = read_all(dir / "image");
+  ASSERT_EQ(png.substr(1, 3), "PNG");
+  fs::remove(dir / "image");
+  if (!GetParam().setup.empty()) {
+    ASSERT_EQ(shell(GetParam().setup), 0);
+  }
+  EXPECT_EQ(shell("umask 027; " + GetParam().command), GetParam().status);
+  EXPECT_EQ(names(), GetParam().names);
+  GetParam().check(dir, png);
+}
+
+const std::string cgview_png = "'" CGVIEW_BINARY "' --png ";
+
+INSTANTIATE_TEST_SUITE_P(
+    targets, cgview_target,
+    testing::Values(
+        target_case{"new_name",
+                    "",
+                    cgview_png + "out.png in",
+                    0,
+                    {"in", "out.png"},
+                    [](const fs::path &dir, const std::string &png) {
+                      EXPECT_EQ(read_all(dir / "out.png"), png);
+                      EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 0640); // the umask's
+                    }},
+        target_case{"regular_file",
+                    "echo old > out.png && chmod 604 out.png",
+                    cgview_png + "out.png in",
+                    0,
+                    {"in", "out.png"},
+                    [](const fs::path &dir, const std::string &png) {
+                      EXPECT_EQ(read_all(dir / "out.png"), png);
+                      EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 0604); // kept
+                    }},
+        target_case{"symlink",
+                    "echo old > target.png && ln -s target.png link.png",
+                    cgview_png + "link.png in",
+                    0,
+                    {"in", "link.png", "target.png"},
+                    [](const fs::path &dir, const std::string &png) {
+                      EXPECT_EQ(fs::read_symlink(dir / "link.png"), "target.png");
+                      EXPECT_EQ(read_all(dir / "target.png"), png);
+                    }},
+        target_case{"symlink_to_a_new_name",
+                    "ln -s target.png link.png",
+                    cgview_png + "link.png in",
+                    0,
+                    {"in", "link.png", "target.png"},
+                    [](const fs::path &dir, const std::string &png) {
+                      EXPECT_EQ(fs::read_symlink(dir / "link.png"), "target.png");
+                      EXPECT_EQ(read_all(dir / "target.png"), png);
+                    }},
+        target_case{"fifo_with_a_reader",
+                    "mkfifo fifo.png",
+                    "{ cat fifo.png > got & } && " + cgview_png + "fifo.png in && wait",
+                    0,
+                    {"in", "fifo.png", "got"},
+                    [](const fs::path &dir, const std::string &png) {
+                      EXPECT_TRUE(S_ISFIFO(mode_of(dir / "fifo.png")));
+                      EXPECT_EQ(read_all(dir / "got"), png);
+                    }},
+        target_case{"standard_output",
+                    "",
+                    cgview_png + "- in > got",
+                    0,
+                    {"in", "got"},
+                    [](const fs::path &dir, const std::string &png) {
+                      EXPECT_EQ(read_all(dir / "got"), png);
+                    }},
+        target_case{"full_device",
+                    // Our own node for /dev/full where we may make one.
+                    "if [ \"$(id -u)\" = 0 ]; then mknod full c 1 7; else ln -s /dev/full full; fi",
+                    cgview_png + "full in 2> err",
+                    1,
+                    {"in", "full", "err"},
+                    [](const fs::path &dir, const std::string &) {
+                      EXPECT_TRUE(fs::is_character_file(dir / "full"));
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: full: No space left on device\n");
+                    }},
+        target_case{"unwritable_folder",
+                    "mkdir folder && chmod 555 folder",
+                    as_a_user(cgview_png + "folder/out.png in 2> err"),
+                    1,
+                    {"in", "folder", "err"},
+                    [](const fs::path &dir, const std::string &) {
+                      EXPECT_TRUE(fs::is_empty(dir / "folder"));
+                      EXPECT_EQ(read_all(dir / "err"),
+                                "cgview: folder/out.png: Permission denied\n");
+                    }},
+        target_case{"a_folder",
+                    "mkdir out.png",
+                    cgview_png + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir, const std::string &) {
+                      EXPECT_TRUE(fs::is_empty(dir / "out.png"));
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Is a directory\n");
+                    }},
+        target_case{"someone_elses_partial_file",
+                    "echo theirs > out.png.partial",
+                    cgview_png + "out.png in",
+                    0,
+                    {"in", "out.png", "out.png.partial"},
+                    [](const fs::path &dir, const std::string &png) {
+                      EXPECT_EQ(read_all(dir / "out.png"), png);
+                      EXPECT_EQ(read_all(dir / "out.png.partial"), "theirs\n");
+                    }},
+        target_case{"bad_input",
+                    "echo old > out.png && echo 0000 > bad",
+                    cgview_png + "out.png bad 2> err",
+                    1,
+                    {"in", "bad", "out.png", "err"},
+                    [](const fs::path &dir, const std::string &) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                    }},
+        target_case{"bad_input_through_a_symlink",
+                    "echo old > target.png && ln -s target.png link.png && echo 0000 > bad",
+                    cgview_png + "link.png bad 2> err",
+                    1,
+                    {"in", "bad", "link.png", "target.png", "err"},
+                    [](const fs::path &dir, const std::string &) {
+                      EXPECT_EQ(read_all(dir / "target.png"), "old\n");
+                    }}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+} // namespace
