@@ -2,6 +2,8 @@
 // record of where each cell comes from (fonts/sources.txt).
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -207,6 +209,57 @@ TEST(font_image, holds_the_kanji_in_the_1978_order) {
   // The 1978 symbols of row 22h and a kanji that did not move.
   expect_shinonome(0x222E, 0x222E);
   expect_shinonome(0x3021, 0x3021);
+}
+
+} // namespace
+
+namespace {
+
+// The character code page 932 has at the Shift_JIS code of a JIS cell.
+std::optional<char32_t> cp932_at(std::uint16_t cell) {
+  const unsigned row = cell >> 8, column = cell & 0xFF;
+  unsigned lead = (row + 1) / 2 + 0x70;
+  lead += lead >= 0xA0 ? 0x40 : 0;
+  const unsigned trail = row % 2 ? column + 0x1F + (column >= 0x60) : column + 0x7E;
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  unsigned char out[8];
+  char *in_next = in, *out_next = reinterpret_cast<char *>(out);
+  std::size_t in_left = 2, out_left = sizeof out;
+  const iconv_t cd = iconv_open("UCS-4BE", "CP932");
+  const bool ok = iconv(cd, &in_next, &in_left, &out_next, &out_left) == 0 && out_left == 4;
+  iconv_close(cd);
+  if (!ok)
+    return std::nullopt;
+  return static_cast<char32_t>(out[0] << 24 | out[1] << 16 | out[2] << 8 | out[3]);
+}
+
+TEST(font_image, holds_necs_rows_as_code_page_932_has_them) {
+  // Of Debian's bitmap fonts only GNU Unifont, which is GPL, has these.
+  const std::u32string in_no_free_font = U"仼僴凬﨎坙峵櫢蠇﨣﨧﨨﨩髙";
+  int characters = 0;
+  for (unsigned row : {0x2Du, 0x79u, 0x7Au, 0x7Bu, 0x7Cu})
+    for (unsigned column = 0x21; column <= 0x7E; ++column) {
+      const auto cell = static_cast<std::uint16_t>(row << 8 | column);
+      const auto u = cp932_at(cell);
+      const recorded &r = record().at(cell);
+      SCOPED_TRACE(hex(cell) + "  " + r.text);
+      if (!u || in_no_free_font.find(*u) != std::u32string::npos) {
+        EXPECT_EQ(r.source, "empty:");
+        EXPECT_TRUE(serve(cell).blank());
+        continue;
+      }
+      ++characters;
+      EXPECT_FALSE(serve(cell).blank());
+      // The record names the character, or the font's code and then it.
+      const std::string name = "U+" + hex(*u);
+      if (r.source == "f16")
+        EXPECT_EQ(r.code, *u);
+      else
+        EXPECT_NE(r.text.find("(" + name) == std::string::npos &&
+                      r.text.find("unified form of " + name) == std::string::npos,
+                  true);
+    }
+  EXPECT_EQ(characters, 83 + 374 - 13);
 }
 
 } // namespace

@@ -152,7 +152,8 @@ made nec_character(const fonts &fs, std::uint16_t cell, const cell_place &p) {
     return m;
   }
   return nothing(p.width, p.height,
-                 unicode_name(*u) + " is in no font of a licence that allows embedding");
+                 "none of the fonts has " + unicode_name(*u) +
+                     " (of Debian's bitmap fonts only GNU Unifont, under the GPL)");
 }
 
 made make_cell(const source &s, std::uint16_t cell, const fonts &fs, const image &im) {

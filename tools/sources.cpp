@@ -19,6 +19,9 @@ constexpr source drawn(std::uint16_t first, std::uint16_t last, how what, std::u
 constexpr source drawn_list(std::uint16_t first, std::uint16_t last, how what, list chars) {
   return {first, last, what, font_id::count, 0, chars};
 }
+constexpr source nec(std::uint16_t first, std::uint16_t last) {
+  return {first, last, how::nec};
+}
 constexpr source empty(std::uint16_t first, std::uint16_t last, const char *why) {
   return {first, last, how::empty, font_id::count, 0, {}, why};
 }
@@ -130,7 +133,9 @@ constexpr source table[] = {
     empty(0x2A21, 0x2A7E, "not yet drawn"),
     empty(0x2B21, 0x2B7E, "not yet drawn"),
     empty(0x2C21, 0x2C7E, "not yet drawn"),
-    empty(0x2D21, 0x2D7E, "not yet drawn"),
+    // Row 2Dh, NEC's special characters, and rows 79h-7Ch, NEC's selection
+    // of IBM's extension kanji: as code page 932 has them at these cells.
+    nec(0x2D21, 0x2D7E),
     // The kanji in the order of JIS C 6226-1978, which the machine keeps:
     // the pairs that 1983 exchanged, and the four kanji whose cells 1983
     // gave to simpler forms, in their first places.
@@ -183,10 +188,10 @@ constexpr source table[] = {
     from(0x724D, 0x724D, font_id::shnmk16, 0x3033, exchanged78),
     from(0x7274, 0x7274, font_id::shnmk16, 0x3229, exchanged78),
     empty(0x7421, 0x747E, added83),
-    empty(0x7921, 0x797E, "not yet drawn"),
-    empty(0x7A21, 0x7A7E, "not yet drawn"),
-    empty(0x7B21, 0x7B7E, "not yet drawn"),
-    empty(0x7C21, 0x7C7E, "not yet drawn"),
+    nec(0x7921, 0x797E),
+    nec(0x7A21, 0x7A7E),
+    nec(0x7B21, 0x7B7E),
+    nec(0x7C21, 0x7C7E),
 };
 
 } // namespace
