@@ -25,6 +25,7 @@ need cpack cmake
 need dpkg dpkg
 need dpkg-deb dpkg
 need dpkg-shlibdeps dpkg-dev
+need file file
 need apt-get apt
 need lintian lintian
 need man man-db
