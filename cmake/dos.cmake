@@ -24,22 +24,30 @@ endif()
 
 set(dos_dir ${PROJECT_BINARY_DIR}/dos)
 file(MAKE_DIRECTORY ${dos_dir}/obj)
-set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_PART_SOURCES}
-  src/platform/dos/start.cpp src/platform/dos/bios.cpp src/platform/dos/files.cpp
-  src/platform/dos/output.cpp src/platform/dos/diagnostics.cpp)
-set(dos_objects)
-foreach(source IN LISTS dos_sources)
-  string(REPLACE "/" "_" object ${source})
-  set(object ${dos_dir}/obj/${object}.o)
-  add_custom_command(OUTPUT ${object}
+# What every program for MS-DOS here needs: the start-up, the buffered output
+# and its messages. Of them, text_output, command_tail and error_texts are
+# plain logic, which the host's tests build as well.
+set(dos_output_sources
+  src/platform/dos/start.cpp src/platform/dos/command_tail.cpp src/platform/dos/output.cpp
+  src/platform/dos/text_output.cpp src/platform/dos/diagnostics.cpp
+  src/platform/dos/error_texts.cpp)
+set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_PART_SOURCES} ${dos_output_sources}
+  src/platform/dos/bios.cpp src/platform/dos/files.cpp)
+
+# The object of source, compiled for MS-DOS, in variable object.
+function(cgdots_dos_object source object)
+  string(REPLACE "/" "_" name ${source})
+  set(path ${dos_dir}/obj/${name}.o)
+  add_custom_command(OUTPUT ${path}
     COMMAND ${CMAKE_CXX_COMPILER} ${CGDOTS_DOS_FLAGS} -I${PROJECT_SOURCE_DIR}/src
-            -I${PROJECT_SOURCE_DIR}/src/platform -MD -MF ${object}.d
-            -c ${PROJECT_SOURCE_DIR}/${source} -o ${object}
+            -I${PROJECT_SOURCE_DIR}/src/platform -MD -MF ${path}.d
+            -c ${PROJECT_SOURCE_DIR}/${source} -o ${path}
     DEPENDS ${PROJECT_SOURCE_DIR}/${source}
-    DEPFILE ${object}.d
+    DEPFILE ${path}.d
     COMMENT "Compiling ${source} for MS-DOS" VERBATIM)
-  list(APPEND dos_objects ${object})
-endforeach()
+  set(${object} ${path} PARENT_SCOPE)
+endfunction()
+
 set(start_object ${dos_dir}/obj/start.S.o)
 add_custom_command(OUTPUT ${start_object}
   COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -c ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S
@@ -49,20 +57,38 @@ add_custom_command(OUTPUT ${start_object}
 set(linker_script ${PROJECT_SOURCE_DIR}/src/platform/dos/dos.ld)
 set(link_flags -m32 -nostdlib -static -no-pie -Wl,--build-id=none -Wl,--no-warn-rwx-segments
     -T ${linker_script})
-add_custom_command(OUTPUT ${dos_dir}/CGDOTS.COM
-  COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/cgdots.elf ${start_object} ${dos_objects}
-  COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/cgdots.elf ${dos_dir}/CGDOTS.COM
-  DEPENDS ${start_object} ${dos_objects} ${linker_script}
-  COMMENT "Linking CGDOTS.COM" VERBATIM)
+
+# The program program.COM from the sources.
+function(cgdots_dos_program program)
+  set(objects)
+  foreach(source IN LISTS ARGN)
+    cgdots_dos_object(${source} object)
+    list(APPEND objects ${object})
+  endforeach()
+  string(TOLOWER ${program} elf)
+  add_custom_command(OUTPUT ${dos_dir}/${program}.COM
+    COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/${elf}.elf ${start_object} ${objects}
+    COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/${elf}.elf ${dos_dir}/${program}.COM
+    DEPENDS ${start_object} ${objects} ${linker_script}
+    COMMENT "Linking ${program}.COM" VERBATIM)
+endfunction()
+
+cgdots_dos_program(CGDOTS ${dos_sources})
+# For the tests: the output of the worst case, every byte an LF.
+cgdots_dos_program(NEWLINES tests/dos/newlines.cpp ${dos_output_sources})
 
 add_custom_command(OUTPUT ${dos_dir}/CGSTUB.COM
   COMMAND ${CMAKE_CXX_COMPILER} -m32 -c -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
-          ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S -o ${dos_dir}/obj/cgstub.o
+          -I${PROJECT_SOURCE_DIR}/src/platform ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S
+          -o ${dos_dir}/obj/cgstub.o
   COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/cgstub.elf ${dos_dir}/obj/cgstub.o
   COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/cgstub.elf ${dos_dir}/CGSTUB.COM
-  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S ${CGDOTS_FONT_IMAGE} ${linker_script}
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S
+          ${PROJECT_SOURCE_DIR}/src/platform/font_rom.h ${CGDOTS_FONT_IMAGE} ${linker_script}
   COMMENT "Assembling CGSTUB.COM, the character-generator stand-in for tests" VERBATIM)
 
-add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGSTUB.COM)
+add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGSTUB.COM
+  ${dos_dir}/NEWLINES.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
 set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)
+set(CGDOTS_DOS_NEWLINES ${dos_dir}/NEWLINES.COM)

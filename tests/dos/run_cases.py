@@ -2,19 +2,24 @@
 """Runs CGDOTS.COM under DOSBox, with CGSTUB.COM answering interrupt 18h,
 and checks what it prints against the host's cgdots.
 
-usage: run_cases.py DOSBOX CGDOTS.COM CGSTUB.COM HOST_CGDOTS
+usage: run_cases.py DOSBOX CGDOTS.COM CGSTUB.COM NEWLINES.COM HOST_CGDOTS
 
 All the cases of a session run in one DOSBox start: a batch file runs each,
 keeps its output in a file and its exit status (through IF ERRORLEVEL) in
-another, and the comparison is made here afterwards.
+another, and the comparison is made here afterwards. A program that finds
+the guard after its output buffer damaged exits with status 3, which no
+case expects. NEWLINES.COM writes the worst case for that buffer.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
-dosbox, cgdots_com, cgstub_com, host_cgdots = (os.path.abspath(a) for a in sys.argv[1:5])
+dosbox, cgdots_com, cgstub_com, newlines_com, host_cgdots = \
+    (os.path.abspath(a) for a in sys.argv[1:6])
 
 # Characters the stand-in has: every one-byte code (bar Ctrl-Z, which ends
 # the data, and CR, which text mode drops), and JIS rows 21h-28h.
@@ -50,8 +55,11 @@ def batch(lines):
     return "".join(line + "\r\n" for line in lines).encode()
 
 
-def run_session(work, commands):
-    """Runs the batch lines in one DOSBox start."""
+def run_session(work, commands, waits_on=None):
+    """Runs the batch lines in one DOSBox start. With waits_on, the last
+    command is one that waits for the console for ever: once the file
+    waits_on has stopped growing, DOSBox is asked to end, and its files are
+    closed as it does."""
     with open(os.path.join(work, "RUN.BAT"), "wb") as f:
         f.write(batch(commands))
     conf = os.path.join(work, "dosbox.conf")
@@ -75,13 +83,41 @@ exit
 """)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                HOME=work)
-    subprocess.run(["timeout", "300", dosbox, "-conf", conf], env=env, cwd=work,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    if not waits_on:
+        subprocess.run(["timeout", "300", dosbox, "-conf", conf], env=env, cwd=work,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return
+    process = subprocess.Popen([dosbox, "-conf", conf], env=env, cwd=work,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        path = os.path.join(work, waits_on)
+        size, since = -1, time.monotonic()
+        deadline = since + 300
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            now = os.path.getsize(path) if os.path.exists(path) else -1
+            if now != size:
+                size, since = now, time.monotonic()
+            elif size > 0 and time.monotonic() - since >= 5:
+                break
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=60)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
 
 
-def status_lines(name):
-    return [f"IF ERRORLEVEL 1 GOTO {name}1", f"ECHO 0 > {name}.ST", f"GOTO {name}2",
-            f":{name}1", f"ECHO 1 > {name}.ST", f":{name}2"]
+STATUSES = (3, 2, 1)
+
+
+def status_lines(label, name):
+    """Keeps the exit status, 0 to 3, of the command before in NAME.ST."""
+    lines = [f"IF ERRORLEVEL {s} GOTO {label}S{s}" for s in STATUSES]
+    lines += [f"ECHO 0 > {name}.ST", f"GOTO {label}E"]
+    for s in STATUSES:
+        lines += [f":{label}S{s}", f"ECHO {s} > {name}.ST", f"GOTO {label}E"]
+    return lines + [f":{label}E"]
 
 
 def read(work, name):
@@ -115,12 +151,15 @@ def main():
                 f.write(data)
         shutil.copy(cgdots_com, os.path.join(work, "CGDOTS.COM"))
         shutil.copy(cgstub_com, os.path.join(work, "CGSTUB.COM"))
+        shutil.copy(newlines_com, os.path.join(work, "NEWLINES.COM"))
 
         commands = ["CGSTUB"]
-        for name, args, stdin_name in CASES:
+        for number, (name, args, stdin_name) in enumerate(CASES):
             redirect = f" < {stdin_name}" if stdin_name else ""
             commands.append(f"CGDOTS {args or ''}{redirect} > {name}.OUT")
-            commands += status_lines(name)
+            commands += status_lines(f"C{number}", name)
+        commands.append("NEWLINES > NEWLINES.OUT")
+        commands += status_lines("N", "NEWLINES")
         run_session(work, commands)
         for name, args, stdin_name in CASES:
             expected, expected_status = host_output(work, args, stdin_name)
@@ -132,6 +171,27 @@ def main():
             if status != expected_status:
                 failures.append(f"{name}: exit status {status}, the host {expected_status}")
             print(f"{'ok' if got == expected and status == expected_status else 'FAIL'} {name}")
+
+        # Every reservation, of 1 to output_reserve_limit (output.h) bytes, filled
+        # with LFs, all of which become CR LF.
+        expected = b"".join(b"x" + b"\r\n" * size for size in range(1, 257))
+        got = read(work, "NEWLINES.OUT")
+        status = int(read(work, "NEWLINES.ST").strip() or b"-1")
+        if got != expected:
+            failures.append(f"NEWLINES: {len(got)} bytes, not the {len(expected)} expected")
+        if status != 0:
+            failures.append(f"NEWLINES: exit status {status}, not 0")
+        print(f"{'ok' if got == expected and status == 0 else 'FAIL'} NEWLINES")
+
+        # The console is a device, and a read of it waits for a key: all that
+        # came before has been written out by then.
+        run_session(work, ["CGSTUB", "CGDOTS LF.TXT CON > WAIT.OUT"], waits_on="WAIT.OUT")
+        expected, _ = host_output(work, "LF.TXT", None)
+        got = read(work, "WAIT.OUT")
+        if got != expected:
+            failures.append(f"WAIT: {len(got)} bytes written before the wait for the console, "
+                            f"not {len(expected)}")
+        print(f"{'ok' if got == expected else 'FAIL'} WAIT")
 
         # A second start, with the stand-in recording the registers.
         run_session(work, ["CGSTUB R", "CGDOTS CODES.TXT > REGS.OUT"])

@@ -10,6 +10,13 @@
 // CL), then the caller's DS and SS, high byte first, then zeros.
 //
 // FONT_IMAGE_PATH names the font image, as a string.
+#include "font_rom.h"
+
+// The last JIS row the stand-in has: the image is read up to its end.
+#define STUB_LAST_ROW 0x28
+#define STUB_FONT_SIZE \
+	(FONT_ROM_KANJI_OFFSET + (STUB_LAST_ROW - FONT_ROM_FIRST_ROW + 1) * FONT_ROM_ROW_STRIDE)
+
 	.code16
 	.section .start, "ax"
 	.globl _start
@@ -49,37 +56,35 @@ handler:
 	jz	narrow_8x8
 	cmpb	$0x80, %dh
 	je	narrow_8x16
-	cmpb	$0x21, %dh
+	cmpb	$FONT_ROM_FIRST_ROW, %dh
 	jb	blank
-	cmpb	$0x28, %dh
+	cmpb	$STUB_LAST_ROW, %dh
 	ja	blank
-	cmpb	$0x21, %dl
+	cmpb	$0x21, %dl		// JIS columns 21h-7Eh
 	jb	blank
 	cmpb	$0x7e, %dl
 	ja	blank
-	// The cell of row DH, column DL: 1800h + (DH - 21h) * C00h + (DL - 20h) * 32.
-	movb	%dl, %bl
-	movb	%dh, %al
-	subb	$0x21, %al
-	movb	$0x0c, %cl
-	mulb	%cl
-	movb	%al, %ah
-	xorb	%al, %al
+	// The cell of row DH, column DL.
+	movzbw	%dl, %bx
+	movzbw	%dh, %ax
+	subw	$FONT_ROM_FIRST_ROW, %ax
+	movw	$FONT_ROM_ROW_STRIDE, %cx
+	mulw	%cx			// DX is done with: the pops restore it
 	movw	%ax, %si
-	xorb	%bh, %bh
-	subb	$0x20, %bl
-	shlw	$5, %bx
-	addw	%bx, %si
-	addw	$font + 0x1800, %si
+	subw	$FONT_ROM_FIRST_COLUMN, %bx
+	movw	$FONT_ROM_CELL_SIZE, %ax
+	mulw	%bx
+	addw	%ax, %si
+	addw	$font + FONT_ROM_KANJI_OFFSET, %si
 	movb	$2, %al
 	stosb
 	stosb
 	// A cell holds its left half, then its right half: the record wants
 	// each dot row's two bytes together.
-	movw	$16, %cx
+	movw	$FONT_ROM_CELL_SIZE / 2, %cx
 2:	movb	(%si), %al
 	stosb
-	movb	16(%si), %al
+	movb	(FONT_ROM_CELL_SIZE / 2)(%si), %al
 	stosb
 	incw	%si
 	loop	2b
@@ -90,8 +95,8 @@ narrow_8x8:
 	stosb
 	stosb
 	movzbw	%dl, %si
-	shlw	$3, %si
-	addw	$font, %si
+	shlw	$3, %si			// 8 bytes a pattern
+	addw	$font + FONT_ROM_ANK8_OFFSET, %si
 	movw	$8, %cx
 	rep movsb
 	jmp	done
@@ -102,8 +107,8 @@ narrow_8x16:
 	movb	$1, %al
 	stosb
 	movzbw	%dl, %si
-	shlw	$4, %si
-	addw	$font + 0x800, %si
+	shlw	$4, %si			// 16 bytes a pattern
+	addw	$font + FONT_ROM_ANK16_OFFSET, %si
 	movw	$16, %cx
 	rep movsb
 	jmp	done
@@ -142,7 +147,7 @@ done:	popw	%es
 	iret
 
 font:
-	.incbin FONT_IMAGE_PATH, 0, 0x7800
+	.incbin FONT_IMAGE_PATH, 0, STUB_FONT_SIZE
 resident_end:
 
 install:

@@ -4,22 +4,9 @@
 #include <cstring>
 
 #include "dos.h"
+#include "error_texts.h"
 
 namespace {
-
-// The texts of the host's C library for the errors DOS reports.
-const char *error_text(int error) {
-  switch (-error) {
-  case 0x02: // file not found
-  case 0x03: // path not found
-    return "No such file or directory";
-  case 0x04: return "Too many open files";
-  case 0x05: return "Permission denied";
-  case 0x06: return "Bad file descriptor";
-  case disk_full: return "No space left on device";
-  default: return "Input/output error";
-  }
-}
 
 void put(const char *text) {
   const auto length = static_cast<std::uint16_t>(std::strlen(text));
@@ -32,6 +19,6 @@ void report_error(const char *what, int error) {
   put("cgdots: ");
   put(what);
   put(": ");
-  put(error_text(error));
+  put(dos_error_text(error));
   put("\r\n");
 }

@@ -29,7 +29,4 @@ inline dos_result dos_call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx,
 // The number of an error: its DOS code, negated.
 inline int dos_error(std::uint16_t code) { return -static_cast<int>(code); }
 
-// A write that DOS took only in part: the disk is full.
-inline constexpr std::uint16_t disk_full = 0x27;
-
 #endif

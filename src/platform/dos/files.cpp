@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "device_info.h"
 #include "dos.h"
 
 namespace {
@@ -28,8 +29,7 @@ long read_input(int handle, void *bytes, std::size_t size) {
 void close_input(int handle) { dos_call(0x3E00, static_cast<std::uint16_t>(handle), 0, 0); }
 
 bool input_may_wait(int handle) {
-  // IOCTL, get device information: DX bit 7 is set for a device (the
-  // console, say) and clear for a file.
+  // IOCTL, get device information, into DX.
   std::uint16_t ax = 0x4400;
   std::uint16_t dx = 0;
   std::uint8_t carry;
@@ -37,5 +37,5 @@ bool input_may_wait(int handle) {
                : "+a"(ax), "+d"(dx), "=qm"(carry)
                : "b"(static_cast<std::uint16_t>(handle))
                : "cc");
-  return !carry && (dx & 0x80) != 0;
+  return device_read_may_wait(carry != 0, dx);
 }

@@ -4,15 +4,25 @@
 
 #include "diagnostics.h"
 #include "dos.h"
+#include "error_texts.h"
+#include "output_guard.h"
+#include "text_output.h"
 
 namespace {
 
 constexpr std::size_t buffer_size = 4096;
+constexpr std::size_t guard_size = 16;
+constexpr unsigned char guard_byte = 0xA5;
 
 // Each reservation has room for its bytes twice over: text mode turns every
 // LF into CR LF as the bytes are committed.
-char buffer[buffer_size + 2 * output_reserve_limit];
-std::size_t used = 0;
+struct output_area {
+  char bytes[buffer_size + 2 * output_reserve_limit];
+  unsigned char guard[guard_size];
+};
+
+output_area area;
+text_buffer buffer{area.bytes, sizeof area.bytes, 0};
 
 [[noreturn]] void write_failed(int error) {
   report_error("standard output", error);
@@ -36,28 +46,28 @@ void write_all(const char *bytes, std::size_t size) {
 } // namespace
 
 char *reserve_output(std::size_t size) {
-  if (used + 2 * size > sizeof buffer)
+  if (!has_text_room(buffer, size))
     flush_output();
-  return buffer + used;
+  return buffer.bytes + buffer.used;
 }
 
-void commit_output(char *end) {
-  char *const start = buffer + used;
-  std::size_t newlines = 0;
-  for (const char *p = start; p != end; ++p)
-    newlines += *p == '\n';
-  char *to = end + newlines;
-  used = static_cast<std::size_t>(to - buffer);
-  for (const char *p = end; newlines > 0;) {
-    *--to = *--p;
-    if (*p == '\n') {
-      *--to = '\r';
-      --newlines;
-    }
-  }
-}
+void commit_output(char *end) { commit_text(buffer, end); }
 
 void flush_output() {
-  write_all(buffer, used);
-  used = 0;
+  write_all(buffer.bytes, buffer.used);
+  buffer.used = 0;
+}
+
+void set_output_guard() {
+  for (unsigned char &byte : area.guard)
+    byte = guard_byte;
+}
+
+bool check_output_guard() {
+  for (const unsigned char byte : area.guard)
+    if (byte != guard_byte) {
+      report_error("standard output", dos_error(buffer_overrun));
+      return false;
+    }
+  return true;
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "command_tail.h"
 #include "dos.h"
+#include "output_guard.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void (*__init_array_start[])(), (*__init_array_end[])();
@@ -12,30 +14,12 @@ int main(int argc, char **argv);
 
 namespace {
 
-constexpr int most_arguments = 64;
-
-// The program segment prefix's command tail: its length at 80h, the text
-// from 81h, ended by a CR.
-int split_arguments(char *text, char **argv) {
+// The program segment prefix's command tail, at 80h.
+const unsigned char *command_tail() {
   const unsigned char *tail;
   // A fixed address; the asm keeps the compiler from judging it an object.
   asm("" : "=r"(tail) : "0"(0x80));
-  const unsigned length = tail[0] < 127 ? tail[0] : 127;
-  std::memcpy(text, tail + 1, length);
-  text[length] = 0;
-  int argc = 0;
-  argv[argc++] = const_cast<char *>("CGDOTS");
-  for (char *p = text; *p && argc < most_arguments;) {
-    while (*p == ' ' || *p == '\t' || *p == '\r')
-      *p++ = 0;
-    if (!*p)
-      break;
-    argv[argc++] = p;
-    while (*p && *p != ' ' && *p != '\t' && *p != '\r')
-      ++p;
-  }
-  argv[argc] = nullptr;
-  return argc;
+  return tail;
 }
 
 } // namespace
@@ -44,8 +28,11 @@ extern "C" [[noreturn]] void start_program() {
   std::memset(__bss_start, 0, static_cast<std::size_t>(__bss_end - __bss_start));
   for (auto **constructor = __init_array_start; constructor != __init_array_end; ++constructor)
     (*constructor)();
-  static char text[128];
-  static char *argv[most_arguments + 1];
-  const int argc = split_arguments(text, argv);
-  dos_exit(main(argc, argv));
+  set_output_guard();
+  static char text[command_tail_limit + 1];
+  static char *argv[1 + most_tail_words + 1];
+  argv[0] = const_cast<char *>("CGDOTS");
+  const auto words = split_command_tail(command_tail(), text, argv + 1);
+  const int status = main(static_cast<int>(1 + words), argv);
+  dos_exit(check_output_guard() ? status : damaged_guard_status);
 }

@@ -1,0 +1,217 @@
+// The MS-DOS platform's plain logic, on this machine: the text-mode output
+// buffer, the command tail, the error texts and the device information.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command_tail.h"
+#include "device_info.h"
+#include "error_texts.h"
+#include "output.h"
+#include "test_names.h"
+#include "text_output.h"
+
+namespace {
+
+// A text buffer with a guard of known bytes after its end, long enough to
+// take the worst overrun of a reservation.
+struct guarded_text_buffer {
+  static constexpr std::size_t guard_size = 2 * output_reserve_limit;
+  static constexpr char guard_byte = '#';
+
+  explicit guarded_text_buffer(std::size_t size)
+      : storage(size + guard_size, guard_byte), buffer{storage.data(), size, 0} {}
+
+  // Reserves size bytes as the DOS output does, and fills them with LFs.
+  void commit_newlines(std::size_t size) {
+    if (!has_text_room(buffer, size))
+      buffer.used = 0;
+    char *out = buffer.bytes + buffer.used;
+    for (std::size_t i = 0; i < size; ++i)
+      *out++ = '\n';
+    commit_text(buffer, out);
+  }
+
+  bool guard_intact() const {
+    for (std::size_t i = buffer.size; i < storage.size(); ++i)
+      if (storage[i] != guard_byte)
+        return false;
+    return true;
+  }
+
+  std::string committed() const { return std::string(buffer.bytes, buffer.used); }
+
+  void commit(const std::string &bytes) {
+    char *out = buffer.bytes + buffer.used;
+    std::memcpy(out, bytes.data(), bytes.size());
+    commit_text(buffer, out + bytes.size());
+  }
+
+  std::vector<char> storage;
+  text_buffer buffer;
+};
+
+struct expansion_case {
+  const char *what;
+  std::string bytes;
+  std::string committed;
+};
+
+class dos_text_output : public testing::TestWithParam<expansion_case> {};
+
+TEST_P(dos_text_output, turns_each_lf_into_cr_lf) {
+  guarded_text_buffer text(64);
+  text.commit(GetParam().bytes);
+  EXPECT_EQ(text.committed(), GetParam().committed);
+  EXPECT_TRUE(text.guard_intact());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, dos_text_output,
+    testing::Values(expansion_case{"nothing", "", ""}, expansion_case{"no LF", "0123", "0123"},
+                    expansion_case{"one LF", "\n", "\r\n"},
+                    expansion_case{"digit rows", "0123\n3210\n\n", "0123\r\n3210\r\n\r\n"},
+                    expansion_case{"LFs only", "\n\n\n\n", "\r\n\r\n\r\n\r\n"},
+                    expansion_case{"LF first", "\n01", "\r\n01"}),
+    [](const auto &info) { return test_name(info.param.what); });
+
+TEST(dos_text_output, appends_to_what_was_committed_before) {
+  guarded_text_buffer text(64);
+  text.commit("01\n");
+  text.commit("\n23\n");
+  EXPECT_EQ(text.committed(), "01\r\n\r\n23\r\n");
+}
+
+// Whatever the buffer holds, a reservation that is granted has room for its
+// bytes all being LFs.
+TEST(dos_text_output, grants_a_reservation_only_with_room_for_its_worst_case) {
+  const std::size_t size = 2 * output_reserve_limit + 13;
+  for (const std::size_t reservation :
+       {std::size_t{1}, std::size_t{2}, std::size_t{100}, output_reserve_limit}) {
+    for (std::size_t used = 0; used <= size; ++used) {
+      guarded_text_buffer text(size);
+      text.buffer.used = used;
+      text.commit_newlines(reservation);
+      ASSERT_TRUE(text.guard_intact())
+          << "reserving " << reservation << " of " << size << " bytes, " << used << " used";
+    }
+  }
+}
+
+TEST(dos_text_output, grants_a_reservation_up_to_the_last_byte) {
+  guarded_text_buffer text(2 * output_reserve_limit + 1);
+  text.buffer.used = 1;
+  EXPECT_TRUE(has_text_room(text.buffer, output_reserve_limit));
+  text.buffer.used = 2;
+  EXPECT_FALSE(has_text_room(text.buffer, output_reserve_limit));
+}
+
+TEST(dos_text_output, keeps_within_the_buffer_through_reservations_of_every_size) {
+  guarded_text_buffer text(4096 + 2 * output_reserve_limit);
+  for (std::size_t size = 1; size <= output_reserve_limit; ++size) {
+    text.commit("x");
+    text.commit_newlines(size);
+    ASSERT_TRUE(text.guard_intact()) << "after " << size << " LFs";
+    ASSERT_LE(text.buffer.used, text.buffer.size);
+  }
+}
+
+struct tail_case {
+  const char *what;
+  std::string tail; // its length byte first
+  std::vector<std::string> words;
+};
+
+std::string tail_of(const std::string &text) {
+  return std::string(1, static_cast<char>(text.size())) + text + "\r";
+}
+
+std::string many_letters() {
+  std::string text = "a";
+  while (text.size() + 2 <= command_tail_limit)
+    text += " a";
+  return text;
+}
+
+class dos_command_tail : public testing::TestWithParam<tail_case> {};
+
+TEST_P(dos_command_tail, splits_into_words) {
+  const std::string &tail = GetParam().tail;
+  std::vector<char> text(command_tail_limit + 1, '?');
+  std::vector<char *> words(most_tail_words + 1, nullptr);
+  std::vector<unsigned char> bytes(tail.begin(), tail.end());
+  bytes.resize(1 + 255 + 1, 'z'); // what lies past the tail's end is not read
+  const std::size_t count = split_command_tail(bytes.data(), text.data(), words.data());
+  std::vector<std::string> got;
+  for (std::size_t i = 0; i < count; ++i)
+    got.emplace_back(words[i]);
+  EXPECT_EQ(got, GetParam().words);
+  EXPECT_EQ(words[count], nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, dos_command_tail,
+    testing::Values(
+        tail_case{"empty", tail_of(""), {}}, tail_case{"blanks only", tail_of(" \t "), {}},
+        tail_case{"one name", tail_of(" A.TXT"), {"A.TXT"}},
+        tail_case{"names apart by spaces", tail_of(" A.TXT  B.TXT "), {"A.TXT", "B.TXT"}},
+        tail_case{"names apart by a tab", tail_of(" A.TXT\tB.TXT"), {"A.TXT", "B.TXT"}},
+        tail_case{
+            "names apart by tabs and spaces", tail_of("\tA.TXT \t B.TXT\t"), {"A.TXT", "B.TXT"}},
+        tail_case{"names apart by a CR", tail_of(" A.TXT\rB.TXT"), {"A.TXT", "B.TXT"}},
+        tail_case{
+            "Shift_JIS in a name", tail_of(" \x82\xa0\x88\x9f.TXT"), {"\x82\xa0\x88\x9f.TXT"}},
+        tail_case{"only as many bytes as its length", std::string("\x05 AB CD\r"), {"AB", "C"}},
+        tail_case{"at most 127 bytes, whatever its length says",
+                  std::string("\xff ") + std::string(126, 'n') + "XYZ",
+                  {std::string(126, 'n')}},
+        tail_case{"as many words as fit", tail_of(many_letters()),
+                  std::vector<std::string>(most_tail_words, "a")}),
+    [](const auto &info) { return test_name(info.param.what); });
+
+// The texts of the host's C library for the same failures.
+struct error_case {
+  unsigned dos_code;
+  int host_error;
+};
+
+class dos_error_texts : public testing::TestWithParam<error_case> {};
+
+TEST_P(dos_error_texts, match_the_host_s) {
+  EXPECT_STREQ(dos_error_text(-static_cast<int>(GetParam().dos_code)),
+               std::strerror(GetParam().host_error));
+}
+
+INSTANTIATE_TEST_SUITE_P(codes, dos_error_texts,
+                         testing::Values(error_case{0x02, ENOENT}, error_case{0x03, ENOENT},
+                                         error_case{0x04, EMFILE}, error_case{0x05, EACCES},
+                                         error_case{0x06, EBADF}, error_case{disk_full, ENOSPC},
+                                         error_case{0x1F, EIO}, error_case{0x1E, EIO}),
+                         [](const auto &info) { return hex_name("code_", info.param.dos_code); });
+
+struct device_case {
+  const char *what;
+  bool failed;
+  std::uint16_t info;
+  bool may_wait;
+};
+
+class dos_device_info : public testing::TestWithParam<device_case> {};
+
+TEST_P(dos_device_info, tells_whether_a_read_may_wait) {
+  EXPECT_EQ(device_read_may_wait(GetParam().failed, GetParam().info), GetParam().may_wait);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, dos_device_info,
+                         testing::Values(device_case{"the console", false, 0x80D3, true},
+                                         device_case{"the NUL device", false, 0x8084, true},
+                                         device_case{"a file on drive C", false, 0x0002, false},
+                                         device_case{"a file not yet written", false, 0x0042,
+                                                     false},
+                                         device_case{"a refused call", true, 0x80D3, false}),
+                         [](const auto &info) { return test_name(info.param.what); });
+
+} // namespace
