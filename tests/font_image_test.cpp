@@ -215,22 +215,27 @@ TEST(font_image, holds_the_kanji_in_the_1978_order) {
 
 namespace {
 
+// The one character that two bytes are in a character set.
+std::optional<char32_t> unicode_of(const char *charset, unsigned first, unsigned second) {
+  char in[2] = {static_cast<char>(first), static_cast<char>(second)};
+  unsigned char out[8];
+  char *in_next = in, *out_next = reinterpret_cast<char *>(out);
+  std::size_t in_left = 2, out_left = sizeof out;
+  const iconv_t cd = iconv_open("UCS-4BE", charset);
+  const bool ok = iconv(cd, &in_next, &in_left, &out_next, &out_left) == 0 && out_left == 4;
+  iconv_close(cd);
+  if (!ok)
+    return std::nullopt;
+  return static_cast<char32_t>(out[0] << 24 | out[1] << 16 | out[2] << 8 | out[3]);
+}
+
 // The character code page 932 has at the Shift_JIS code of a JIS cell.
 std::optional<char32_t> cp932_at(std::uint16_t cell) {
   const unsigned row = cell >> 8, column = cell & 0xFF;
   unsigned lead = (row + 1) / 2 + 0x70;
   lead += lead >= 0xA0 ? 0x40 : 0;
   const unsigned trail = row % 2 ? column + 0x1F + (column >= 0x60) : column + 0x7E;
-  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  unsigned char out[8];
-  char *in_next = in, *out_next = reinterpret_cast<char *>(out);
-  std::size_t in_left = 2, out_left = sizeof out;
-  const iconv_t cd = iconv_open("UCS-4BE", "CP932");
-  const bool ok = iconv(cd, &in_next, &in_left, &out_next, &out_left) == 0 && out_left == 4;
-  iconv_close(cd);
-  if (!ok)
-    return std::nullopt;
-  return static_cast<char32_t>(out[0] << 24 | out[1] << 16 | out[2] << 8 | out[3]);
+  return unicode_of("CP932", lead, trail);
 }
 
 TEST(font_image, holds_necs_rows_as_code_page_932_has_them) {
@@ -260,6 +265,63 @@ TEST(font_image, holds_necs_rows_as_code_page_932_has_them) {
                   true);
     }
   EXPECT_EQ(characters, 83 + 374 - 13);
+}
+
+} // namespace
+
+namespace {
+
+// Drawn pieces join the fonts' own: each piece a font has, drawn, is the
+// font's piece.
+TEST(font_image, draws_box_pieces_as_the_fonts_draw_theirs) {
+  // Shinonome's 16x16 pieces are the ones JIS X 0208 has in row 28h.
+  const font_face &shinonome = font_named("shnmk16");
+  int pieces = 0;
+  for (unsigned column = 0x21; column <= 0x40; ++column) {
+    const auto u = unicode_of("EUC-JP", 0xA8, column | 0x80);
+    ASSERT_TRUE(u && *u >= 0x2500 && *u <= 0x254B) << hex(column);
+    const auto cell = static_cast<std::uint16_t>(0x2C24 + (*u - 0x2500));
+    EXPECT_EQ(serve(cell).rows, *shinonome.glyph(0x2800 | column, 16, 16)) << hex(cell);
+    ++pieces;
+  }
+  EXPECT_EQ(pieces, 32);
+  // The 8x16 one-byte set's light pieces come from Shinonome's 8x16 font.
+  const std::pair<std::uint16_t, char32_t> one_byte[] = {
+      {0x808F, 0x253C}, {0x8090, 0x2534}, {0x8091, 0x252C}, {0x8092, 0x2524},
+      {0x8093, 0x251C}, {0x8095, 0x2500}, {0x8096, 0x2502}, {0x8098, 0x250C},
+      {0x8099, 0x2510}, {0x809A, 0x2514}, {0x809B, 0x2518}};
+  for (const auto &[code, u] : one_byte)
+    EXPECT_EQ(serve(static_cast<std::uint16_t>(0x2B24 + (u - 0x2500))).rows, serve(code).rows)
+        << hex(code);
+}
+
+// A voiced kana is its base kana below the mark, which keeps to the top
+// right corner.
+TEST(font_image, draws_the_voiced_kana_from_their_base_kana) {
+  const font_face &kana = font_named("shnm8x16r");
+  for (unsigned cell = 0x2A65; cell <= 0x2A7E; ++cell) {
+    const recorded &r = record().at(static_cast<std::uint16_t>(cell));
+    SCOPED_TRACE(hex(cell) + "  " + r.text);
+    std::istringstream words(r.text.substr(r.text.find("shnm8x16r ") + 10));
+    std::string base;
+    ASSERT_TRUE(words >> base);
+    const auto g = kana.glyph(std::stoul(base, nullptr, 16), 8, 16);
+    ASSERT_TRUE(g);
+    const served s = serve(static_cast<std::uint16_t>(cell));
+    EXPECT_NE(s.rows, *g);
+    for (int y = 0; y < 16; ++y)
+      EXPECT_EQ(s.rows[y] & (y < 4 ? 0xF000 : 0xFFFF), (*g)[y] & (y < 4 ? 0xF000 : 0xFFFF)) << y;
+  }
+}
+
+TEST(font_image, leaves_empty_what_the_machine_leaves_empty) {
+  expect_empty(0x2B21, 0x2B21);
+  expect_empty(0x2C21, 0x2C23);
+  expect_empty(0x2C70, 0x2C7E);
+  expect_empty(0x7C6F, 0x7C70);
+  for (unsigned high : {0x00u, 0x80u})
+    for (unsigned low : {0x00u, 0x7Fu, 0xA0u, 0xF8u, 0xF9u, 0xFAu, 0xFBu, 0xFDu, 0xFEu, 0xFFu})
+      expect_empty(high << 8 | low, high << 8 | low);
 }
 
 } // namespace

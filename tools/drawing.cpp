@@ -247,24 +247,32 @@ std::optional<glyph> ink_centred(const glyph &g16) {
 
 namespace {
 
-// The marks, as dot rows from the top of the cell, right-aligned; each
-// clears the kana one dot around it.
-constexpr std::array<std::uint8_t, 3> voiced_mark = {0b1010, 0b0101, 0b0000};
+// The marks in the cell's top right corner, as dot rows from the top: two
+// ticks, or a small ring. The kana gives way one dot around each of their
+// dots, so that the mark stands apart.
+constexpr std::array<std::uint8_t, 3> voiced_mark = {0b101, 0b101, 0b000};
 constexpr std::array<std::uint8_t, 3> semi_voiced_mark = {0b010, 0b101, 0b010};
 
-glyph with_mark(glyph kana, const std::array<std::uint8_t, 3> &mark, int mark_width) {
-  const int x0 = 8 - mark_width;
-  for (int y = 0; y <= 3; ++y)
+glyph with_mark(glyph kana, const std::array<std::uint8_t, 3> &mark) {
+  const int x0 = 5;
+  auto in_mark = [&](int x, int y) {
+    return y >= 0 && y < 3 && x >= x0 && x < 8 && (mark[y] & (4 >> (x - x0)));
+  };
+  glyph marked = kana;
+  for (int y = 0; y < 4; ++y)
     for (int x = x0 - 1; x < 8; ++x)
-      kana.clear(x, y);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (in_mark(x + dx, y + dy))
+            marked.clear(x, y);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < mark_width; ++x)
-      if (mark[y] & (1 << (mark_width - 1 - x)))
-        kana.set(x0 + x, y);
-  return kana;
+    for (int x = x0; x < 8; ++x)
+      if (in_mark(x, y))
+        marked.set(x, y);
+  return marked;
 }
 
 } // namespace
 
-glyph with_voiced_mark(const glyph &kana) { return with_mark(kana, voiced_mark, 4); }
-glyph with_semi_voiced_mark(const glyph &kana) { return with_mark(kana, semi_voiced_mark, 3); }
+glyph with_voiced_mark(const glyph &kana) { return with_mark(kana, voiced_mark); }
+glyph with_semi_voiced_mark(const glyph &kana) { return with_mark(kana, semi_voiced_mark); }

@@ -68,6 +68,21 @@ constexpr std::array<std::uint32_t, 5> vt100_tees = {0x0F, 0x17, 0x18, 0x16, 0x1
 constexpr std::array<std::uint32_t, 2> vt100_lines = {0x12, 0x19};
 constexpr std::array<std::uint32_t, 4> vt100_corners = {0x0D, 0x0C, 0x0E, 0x0B};
 
+// Row 2Ah from 2A60h: kana that JIS X 0201 lacks, as 8-dot patterns.
+constexpr std::array<std::uint32_t, 5> small_and_old_kana = {0x2570, 0x2571, 0x256E, 0x2575,
+                                                             0x2576}; // ヰヱヮヵヶ
+constexpr std::array<std::uint32_t, 1> kana_u = {0xB3};                // ｳ, for ヴ
+constexpr std::array<std::uint32_t, 15> kana_ka_to_to = {
+    0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF,
+    0xC0, 0xC1, 0xC2, 0xC3, 0xC4}; // ｶ-ｺ, ｻ-ｿ, ﾀ-ﾄ
+constexpr std::array<std::uint32_t, 5> kana_ha_to_ho = {0xCA, 0xCB, 0xCC, 0xCD, 0xCE};
+
+// Row 2Bh: quotation marks and brackets, Shinonome's full-width ones in 8 dots.
+constexpr std::array<std::uint32_t, 14> narrow_punctuation = {
+    0x2147, 0x2149, 0x2146, 0x2148,                                // ’ ” ‘ “
+    0x214C, 0x214D, 0x2152, 0x2153, 0x2154, 0x2155, 0x2158, 0x2159, // 〔〕〈〉《》『』
+    0x215A, 0x215B};                                               // 【】
+
 constexpr const char *blank_cell = "a blank cell on the machine";
 constexpr const char *added83 = "JIS X 0208 added it in 1983; the machine keeps the 1978 order";
 constexpr const char *exchanged78 = "the 1978 order: 1983 exchanged the two";
@@ -130,9 +145,27 @@ constexpr source table[] = {
 
     // Row 29h: the half-width characters in JIS X 0201 order.
     from(0x2921, 0x297E, font_id::shnm8x16r, 0x21),
-    empty(0x2A21, 0x2A7E, "not yet drawn"),
-    empty(0x2B21, 0x2B7E, "not yet drawn"),
-    empty(0x2C21, 0x2C7E, "not yet drawn"),
+    // Row 2Ah: the half-width katakana, JIS X 0201's in its order, then the
+    // kana it lacks and the voiced ones, each in one 8-dot cell.
+    from(0x2A21, 0x2A5F, font_id::shnm8x16r, 0xA1),
+    drawn_list(0x2A60, 0x2A64, how::narrowed, small_and_old_kana),
+    drawn_list(0x2A65, 0x2A65, how::voiced, kana_u),
+    drawn_list(0x2A66, 0x2A74, how::voiced, kana_ka_to_to),
+    drawn_list(0x2A75, 0x2A79, how::voiced, kana_ha_to_ho),
+    drawn_list(0x2A7A, 0x2A7E, how::semi_voiced, kana_ha_to_ho),
+
+    // Row 2Bh, 8 dots wide: quotation marks, NEC's box pieces in the order
+    // of Unicode's, brackets and a short bar.
+    empty(0x2B21, 0x2B21, blank_cell),
+    from(0x2B22, 0x2B23, font_id::h16, 0x201D), // ” „
+    drawn(0x2B24, 0x2B6F, how::box, 0x2500),
+    drawn_list(0x2B70, 0x2B7D, how::ink_centred, narrow_punctuation),
+    from(0x2B7E, 0x2B7E, font_id::h16, 0x2010),
+
+    // Row 2Ch: the same box pieces, 16 dots wide.
+    empty(0x2C21, 0x2C23, blank_cell),
+    drawn(0x2C24, 0x2C6F, how::box, 0x2500),
+    empty(0x2C70, 0x2C7E, blank_cell),
     // Row 2Dh, NEC's special characters, and rows 79h-7Ch, NEC's selection
     // of IBM's extension kanji: as code page 932 has them at these cells.
     nec(0x2D21, 0x2D7E),
