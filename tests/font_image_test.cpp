@@ -325,3 +325,20 @@ TEST(font_image, leaves_empty_what_the_machine_leaves_empty) {
 }
 
 } // namespace
+
+namespace {
+
+// Where the 8x16 one-byte set differs from JIS X 0201 on a PC-98, and where
+// the half-width row keeps to it.
+TEST(font_image, draws_a_broken_bar_and_a_tilde_at_7Ch_and_7Eh) {
+  const font_face &latin1 = font_named("shnm8x16a");
+  const font_face &jis = font_named("shnm8x16r");
+  EXPECT_EQ(serve(0x807C).rows, *latin1.glyph(0xA6, 8, 16));
+  EXPECT_EQ(serve(0x807E).rows, *latin1.glyph(0x7E, 8, 16));
+  EXPECT_EQ(serve(0x297C).rows, *jis.glyph(0x7C, 8, 16));
+  EXPECT_EQ(serve(0x297E).rows, *jis.glyph(0x7E, 8, 16)); // the overline
+  EXPECT_NE(serve(0x807C).rows, serve(0x297C).rows);
+  EXPECT_NE(serve(0x807E).rows, serve(0x297E).rows);
+}
+
+} // namespace

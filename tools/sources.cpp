@@ -117,7 +117,13 @@ constexpr source table[] = {
     // The 8x16 one-byte patterns: Shinonome's JIS X 0201 font.
     empty(0x8000, 0x8000, blank_cell),
     drawn(0x8001, 0x801F, how::centred_8x8),
-    from(0x8020, 0x807E, font_id::shnm8x16r, 0x20),
+    from(0x8020, 0x807B, font_id::shnm8x16r, 0x20),
+    // A PC-98 draws a broken bar and a tilde where JIS X 0201 has the
+    // vertical line and the overline; the Latin-1 font of the same design
+    // has them.
+    from(0x807C, 0x807C, font_id::shnm8x16a, 0xA6),
+    from(0x807D, 0x807D, font_id::shnm8x16r, 0x7D),
+    from(0x807E, 0x807E, font_id::shnm8x16a, 0x7E),
     empty(0x807F, 0x807F, blank_cell),
     drawn(0x8080, 0x8087, how::lower_block),
     drawn(0x8088, 0x808E, how::left_block),
