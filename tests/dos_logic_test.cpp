@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct expansion_case {
   std::string bytes;
   std::string committed;
 };
+
+void PrintTo(const expansion_case &c, std::ostream *out) { *out << c.what; }
 
 class dos_text_output : public testing::TestWithParam<expansion_case> {};
 
@@ -136,6 +139,8 @@ std::string many_letters() {
   return text;
 }
 
+void PrintTo(const tail_case &c, std::ostream *out) { *out << c.what; }
+
 class dos_command_tail : public testing::TestWithParam<tail_case> {};
 
 TEST_P(dos_command_tail, splits_into_words) {
@@ -178,6 +183,10 @@ struct error_case {
   int host_error;
 };
 
+void PrintTo(const error_case &c, std::ostream *out) {
+  *out << "DOS error " << c.dos_code << ", errno " << c.host_error;
+}
+
 class dos_error_texts : public testing::TestWithParam<error_case> {};
 
 TEST_P(dos_error_texts, match_the_host_s) {
@@ -198,6 +207,8 @@ struct device_case {
   std::uint16_t info;
   bool may_wait;
 };
+
+void PrintTo(const device_case &c, std::ostream *out) { *out << c.what; }
 
 class dos_device_info : public testing::TestWithParam<device_case> {};
 

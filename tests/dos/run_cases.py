@@ -46,6 +46,7 @@ CASES = [
     ("LONG", "LONG.TXT", None),
     ("ZERO", "ZERO.TXT", None),
     ("MULTI", "CRLF.TXT LONG.TXT CRLF.TXT", None),
+    ("TAB", "CRLF.TXT\tLONG.TXT", None),
     ("MISSING", "LF.TXT NOSUCH.TXT LONG.TXT", None),
     ("STDIN", None, "CRLF.TXT"),
 ]
