@@ -67,10 +67,9 @@ const font_face &font_named(const std::string &name) {
   static std::map<std::string, std::unique_ptr<font_face>> open;
   auto &f = open[name];
   if (!f)
-    f = std::make_unique<font_face>(name == "misaki_gothic"
-                                        ? std::string(CGDOTS_MISAKI_FONT)
-                                        : std::string(CGDOTS_X11_FONT_DIR) + "/" + name +
-                                              ".pcf.gz");
+    f = std::make_unique<font_face>(name == "misaki_gothic" ? std::string(CGDOTS_MISAKI_FONT)
+                                                            : std::string(CGDOTS_X11_FONT_DIR) +
+                                                                  "/" + name + ".pcf.gz");
   return *f;
 }
 

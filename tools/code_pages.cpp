@@ -19,8 +19,9 @@ std::optional<std::string> convert(const char *from, const char *to, std::string
   std::size_t in_left = in.size();
   char *out_next = buffer;
   std::size_t out_left = sizeof buffer;
-  const bool done = iconv(cd, &in_next, &in_left, &out_next, &out_left) != static_cast<size_t>(-1) &&
-                    iconv(cd, nullptr, nullptr, &out_next, &out_left) != static_cast<size_t>(-1);
+  const bool done =
+      iconv(cd, &in_next, &in_left, &out_next, &out_left) != static_cast<size_t>(-1) &&
+      iconv(cd, nullptr, nullptr, &out_next, &out_left) != static_cast<size_t>(-1);
   iconv_close(cd);
   if (!done || in_left != 0)
     return std::nullopt;

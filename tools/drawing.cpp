@@ -38,24 +38,24 @@ namespace {
 // The arms of a piece, up, right, down and left: '.' none, 'l' light,
 // 'h' heavy, 'd' double.
 constexpr std::array<const char *, 0x4C> light_and_heavy_arms = {
-    ".l.l", ".h.h", "l.l.", "h.h.", nullptr, nullptr, nullptr, nullptr, // 2500-2507
-    nullptr, nullptr, nullptr, nullptr, ".ll.", ".hl.", ".lh.", ".hh.", // 2508-250F
-    "..ll", "..lh", "..hl", "..hh", "ll..", "lh..", "hl..", "hh..",     // 2510-2517
-    "l..l", "l..h", "h..l", "h..h", "lll.", "lhl.", "hll.", "llh.",     // 2518-251F
-    "hlh.", "hhl.", "lhh.", "hhh.", "l.ll", "l.lh", "h.ll", "l.hl",     // 2520-2527
-    "h.hl", "h.lh", "l.hh", "h.hh", ".lll", ".llh", ".hll", ".hlh",     // 2528-252F
-    ".lhl", ".lhh", ".hhl", ".hhh", "ll.l", "ll.h", "lh.l", "lh.h",     // 2530-2537
-    "hl.l", "hl.h", "hh.l", "hh.h", "llll", "lllh", "lhll", "lhlh",     // 2538-253F
-    "hlll", "llhl", "hlhl", "hllh", "hhll", "llhh", "lhhl", "hhlh",     // 2540-2547
-    "lhhh", "hlhh", "hhhl", "hhhh"};                                    // 2548-254B
+    ".l.l",  ".h.h",  "l.l.",  "h.h.",  nullptr, nullptr, nullptr, nullptr, // 2500-2507
+    nullptr, nullptr, nullptr, nullptr, ".ll.",  ".hl.",  ".lh.",  ".hh.",  // 2508-250F
+    "..ll",  "..lh",  "..hl",  "..hh",  "ll..",  "lh..",  "hl..",  "hh..",  // 2510-2517
+    "l..l",  "l..h",  "h..l",  "h..h",  "lll.",  "lhl.",  "hll.",  "llh.",  // 2518-251F
+    "hlh.",  "hhl.",  "lhh.",  "hhh.",  "l.ll",  "l.lh",  "h.ll",  "l.hl",  // 2520-2527
+    "h.hl",  "h.lh",  "l.hh",  "h.hh",  ".lll",  ".llh",  ".hll",  ".hlh",  // 2528-252F
+    ".lhl",  ".lhh",  ".hhl",  ".hhh",  "ll.l",  "ll.h",  "lh.l",  "lh.h",  // 2530-2537
+    "hl.l",  "hl.h",  "hh.l",  "hh.h",  "llll",  "lllh",  "lhll",  "lhlh",  // 2538-253F
+    "hlll",  "llhl",  "hlhl",  "hllh",  "hhll",  "llhh",  "lhhl",  "hhlh",  // 2540-2547
+    "lhhh",  "hlhh",  "hhhl",  "hhhh"};                                     // 2548-254B
 
 // Only the pieces where one line is double: no font piece joins two double
 // lines, and this plain rule would cross them.
 constexpr std::array<const char *, 0x1D> double_arms = {
-    ".d.d", "d.d.", ".dl.", ".ld.", nullptr, "..ld", "..dl", nullptr, // 2550-2557
-    "ld..", "dl..", nullptr, "l..d", "d..l", nullptr, "ldl.", "dld.", // 2558-255F
-    nullptr, "l.ld", "d.dl", nullptr, ".dld", ".ldl", nullptr, "ld.d", // 2560-2567
-    "dl.l", nullptr, "ldld", "dldl", nullptr};                         // 2568-256C
+    ".d.d",  "d.d.",  ".dl.",  ".ld.",  nullptr, "..ld",  "..dl",  nullptr, // 2550-2557
+    "ld..",  "dl..",  nullptr, "l..d",  "d..l",  nullptr, "ldl.",  "dld.",  // 2558-255F
+    nullptr, "l.ld",  "d.dl",  nullptr, ".dld",  ".ldl",  nullptr, "ld.d",  // 2560-2567
+    "dl.l",  nullptr, "ldld",  "dldl",  nullptr};                           // 2568-256C
 
 const char *arms_of(char32_t piece) {
   if (piece >= 0x2500 && piece <= 0x254B)
@@ -66,8 +66,8 @@ const char *arms_of(char32_t piece) {
 }
 
 struct band {
-  int lo, hi;     // the dots the line covers across its length
-  bool twin;      // two lines, at lo and hi, with a gap between
+  int lo, hi; // the dots the line covers across its length
+  bool twin;  // two lines, at lo and hi, with a gap between
   bool has(int d) const { return twin ? d == lo || d == hi : d >= lo && d <= hi; }
 };
 

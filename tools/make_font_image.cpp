@@ -57,9 +57,7 @@ std::string utf8(char32_t c) {
   return s;
 }
 
-std::string unicode_name(char32_t c) {
-  return "U+" + hex(c, 4) + (c > 0x20 ? " " + utf8(c) : "");
-}
+std::string unicode_name(char32_t c) { return "U+" + hex(c, 4) + (c > 0x20 ? " " + utf8(c) : ""); }
 
 // How the record names a character of a font.
 std::string char_name(font_id id, std::uint32_t code) {
@@ -102,8 +100,8 @@ glyph get(const image &im, std::uint16_t cell) {
   const cell_place p = place_of(cell);
   glyph g = empty_glyph(p.width, p.height);
   for (int y = 0; y < p.height; ++y)
-    g.rows[y] = static_cast<std::uint16_t>(im[p.offset + y] << 8 |
-                                           (p.halves ? im[p.offset + 16 + y] : 0));
+    g.rows[y] =
+        static_cast<std::uint16_t>(im[p.offset + y] << 8 | (p.halves ? im[p.offset + 16 + y] : 0));
   return g;
 }
 
@@ -187,8 +185,7 @@ made make_cell(const source &s, std::uint16_t cell, const fonts &fs, const image
     return {right_dot_column(p.width, p.height), "drawn: right dot column"};
   case how::box:
   case how::box_list: return drawn_piece(box_piece(code, p.width, p.height), code, "box piece");
-  case how::triangle_list:
-    return drawn_piece(triangle(code, p.width, p.height), code, "triangle");
+  case how::triangle_list: return drawn_piece(triangle(code, p.width, p.height), code, "triangle");
   case how::diagonal: return drawn_piece(diagonal(code, p.width, p.height), code, "diagonal");
   case how::centred_8x8:
     return {centred_in_8x16(get(im, cell & 0xFF)),

@@ -19,16 +19,14 @@ constexpr source drawn(std::uint16_t first, std::uint16_t last, how what, std::u
 constexpr source drawn_list(std::uint16_t first, std::uint16_t last, how what, list chars) {
   return {first, last, what, font_id::count, 0, chars};
 }
-constexpr source nec(std::uint16_t first, std::uint16_t last) {
-  return {first, last, how::nec};
-}
+constexpr source nec(std::uint16_t first, std::uint16_t last) { return {first, last, how::nec}; }
 constexpr source empty(std::uint16_t first, std::uint16_t last, const char *why) {
   return {first, last, how::empty, font_id::count, 0, {}, why};
 }
 
-font_file files[] = {
-    {"shnmk16", false},      {"shnm8x16r", false}, {"shnm8x16a", false}, {"misaki_gothic", true},
-    {"f16", true},           {"h16", true},        {"jksp16", false},
+constexpr font_file files[] = {
+    {"shnmk16", false}, {"shnm8x16r", false}, {"shnm8x16a", false}, {"misaki_gothic", true},
+    {"f16", true},      {"h16", true},        {"jksp16", false},
 };
 
 // --- the one-byte codes ------------------------------------------------
@@ -39,8 +37,11 @@ constexpr std::uint32_t letters(const char *two) {
 }
 
 constexpr std::array<std::uint32_t, 27> control_letters = {
-    letters("SH"), letters("SX"), letters("EX"), letters("ET"), letters("EQ"), letters("AK"), letters("BL"), letters("BS"), letters("HT"), letters("LF"), letters("HM"), letters("CL"), letters("CR"), letters("SO"),
-    letters("SI"), letters("DE"), letters("D1"), letters("D2"), letters("D3"), letters("D4"), letters("NK"), letters("SN"), letters("EB"), letters("CN"), letters("EM"), letters("SB"), letters("EC")};
+    letters("SH"), letters("SX"), letters("EX"), letters("ET"), letters("EQ"), letters("AK"),
+    letters("BL"), letters("BS"), letters("HT"), letters("LF"), letters("HM"), letters("CL"),
+    letters("CR"), letters("SO"), letters("SI"), letters("DE"), letters("D1"), letters("D2"),
+    letters("D3"), letters("D4"), letters("NK"), letters("SN"), letters("EB"), letters("CN"),
+    letters("EM"), letters("SB"), letters("EC")};
 
 constexpr std::array<std::uint32_t, 4> arrows = {0x2192, 0x2190, 0x2191, 0x2193};
 
@@ -71,22 +72,23 @@ constexpr std::array<std::uint32_t, 4> vt100_corners = {0x0D, 0x0C, 0x0E, 0x0B};
 // Row 2Ah from 2A60h: kana that JIS X 0201 lacks, as 8-dot patterns.
 constexpr std::array<std::uint32_t, 5> small_and_old_kana = {0x2570, 0x2571, 0x256E, 0x2575,
                                                              0x2576}; // ヰヱヮヵヶ
-constexpr std::array<std::uint32_t, 1> kana_u = {0xB3};                // ｳ, for ヴ
-constexpr std::array<std::uint32_t, 15> kana_ka_to_to = {
-    0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF,
-    0xC0, 0xC1, 0xC2, 0xC3, 0xC4}; // ｶ-ｺ, ｻ-ｿ, ﾀ-ﾄ
+constexpr std::array<std::uint32_t, 1> kana_u = {0xB3};               // ｳ, for ヴ
+constexpr std::array<std::uint32_t, 15> kana_ka_to_to = {0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB,
+                                                         0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xC1,
+                                                         0xC2, 0xC3, 0xC4}; // ｶ-ｺ, ｻ-ｿ, ﾀ-ﾄ
 constexpr std::array<std::uint32_t, 5> kana_ha_to_ho = {0xCA, 0xCB, 0xCC, 0xCD, 0xCE};
 
 // Row 2Bh: quotation marks and brackets, Shinonome's full-width ones in 8 dots.
 constexpr std::array<std::uint32_t, 14> narrow_punctuation = {
-    0x2147, 0x2149, 0x2146, 0x2148,                                // ’ ” ‘ “
+    0x2147, 0x2149, 0x2146, 0x2148,                                 // ’ ” ‘ “
     0x214C, 0x214D, 0x2152, 0x2153, 0x2154, 0x2155, 0x2158, 0x2159, // 〔〕〈〉《》『』
-    0x215A, 0x215B};                                               // 【】
+    0x215A, 0x215B};                                                // 【】
 
 constexpr const char *blank_cell = "a blank cell on the machine";
 constexpr const char *added83 = "JIS X 0208 added it in 1983; the machine keeps the 1978 order";
 constexpr const char *exchanged78 = "the 1978 order: 1983 exchanged the two";
-constexpr const char *moved83 = "the 1978 order: 1983 moved the kanji to row 74h and put a simpler form here";
+constexpr const char *moved83 =
+    "the 1978 order: 1983 moved the kanji to row 74h and put a simpler form here";
 
 constexpr source table[] = {
     // The 8x8 one-byte patterns: misaki's full-width forms, as small as a

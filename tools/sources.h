@@ -16,25 +16,25 @@ struct font_file {
 font_file font_file_of(font_id id);
 
 enum class how {
-  font,             // `font` at `code`, the next cell at the next code
-  font_list,        // `font` at `list[i]` for the run's i-th cell
-  nec,              // what code page 932 has at the cell, from the free fonts
-  control_picture,  // `list[i]`: two letters packed in the low 16 bits
-  lower_block,      // the lower eighths, as many as the cell is past `first`, plus one
-  left_block,       // the left eighths, likewise
+  font,            // `font` at `code`, the next cell at the next code
+  font_list,       // `font` at `list[i]` for the run's i-th cell
+  nec,             // what code page 932 has at the cell, from the free fonts
+  control_picture, // `list[i]`: two letters packed in the low 16 bits
+  lower_block,     // the lower eighths, as many as the cell is past `first`, plus one
+  left_block,      // the left eighths, likewise
   top_dot_row,
   right_dot_column,
-  box,              // the box piece `code`, the next cell the next piece
-  box_list,         // the box piece `list[i]`
-  triangle_list,    // the triangle `list[i]`
-  diagonal,         // the diagonal `code`, the next cell the next one
-  centred_8x8,      // the 8x8 pattern of the same one-byte code, centred
-  doubled_8x8,      // the same, each dot row twice
-  narrowed,         // shnmk16 at `list[i]`, its dot columns paired
-  ink_centred,      // shnmk16 at `list[i]`, its ink centred in 8 dots
-  voiced,           // shnm8x16r at `list[i]` with the voiced sound mark
-  semi_voiced,      // the same with the semi-voiced mark
-  empty,            // nothing, for the reason `note`
+  box,           // the box piece `code`, the next cell the next piece
+  box_list,      // the box piece `list[i]`
+  triangle_list, // the triangle `list[i]`
+  diagonal,      // the diagonal `code`, the next cell the next one
+  centred_8x8,   // the 8x8 pattern of the same one-byte code, centred
+  doubled_8x8,   // the same, each dot row twice
+  narrowed,      // shnmk16 at `list[i]`, its dot columns paired
+  ink_centred,   // shnmk16 at `list[i]`, its ink centred in 8 dots
+  voiced,        // shnm8x16r at `list[i]` with the voiced sound mark
+  semi_voiced,   // the same with the semi-voiced mark
+  empty,         // nothing, for the reason `note`
 };
 
 // A run of cells, named by the code the character generator takes for

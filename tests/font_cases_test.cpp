@@ -1,0 +1,64 @@
+// Characters a PC-98 user's text is full of, through the built program: each
+// Shift_JIS code reaches its cell of the image, at its width.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "character_generator.h"
+#include "reference.h"
+#include "run_program.h"
+
+namespace {
+
+struct font_case {
+  const char *what;
+  const char *text;   // Shift_JIS
+  std::uint16_t cell; // the JIS cell it shows
+  int columns;        // dots a row
+  bool drawn;         // in the committed image; a real machine's agrees
+};
+
+// The glyph of the cell, as the built-in image holds it.
+std::string glyph_of(std::uint16_t cell) {
+  std::uint8_t record[34] = {};
+  read_character_pattern(cell, record);
+  return reference_rows(record);
+}
+
+const font_case cases[] = {
+    {"circled one, NEC's row 2Dh", "\x87\x40", 0x2D21, 16, true},
+    {"Roman numeral one", "\x87\x54", 0x2D35, 16, true},
+    {"parenthesised kabushiki", "\x87\x8A", 0x2D6A, 16, true},
+    {"half-width ga, row 2Ah", "\x85\xE4", 0x2A66, 8, true},
+    {"half-width box piece, row 2Bh", "\x86\x43", 0x2B24, 8, true},
+    {"full-width box piece, row 2Ch", "\x86\xA2", 0x2C24, 16, true},
+    {"IBM extension kanji", "\xED\x40", 0x7921, 16, true},
+    {"level-1 kanji in the 1978 order", "\x88\xB1", 0x3033, 16, true},
+    {"row 28h, empty in the 1978 order", "\x84\x9F", 0x2821, 16, false},
+};
+
+TEST(font_cases, each_code_prints_its_cell_at_its_width) {
+  for (const font_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const program_result r = run_program({CGDOTS_BINARY}, {.input = c.text});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, glyph_of(c.cell));
+    EXPECT_EQ(r.out.find('\n'), static_cast<std::size_t>(c.columns));
+#if CGDOTS_COMMITTED_IMAGE
+    EXPECT_EQ(r.out.find_first_of("123") != std::string::npos, c.drawn);
+#endif
+  }
+}
+
+#if CGDOTS_COMMITTED_IMAGE
+// 1983 exchanged 鰺 and 鯵; the machine keeps each at its 1978 code.
+TEST(font_cases, the_exchanged_pair_shows_two_glyphs) {
+  const program_result level1 = run_program({CGDOTS_BINARY}, {.input = "\x88\xB1"});
+  const program_result level2 = run_program({CGDOTS_BINARY}, {.input = "\xE9\xCB"});
+  EXPECT_NE(level1.out, level2.out);
+  EXPECT_EQ(level2.out, glyph_of(0x724D));
+}
+#endif
+
+} // namespace
