@@ -4,9 +4,12 @@
 #include <iconv.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,90 @@ TEST_F(cgdots, prints_the_sample_character_by_character) {
   EXPECT_EQ(r.out, glyphs(codes_by_iconv(sample)));
 }
 
+// The shell command of the manual's display that holds marker, as a reader
+// copies it: the roff escapes it uses undone, the prompt left out.
+std::string manual_example(const std::string &marker) {
+  std::istringstream page(read_all(CGDOTS_MANUAL));
+  std::string line, example;
+  bool in_display = false;
+  while (std::getline(page, line)) {
+    if (line.starts_with(".Bd -literal")) {
+      in_display = true;
+      example.clear();
+    } else if (line == ".Ed") {
+      if (example.find(marker) != std::string::npos)
+        break;
+      in_display = false;
+    } else if (in_display) {
+      example += line + "\n";
+    }
+  }
+  std::string command;
+  for (std::size_t i = 0; i < example.size(); ++i) {
+    if (example[i] != '\\')
+      command += example[i];
+    else if (example.compare(i, 2, "\\-") == 0)
+      command += '-', ++i;
+    else if (example.compare(i, 2, "\\e") == 0)
+      command += '\\', ++i;
+    else
+      ADD_FAILURE() << "a roff escape this test does not undo: " << example.substr(i, 4);
+  }
+  EXPECT_TRUE(command.starts_with("$ ")) << command;
+  return command.substr(2);
+}
+
+// The glyphs of cgdots's output, each with its empty line.
+std::vector<std::string> split_glyphs(const std::string &text) {
+  std::vector<std::string> list;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("\n\n", at), text.size() - 2) + 2;
+    list.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return list;
+}
+
+// Every Shift_JIS pair that glibc converts to a JIS X 0208 code, in order.
+codes jis_x_0208_by_iconv() {
+  std::string pairs;
+  for (int lead = 0x81; lead <= 0xEF; ++lead)
+    for (int second = 0x40; second <= 0xFC; ++second)
+      if (lead <= 0x9F || lead >= 0xE0)
+        pairs += {static_cast<char>(lead), static_cast<char>(second), '\n'};
+  iconv_t converter = iconv_open("EUC-JP", "SHIFT_JIS");
+  codes list;
+  for (std::size_t at = 0; at < pairs.size(); at += 3) {
+    char *in = pairs.data() + at;
+    unsigned char euc[8];
+    char *out = reinterpret_cast<char *>(euc);
+    std::size_t in_left = 2, out_left = sizeof euc;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
+        sizeof euc - out_left == 2 && euc[0] >= 0xA1 && euc[1] >= 0xA1)
+      list.push_back(static_cast<std::uint16_t>((euc[0] << 8 | euc[1]) - 0x8080));
+  }
+  iconv_close(converter);
+  return list;
+}
+
+TEST_F(cgdots, the_manual_s_font_table_prints_each_jis_x_0208_character_once) {
+  const codes every = jis_x_0208_by_iconv();
+  ASSERT_EQ(every.size(), 6879u) << "JIS X 0208 has 6879 characters";
+  const std::string command = manual_example("table.txt");
+  const std::string bin = fs::path(CGDOTS_BINARY).parent_path().string();
+  const program_result r =
+      run_program({"bash", "-c", "set -o pipefail\n" + command},
+                  {.env = {"PATH=" + bin + ":" + std::getenv("PATH")}, .dir = dir.string()});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  // Glyph by glyph: a diff of the whole texts would be too big to print.
+  const std::vector<std::string> got = split_glyphs(read_all(dir / "table.txt"));
+  ASSERT_EQ(got.size(), every.size()) << "glyphs from\n" << command;
+  for (std::size_t i = 0; i < every.size(); ++i)
+    ASSERT_EQ(got[i], glyphs({every[i]})) << "glyph " << i << ", code " << std::hex << every[i];
+}
+
 TEST_F(cgdots, prints_a_ten_megabyte_line_glyph_by_glyph) {
   file("line", std::string(10'000'000, 'a'));
   running_program program({CGDOTS_BINARY, (dir / "line").string()});
@@ -217,10 +304,12 @@ TEST_F(cgdots, streams_more_than_four_gigabytes_in_constant_memory) {
   for (int mib = 0; mib < 64; ++mib)
     ASSERT_TRUE(program.put(returns));
   ASSERT_TRUE(program.put("z"));
+  const long peak_kb = program.peak_rss_kb();
   const program_result r = program.wait();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, glyphs({0x41, 0x2422, 0x7A}));
-  EXPECT_LT(r.max_rss_kb, 16 * 1024) << "kB at the most";
+  EXPECT_GT(peak_kb, 0);
+  EXPECT_LT(peak_kb, 16 * 1024) << "kB at the most";
 }
 
 TEST_F(cgdots, prints_each_line_from_a_pipe_before_it_waits_for_the_next) {

@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +30,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,7 +53,6 @@ struct program_result {
   std::string err = {}; // standard error
   int status = -1;      // the exit status; -1 if a signal ended the program
   int signal = 0;       // the signal that ended it; 0 if it exited
-  long max_rss_kb = 0;  // its peak resident size
 };
 
 class running_program {
@@ -129,6 +128,19 @@ public:
     return got;
   }
 
+  // The program's peak resident size so far, in kB, from /proc; -1 if it
+  // has ended. (The peak that wait4 reports would start from this
+  // process's own size, which fork gives the child before exec.)
+  long peak_rss_kb() const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string field;
+    long kb = -1;
+    while (status >> field)
+      if (field == "VmHWM:")
+        status >> kb;
+    return kb;
+  }
+
   // Closes standard input, reads the output to its end and waits for the
   // program to end.
   program_result wait() {
@@ -136,15 +148,13 @@ public:
     while (out >= 0 || err >= 0)
       pump(-1, nullptr);
     int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     pid = -1;
     if (WIFEXITED(status))
       result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
       result.signal = WTERMSIG(status);
-    result.max_rss_kb = usage.ru_maxrss;
     return result;
   }
 
