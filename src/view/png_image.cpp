@@ -16,6 +16,8 @@ namespace {
 // fraction of the time (bench/README.md).
 constexpr int compression_level = 1;
 
+constexpr std::size_t block_size = 1 << 20;
+
 std::uint64_t load_little_endian(const char *p) {
   std::uint64_t bytes;
   std::memcpy(&bytes, p, sizeof bytes);
@@ -39,8 +41,8 @@ std::string too_large(const dot_picture &picture, const char *which) {
 // Everything the encoder needs, in plain memory: nothing with a destructor
 // may be alive where libpng can jump from.
 struct png_job {
-  const unsigned char *bits;
-  std::size_t stride, width, rows, scale;
+  const std::unique_ptr<unsigned char[]> *blocks;
+  std::size_t rows_a_block, stride, width, rows, scale;
   unsigned char *scaled_row; // (width * scale + 7) / 8 bytes
   int fd;
   unsigned char *out;
@@ -129,7 +131,8 @@ bool encode_png(png_job *job) {
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (std::size_t y = 0; y < job->rows; ++y) {
-    const unsigned char *row = job->bits + y * job->stride;
+    const unsigned char *row =
+        job->blocks[y / job->rows_a_block].get() + y % job->rows_a_block * job->stride;
     if (job->scale > 1) {
       scale_row(job->scaled_row, row, job->width, job->scale);
       row = job->scaled_row;
@@ -144,23 +147,32 @@ bool encode_png(png_job *job) {
 
 } // namespace
 
+unsigned char *dot_row(dot_picture &picture, std::size_t y) {
+  return picture.blocks[y / picture.rows_a_block].get() + y % picture.rows_a_block * picture.stride;
+}
+
 std::string add_line(dot_picture &picture, const glyph_line &line) {
-  if (picture.stride == 0)
+  if (picture.stride == 0) {
     picture.stride = line.stride / 8;
+    picture.rows_a_block = std::max<std::size_t>(block_size / picture.stride, 1);
+  }
+  const std::size_t rows = picture.rows + 2 * line.rows;
+  while (picture.blocks.size() * picture.rows_a_block < rows)
+    picture.blocks.push_back(
+        std::make_unique<unsigned char[]>(picture.rows_a_block * picture.stride));
   const std::size_t groups = (line.width + 7) / 8;
-  const std::size_t top = picture.bits.size();
-  picture.bits.resize(top + 2 * line.rows * picture.stride);
-  unsigned char *out = picture.bits.data() + top;
-  for (std::size_t row = 0; row < line.rows; ++row, out += 2 * picture.stride) {
+  for (std::size_t row = 0; row < line.rows; ++row) {
     const char *digits = line.digits + row * line.stride;
+    unsigned char *upper = dot_row(picture, picture.rows + 2 * row);
+    unsigned char *lower = dot_row(picture, picture.rows + 2 * row + 1);
     for (std::size_t group = 0; group < groups; ++group) {
       // A digit's bit 0 is its upper dot, bit 1 its lower.
       const std::uint64_t bytes = load_little_endian(digits + 8 * group);
-      out[group] = static_cast<unsigned char>(gather_bits(bytes));
-      out[picture.stride + group] = static_cast<unsigned char>(gather_bits(bytes >> 1));
+      upper[group] = static_cast<unsigned char>(gather_bits(bytes));
+      lower[group] = static_cast<unsigned char>(gather_bits(bytes >> 1));
     }
   }
-  picture.rows += 2 * line.rows;
+  picture.rows = rows;
   picture.width = std::max(picture.width, line.width);
   if (picture.width * picture.scale > most_png_pixels)
     return too_large(picture, "wide");
@@ -171,12 +183,13 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
 
 std::string write_png(const dot_picture &picture, int fd, const std::string &name) {
   // With no glyphs, one black dot: an image has at least one pixel.
-  static const unsigned char no_dots[1] = {0};
+  std::unique_ptr<unsigned char[]> no_dots[1] = {std::make_unique<unsigned char[]>(1)};
   const bool empty = picture.rows == 0;
   const std::size_t width = empty ? 1 : picture.width;
   std::vector<unsigned char> scaled_row((width * picture.scale + 7) / 8);
   std::vector<unsigned char> out(1 << 16);
-  png_job job{empty ? no_dots : picture.bits.data(),
+  png_job job{empty ? no_dots : picture.blocks.data(),
+              empty ? 1 : picture.rows_a_block,
               empty ? 1 : picture.stride,
               width,
               empty ? 1 : picture.rows,

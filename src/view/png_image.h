@@ -4,6 +4,7 @@
 #define CGDOTS_VIEW_PNG_IMAGE_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,15 @@
 inline constexpr std::size_t most_png_pixels = 1000000;
 
 struct dot_picture {
-  std::size_t scale = 1;           // pixels a side for each dot
-  std::size_t line_width = 0;      // --width, for the advice when it does not fit
-  std::size_t stride = 0;          // bytes a dot row, the same for every line
-  std::vector<unsigned char> bits; // dot rows top to bottom, the leftmost dot in bit 7
-  std::size_t width = 0;           // dots across: the widest line
-  std::size_t rows = 0;            // dot rows
+  std::size_t scale = 1;      // pixels a side for each dot
+  std::size_t line_width = 0; // --width, for the advice when it does not fit
+  std::size_t stride = 0;     // bytes a dot row, the same for every line
+  // Dot rows top to bottom, the leftmost dot in bit 7, in blocks that are
+  // never moved once made.
+  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  std::size_t rows_a_block = 0;
+  std::size_t width = 0; // dots across: the widest line
+  std::size_t rows = 0;  // dot rows
 };
 
 // Adds a line of glyphs below the others, two dot rows a digit row. Returns
