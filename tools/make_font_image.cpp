@@ -275,7 +275,7 @@ std::string empties_of(const result &r) {
   auto reason = [&](std::uint16_t cell) -> std::string {
     const auto it = r.how.find(cell);
     if (it == r.how.end())
-      return cell == 0x2121 ? "the ideographic space" : "no character of JIS X 0208";
+      return cell == 0x2121 ? "the ideographic space" : "JIS X 0208 has no character here";
     const std::string &how = it->second;
     return how.rfind("empty: ", 0) == 0 ? how.substr(7) : "a space, " + how;
   };

@@ -85,7 +85,7 @@ constexpr std::array<std::uint32_t, 14> narrow_punctuation = {
     0x215A, 0x215B};                                                // 【】
 
 constexpr const char *blank_cell = "a blank cell on the machine";
-constexpr const char *added83 = "JIS X 0208 added it in 1983; the machine keeps the 1978 order";
+constexpr const char *added83 = "the 1978 order, which the machine keeps, has nothing here";
 constexpr const char *exchanged78 = "the 1978 order: 1983 exchanged the two";
 constexpr const char *moved83 =
     "the 1978 order: 1983 moved the kanji to row 74h and put a simpler form here";
