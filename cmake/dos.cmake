@@ -76,6 +76,8 @@ endfunction()
 cgdots_dos_program(CGDOTS ${dos_sources})
 # For the tests: the output of the worst case, every byte an LF.
 cgdots_dos_program(NEWLINES tests/dos/newlines.cpp ${dos_output_sources})
+# For the tests: a program run with its standard error in a file.
+cgdots_dos_program(ERRTO tests/dos/errto.cpp ${dos_output_sources})
 
 add_custom_command(OUTPUT ${dos_dir}/CGSTUB.COM
   COMMAND ${CMAKE_CXX_COMPILER} -m32 -c -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
@@ -88,7 +90,8 @@ add_custom_command(OUTPUT ${dos_dir}/CGSTUB.COM
   COMMENT "Assembling CGSTUB.COM, the character-generator stand-in for tests" VERBATIM)
 
 add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGSTUB.COM
-  ${dos_dir}/NEWLINES.COM)
+  ${dos_dir}/NEWLINES.COM ${dos_dir}/ERRTO.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
 set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)
 set(CGDOTS_DOS_NEWLINES ${dos_dir}/NEWLINES.COM)
+set(CGDOTS_DOS_ERRTO ${dos_dir}/ERRTO.COM)

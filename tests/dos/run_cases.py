@@ -2,13 +2,14 @@
 """Runs CGDOTS.COM under DOSBox, with CGSTUB.COM answering interrupt 18h,
 and checks what it prints against the host's cgdots.
 
-usage: run_cases.py DOSBOX CGDOTS.COM CGSTUB.COM NEWLINES.COM HOST_CGDOTS
+usage: run_cases.py DOSBOX CGDOTS.COM CGSTUB.COM NEWLINES.COM ERRTO.COM HOST_CGDOTS
 
 All the cases of a session run in one DOSBox start: a batch file runs each,
-keeps its output in a file and its exit status (through IF ERRORLEVEL) in
-another, and the comparison is made here afterwards. A program that finds
-the guard after its output buffer damaged exits with status 3, which no
-case expects. NEWLINES.COM writes the worst case for that buffer.
+keeps its output in a file, its standard error in another (through
+ERRTO.COM) and its exit status (through IF ERRORLEVEL) in a third, and the
+comparison is made here afterwards. A program that finds the guard after
+its output buffer damaged exits with status 3, which no case expects.
+NEWLINES.COM writes the worst case for that buffer.
 """
 import os
 import shutil
@@ -18,8 +19,8 @@ import sys
 import tempfile
 import time
 
-dosbox, cgdots_com, cgstub_com, newlines_com, host_cgdots = \
-    (os.path.abspath(a) for a in sys.argv[1:6])
+dosbox, cgdots_com, cgstub_com, newlines_com, errto_com, host_cgdots = \
+    (os.path.abspath(a) for a in sys.argv[1:7])
 
 # Characters the stand-in has: every one-byte code (bar Ctrl-Z, which ends
 # the data, and CR, which text mode drops), and JIS rows 21h-28h.
@@ -109,11 +110,11 @@ exit
             process.wait()
 
 
-STATUSES = (3, 2, 1)
+STATUSES = (4, 3, 2, 1)  # 4: ERRTO could not run the program
 
 
 def status_lines(label, name):
-    """Keeps the exit status, 0 to 3, of the command before in NAME.ST."""
+    """Keeps the exit status, 0 to 4, of the command before in NAME.ST."""
     lines = [f"IF ERRORLEVEL {s} GOTO {label}S{s}" for s in STATUSES]
     lines += [f"ECHO 0 > {name}.ST", f"GOTO {label}E"]
     for s in STATUSES:
@@ -129,8 +130,8 @@ def read(work, name):
 def host_output(work, args, stdin_name):
     stdin = open(os.path.join(work, stdin_name), "rb") if stdin_name else subprocess.DEVNULL
     r = subprocess.run([host_cgdots] + (args.split() if args else []), cwd=work, stdin=stdin,
-                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    return r.stdout.replace(b"\n", b"\r\n"), r.returncode
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return r.stdout.replace(b"\n", b"\r\n"), r.stderr.replace(b"\n", b"\r\n"), r.returncode
 
 
 def decode_registers(glyph_rows):
@@ -153,41 +154,53 @@ def main():
         shutil.copy(cgdots_com, os.path.join(work, "CGDOTS.COM"))
         shutil.copy(cgstub_com, os.path.join(work, "CGSTUB.COM"))
         shutil.copy(newlines_com, os.path.join(work, "NEWLINES.COM"))
+        shutil.copy(errto_com, os.path.join(work, "ERRTO.COM"))
 
         commands = ["CGSTUB"]
         for number, (name, args, stdin_name) in enumerate(CASES):
             redirect = f" < {stdin_name}" if stdin_name else ""
-            commands.append(f"CGDOTS {args or ''}{redirect} > {name}.OUT")
+            commands.append(f"ERRTO {name}.ERR CGDOTS.COM {args or ''}{redirect} > {name}.OUT")
             commands += status_lines(f"C{number}", name)
-        commands.append("NEWLINES > NEWLINES.OUT")
+        commands.append("ERRTO NEWLINES.ERR NEWLINES.COM > NEWLINES.OUT")
         commands += status_lines("N", "NEWLINES")
         run_session(work, commands)
         for name, args, stdin_name in CASES:
-            expected, expected_status = host_output(work, args, stdin_name)
+            expected, expected_error, expected_status = host_output(work, args, stdin_name)
             got = read(work, name + ".OUT")
+            error = read(work, name + ".ERR")
             status = int(read(work, name + ".ST").strip() or b"-1")
+            good = True
             if got != expected:
                 failures.append(f"{name}: the output differs from the host's "
                                 f"({len(got)} bytes, the host {len(expected)})")
+                good = False
+            if error != expected_error:
+                failures.append(f"{name}: standard error {error!r}, the host {expected_error!r}")
+                good = False
             if status != expected_status:
                 failures.append(f"{name}: exit status {status}, the host {expected_status}")
-            print(f"{'ok' if got == expected and status == expected_status else 'FAIL'} {name}")
+                good = False
+            print(f"{'ok' if good else 'FAIL'} {name}")
 
         # Every reservation, of 1 to output_reserve_limit (output.h) bytes, filled
         # with LFs, all of which become CR LF.
         expected = b"".join(b"x" + b"\r\n" * size for size in range(1, 257))
         got = read(work, "NEWLINES.OUT")
+        error = read(work, "NEWLINES.ERR")
         status = int(read(work, "NEWLINES.ST").strip() or b"-1")
         if got != expected:
             failures.append(f"NEWLINES: {len(got)} bytes, not the {len(expected)} expected")
+        if error:
+            failures.append(f"NEWLINES: standard error {error!r}")
         if status != 0:
             failures.append(f"NEWLINES: exit status {status}, not 0")
-        print(f"{'ok' if got == expected and status == 0 else 'FAIL'} NEWLINES")
+        good = got == expected and not error and status == 0
+        print(f"{'ok' if good else 'FAIL'} NEWLINES")
 
         # The console is a device, and a read of it waits for a key: all that
         # came before has been written out by then.
         run_session(work, ["CGSTUB", "CGDOTS LF.TXT CON > WAIT.OUT"], waits_on="WAIT.OUT")
-        expected, _ = host_output(work, "LF.TXT", None)
+        expected, _, _ = host_output(work, "LF.TXT", None)
         got = read(work, "WAIT.OUT")
         if got != expected:
             failures.append(f"WAIT: {len(got)} bytes written before the wait for the console, "
