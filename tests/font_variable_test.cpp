@@ -1,0 +1,183 @@
+// CGDOTS_FONT_IMAGE: the built program serving a font file of the user's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "character_generator.h"
+#include "crafted_font.h"
+#include "reference.h"
+#include "run_program.h"
+#include "test_folder.h"
+#include "test_names.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string not_a_font_image =
+    "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP)";
+
+std::string as_text(const std::vector<unsigned char> &image) {
+  return std::string(image.begin(), image.end());
+}
+
+std::string built_in_glyphs(const std::vector<std::uint16_t> &codes) {
+  std::string text;
+  for (const std::uint16_t code : codes) {
+    std::uint8_t record[34] = {};
+    read_character_pattern(code, record);
+    text += reference_rows(record);
+  }
+  return text;
+}
+
+// Where two long outputs part, for a failure message that fits on a screen.
+std::string first_difference(const std::string &a, const std::string &b) {
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+         ", first difference at byte " + std::to_string(at);
+}
+
+class font_variable : public test_folder {
+protected:
+  // Runs cgdots in the test's folder with CGDOTS_FONT_IMAGE=setting and
+  // input on standard input.
+  program_result run(const std::string &setting, const std::string &input,
+                     std::vector<std::string> env = {}) {
+    env.push_back("CGDOTS_FONT_IMAGE=" + setting);
+    return run_program({CGDOTS_BINARY}, {.input = input, .env = env, .dir = dir.string()});
+  }
+};
+
+TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
+  std::vector<unsigned char> image(cgdots_font_image, cgdots_font_image + 0x46800);
+  const unsigned char a[8] = {0xFF, 0x00, 0xF0, 0x0F, 0xAA, 0x55, 0x81, 0x18};
+  std::copy(a, a + 8, image.begin() + 0x41 * 8);
+  // あ, JIS 2422h: its top half ink on the left, its bottom half on the right.
+  unsigned char *kana = image.data() + 0x1800 + (0x24 - 0x21) * 0xC00 + (0x22 - 0x20) * 32;
+  std::fill(kana, kana + 32, 0x00);
+  std::fill(kana, kana + 8, 0xFF);
+  std::fill(kana + 24, kana + 32, 0x0F);
+  // JIS 2941h, Shift_JIS 85h 60h, shows the left half of its cell only.
+  unsigned char *halfwidth = image.data() + 0x1800 + (0x29 - 0x21) * 0xC00 + (0x41 - 0x20) * 32;
+  std::fill(halfwidth, halfwidth + 16, 0x3C);
+  std::fill(halfwidth + 16, halfwidth + 32, 0xFF);
+  file("my font.rom", as_text(image));
+
+  const std::string glyph_a = "11111111\n11112222\n12121212\n10022001\n\n";
+  std::string glyph_kana;
+  for (int i = 0; i < 8; ++i)
+    glyph_kana += i < 4 ? "3333333300000000\n" : "0000000000003333\n";
+  glyph_kana += "\n";
+  std::string glyph_halfwidth;
+  for (int i = 0; i < 8; ++i)
+    glyph_halfwidth += "00333300\n";
+  glyph_halfwidth += "\n";
+
+  // Each character twice: a pattern kept from its first time is the file's too.
+  const program_result r = run("my font.rom", "A\x82\xA0\x85\x60"
+                                              "BA\x82\xA0\x85\x60");
+  EXPECT_EQ(r.out, glyph_a + glyph_kana + glyph_halfwidth + built_in_glyphs({0x42}) + glyph_a +
+                       glyph_kana + glyph_halfwidth);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// Every one-byte character but CR and Ctrl-Z, which text mode takes, then
+// every pair of a lead byte and a second byte.
+std::string every_character() {
+  std::string text;
+  for (int byte = 0; byte < 256; ++byte)
+    if (byte != '\r' && byte != 0x1A && !(byte >= 0x81 && byte <= 0x9F) && byte < 0xE0)
+      text += static_cast<char>(byte);
+  for (int lead = 0x81; lead <= 0xFC; ++lead)
+    if (lead <= 0x9F || lead >= 0xE0)
+      for (int trail = 0x40; trail <= 0xFC; ++trail)
+        text += {static_cast<char>(lead), static_cast<char>(trail)};
+  return text;
+}
+
+TEST_F(font_variable, a_bitmap_serves_the_patterns_of_the_dump_it_was_made_from) {
+  // A bitmap has no 8x8 set: the one-byte characters keep the built-in ones.
+  std::vector<unsigned char> image = crafted_font_image();
+  std::copy(cgdots_font_image, cgdots_font_image + 0x800, image.begin());
+  file("FONT.ROM", as_text(image));
+  file("FONT.BMP", font_bitmap_of(image.data()));
+  const std::string text = every_character();
+
+  const program_result dump = run("FONT.ROM", text);
+  const program_result bitmap = run("FONT.BMP", text);
+  EXPECT_TRUE(bitmap.out == dump.out) << first_difference(bitmap.out, dump.out);
+  EXPECT_EQ(bitmap.err, "");
+  EXPECT_EQ(bitmap.status, 0);
+  // And they are not the built-in image's.
+  EXPECT_NE(dump.out, run("", text).out);
+}
+
+TEST_F(font_variable, set_empty_means_the_built_in_image) {
+  const program_result r = run("", "A\x82\xA0");
+  EXPECT_EQ(r.out, built_in_glyphs({0x41, 0x2422}));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+enum class made { nothing, file, folder };
+
+struct refused_case {
+  const char *what;
+  std::string name;   // the variable's value
+  std::string reason; // what cgdots says of it
+  made what_is_made = made::nothing;
+  std::string bytes = {}; // the file's
+  std::vector<std::string> env = {};
+};
+
+class refused_image : public font_variable, public testing::WithParamInterface<refused_case> {};
+
+TEST_P(refused_image, stops_the_program_before_any_output) {
+  const refused_case &c = GetParam();
+  if (c.what_is_made == made::file)
+    file(c.name, c.bytes);
+  if (c.what_is_made == made::folder)
+    std::filesystem::create_directory(dir / c.name);
+  file("input", "A");
+  const program_result r = run(c.name, "A", c.env);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "cgdots: " + c.name + ": " + c.reason + "\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+const std::string dump_bytes = as_text(crafted_font_image());
+const std::string bitmap_bytes = font_bitmap_of(crafted_font_image().data());
+
+INSTANTIATE_TEST_SUITE_P(
+    files, refused_image,
+    testing::Values(
+        refused_case{"a short file", "short.rom", not_a_font_image, made::file,
+                     dump_bytes.substr(1)},
+        refused_case{"a long file", "long.rom", not_a_font_image, made::file, dump_bytes + "\n"},
+        refused_case{"an empty file", "empty.rom", not_a_font_image, made::file, ""},
+        refused_case{"a truncated bitmap", "cut.bmp", not_a_font_image, made::file,
+                     bitmap_bytes.substr(0, bitmap_bytes.size() - 1)},
+        refused_case{"a bitmap of another size", "small.bmp", not_a_font_image, made::file,
+                     font_bitmap_of(crafted_font_image().data(), {.width = 1024})},
+        refused_case{"a bitmap of another depth", "deep.bmp", not_a_font_image, made::file,
+                     font_bitmap_of(crafted_font_image().data(), {.bits_per_pixel = 8})},
+        refused_case{"a missing file", "missing.rom", "No such file or directory"},
+        refused_case{"a directory", "fonts", "Is a directory", made::folder},
+        refused_case{"a name under a file", "input/font.rom", "Not a directory"},
+        // Reading a process's memory from address 0 fails, even for root.
+        refused_case{"a file that cannot be read", "/proc/self/mem", "Input/output error"},
+        refused_case{"a file whose reading fails part-way",
+                     "font.rom",
+                     "Input/output error",
+                     made::file,
+                     dump_bytes,
+                     {"LD_PRELOAD=" CGDOTS_FAILING_READ, "CGDOTS_FAIL_NAME=font.rom",
+                      "CGDOTS_FAIL_AFTER=100000", "ASAN_OPTIONS=verify_asan_link_order=0"}}),
+    [](const auto &info) { return test_name(info.param.what); });
+
+} // namespace
