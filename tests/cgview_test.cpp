@@ -58,6 +58,22 @@ TEST_F(cgview, draws_the_font_images_dots_in_the_png) {
     }
 }
 
+TEST_F(cgview, makes_the_readmes_picture_with_the_command_it_shows) {
+  const std::string command =
+      "head -n 1 examples/sample.txt | cgdots | cgview --png sample.png --scale 2 --width 1000";
+  ASSERT_NE(read_all(CGDOTS_SOURCE_DIR "/README.md").find("`" + command + "`"), std::string::npos);
+  ASSERT_EQ(shell("mkdir bin examples && ln -s '" CGDOTS_BINARY "' '" CGVIEW_BINARY
+                  "' bin && cp '" CGDOTS_SAMPLE "' examples && export PATH=\"$PWD/bin:$PATH\" && " +
+                  command),
+            0);
+  const image made = read_png(dir / "sample.png");
+  const image committed = read_png(CGDOTS_SOURCE_DIR "/examples/sample.png");
+  EXPECT_EQ(made.width, committed.width);
+  EXPECT_EQ(made.height, committed.height);
+  EXPECT_TRUE(made.gray == committed.gray) << "regenerate examples/sample.png with that command";
+  EXPECT_GT(made.width, 0u);
+}
+
 TEST_F(cgview, draws_half_blocks_in_the_terminal) {
   file("glyph", "01230000\n33000000\n00000000\n00000000\n\n");
   ASSERT_EQ(shell(cgview_command("glyph > out")), 0);

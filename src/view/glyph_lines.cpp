@@ -123,17 +123,14 @@ std::string line_read(reader &in, line_layout &line, const char *text, std::size
   return row_read(in, line, text, size, draw);
 }
 
-constexpr std::size_t no_line = static_cast<std::size_t>(-1);
-
-// The size of the line at p without its LF, or no_line when the size bytes
-// at p hold no LF. A row holds no LF: look first where a row's would be.
-std::size_t line_size(const char *p, std::size_t size) {
+// The digits of the row at p when the size bytes there start with one and
+// its LF, else 0: the common case, seen without looking for the LF.
+std::size_t row_size(const char *p, std::size_t size) {
   if (size > 8 && p[8] == '\n' && digits_8(p))
     return 8;
   if (size > 16 && p[16] == '\n' && digits_8(p) && digits_8(p + 8))
     return 16;
-  const char *newline = static_cast<const char *>(std::memchr(p, '\n', size));
-  return newline ? static_cast<std::size_t>(newline - p) : no_line;
+  return 0;
 }
 
 std::string system_error(const char *name, int error) {
@@ -144,8 +141,17 @@ std::string read_input(int fd, reader &in, line_layout &line, std::vector<char> 
                        const line_drawer &draw, const std::function<std::string()> &before_read) {
   std::size_t start = 0, end = 0;
   for (;;) {
-    if (const std::size_t size = line_size(buffer.data() + start, end - start); size != no_line) {
-      if (std::string stop = line_read(in, line, buffer.data() + start, size, draw); !stop.empty())
+    const char *text = buffer.data() + start;
+    if (const std::size_t size = row_size(text, end - start)) {
+      ++in.line_number;
+      if (std::string stop = row_read(in, line, text, size, draw); !stop.empty())
+        return stop;
+      start += size + 1;
+      continue;
+    }
+    if (const char *newline = static_cast<const char *>(std::memchr(text, '\n', end - start))) {
+      const std::size_t size = static_cast<std::size_t>(newline - text);
+      if (std::string stop = line_read(in, line, text, size, draw); !stop.empty())
         return stop;
       start += size + 1;
       continue;

@@ -3,7 +3,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -58,11 +61,47 @@ char *reserve(std::size_t size) {
   return buffer.data() + used;
 }
 
+// The characters of every four digits, the first digit in the low two bits
+// of the index.
+struct four_blocks {
+  char bytes[12];
+  std::size_t size;
+};
+
+constexpr std::array<four_blocks, 256> make_four_blocks() {
+  std::array<four_blocks, 256> table{};
+  for (unsigned index = 0; index < 256; ++index)
+    for (unsigned digit = 0; digit < 4; ++digit) {
+      const block &b = blocks[(index >> (2 * digit)) & 3];
+      for (std::size_t i = 0; i < b.size; ++i)
+        table[index].bytes[table[index].size++] = b.bytes[i];
+    }
+  return table;
+}
+
+constexpr std::array<four_blocks, 256> four_blocks_of = make_four_blocks();
+
+unsigned four_digits(const char *digits) {
+  std::uint32_t bytes;
+  std::memcpy(&bytes, digits, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big)
+    bytes = __builtin_bswap32(bytes);
+  bytes &= 0x03030303;
+  bytes = (bytes | bytes >> 6) & 0x000F000F;
+  return (bytes | bytes >> 12) & 0xFF;
+}
+
 // One row of digits, without the spaces that would end it.
 char *put_row(char *out, const char *digits, std::size_t width) {
   while (width > 0 && digits[width - 1] == '0')
     --width;
-  for (std::size_t column = 0; column < width; ++column) {
+  std::size_t column = 0;
+  for (; column + 4 <= width; column += 4) {
+    const four_blocks &b = four_blocks_of[four_digits(digits + column)];
+    std::memcpy(out, b.bytes, sizeof b.bytes);
+    out += b.size;
+  }
+  for (; column < width; ++column) {
     const block &b = blocks[digits[column] - '0'];
     std::memcpy(out, b.bytes, 3);
     out += b.size;
