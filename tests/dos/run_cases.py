@@ -9,7 +9,10 @@ keeps its output in a file, its standard error in another (through
 ERRTO.COM) and its exit status (through IF ERRORLEVEL) in a third, and the
 comparison is made here afterwards. A program that finds the guard after
 its output buffer damaged exits with status 3, which no case expects.
-NEWLINES.COM writes the worst case for that buffer.
+NEWLINES.COM writes the worst case for that buffer. Two more starts: one
+with the stand-in recording the registers of each call, and one that ends
+on a read of the console, which waits for a key for ever: all the output
+before it must have been written by then.
 """
 import os
 import shutil

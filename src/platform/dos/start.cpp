@@ -1,6 +1,5 @@
 // The C++ side of start-up: clears .bss, runs the static constructors,
 // splits the command tail into arguments and runs the entry point.
-#include <cstdint>
 #include <cstring>
 
 #include "command_tail.h"
