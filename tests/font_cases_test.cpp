@@ -45,10 +45,22 @@ TEST(font_cases, each_code_prints_its_cell_at_its_width) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, glyph_of(c.cell));
     EXPECT_EQ(r.out.find('\n'), static_cast<std::size_t>(c.columns));
+    EXPECT_EQ(r.out.size(), (c.columns + 1u) * 8 + 1); // 8 digit rows: 16 dots tall
 #if CGDOTS_COMMITTED_IMAGE
     EXPECT_EQ(r.out.find_first_of("123") != std::string::npos, c.drawn);
 #endif
   }
+}
+
+// Rows 29h-2Bh are half-width: 8 dots wide, 16 tall, whatever the image.
+TEST(font_cases, the_half_width_rows_are_8x16) {
+  for (unsigned row = 0x29; row <= 0x2B; ++row)
+    for (unsigned column = 0x21; column <= 0x7E; ++column) {
+      std::uint8_t record[34] = {};
+      read_character_pattern(static_cast<std::uint16_t>(row << 8 | column), record);
+      EXPECT_EQ(record[0], 2) << std::hex << row << column;
+      EXPECT_EQ(record[1], 1) << std::hex << row << column;
+    }
 }
 
 #if CGDOTS_COMMITTED_IMAGE

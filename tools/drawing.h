@@ -14,9 +14,9 @@ glyph left_block(int eighths, int width, int height);
 glyph top_dot_row(int width, int height);
 glyph right_dot_column(int width, int height);
 
-// A box-drawing piece U+2500-U+254B, one of U+2550-U+256C where one line
-// is double, or an arc
-// U+256D-U+2570, from its four arms; nothing for another character.
+// A box-drawing piece from its four arms: U+2500-U+254B, those of
+// U+2550-U+256C where one line is double, and the arcs U+256D-U+2570;
+// nothing for another character.
 // The lines cross where the fonts' own pieces cross, so that the drawn
 // pieces join theirs: in an 8x16 cell at dot column 3 and row 8, in a 16x16
 // cell at column 7 and row 7; a heavy line adds the column to the right or
