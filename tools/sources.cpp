@@ -174,9 +174,10 @@ constexpr source table[] = {
     empty(0x2C21, 0x2C23, blank_cell),
     drawn(0x2C24, 0x2C6F, how::box, 0x2500),
     empty(0x2C70, 0x2C7E, blank_cell),
-    // Row 2Dh, NEC's special characters, and rows 79h-7Ch, NEC's selection
-    // of IBM's extension kanji: as code page 932 has them at these cells.
+
+    // Row 2Dh: NEC's special characters, as code page 932 has them here.
     nec(0x2D21, 0x2D7E),
+
     // The kanji in the order of JIS C 6226-1978, which the machine keeps:
     // the pairs that 1983 exchanged, and the four kanji whose cells 1983
     // gave to simpler forms, in their first places.
@@ -229,6 +230,8 @@ constexpr source table[] = {
     from(0x724D, 0x724D, font_id::shnmk16, 0x3033, exchanged78),
     from(0x7274, 0x7274, font_id::shnmk16, 0x3229, exchanged78),
     empty(0x7421, 0x747E, added83),
+
+    // Rows 79h-7Ch: NEC's selection of IBM's extension kanji, likewise.
     nec(0x7921, 0x797E),
     nec(0x7A21, 0x7A7E),
     nec(0x7B21, 0x7B7E),
