@@ -343,6 +343,14 @@ TEST_F(cgview, answers_help) {
   EXPECT_EQ(read_all(dir / "out").substr(0, usage.size()), usage);
 }
 
+TEST_F(cgview, names_an_output_it_cannot_write) {
+  file("glyph", glyph(8, 4));
+  for (const char *options : {"", "--png - "}) {
+    EXPECT_EQ(shell(cgview_command(std::string(options) + "glyph > /dev/full 2> err")), 1);
+    EXPECT_EQ(read_all(dir / "err"), "cgview: standard output: No space left on device\n");
+  }
+}
+
 TEST_F(cgview, names_an_input_it_cannot_read) {
   file("glyph", glyph(8, 4));
   EXPECT_EQ(shell(cgview_command("glyph missing > out 2> err")), 1);

@@ -97,7 +97,7 @@ std::string open_output(const char *name, output_file &out) {
   }
   if (S_ISREG(status.st_mode)) {
     // What cannot be written into is not replaced either.
-    if (::access(name, W_OK) != 0)
+    if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0)
       return failed(out, errno);
     return open_temporary(out, &status);
   }

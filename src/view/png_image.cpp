@@ -12,8 +12,8 @@
 
 namespace {
 
-// Level 1 makes an image hardly larger than the default level does, in a
-// fraction of the time (bench/README.md).
+// Level 1 makes an image a sixth larger than zlib's default level does, in a
+// fifth of the time; the deflate is most of cgview's time (bench/README.md).
 constexpr int compression_level = 1;
 
 constexpr std::size_t block_size = 1 << 20;
@@ -145,11 +145,11 @@ bool encode_png(png_job *job) {
   return write_all(job->fd, job->out, job->out_used, &job->error);
 }
 
-} // namespace
-
 unsigned char *dot_row(dot_picture &picture, std::size_t y) {
   return picture.blocks[y / picture.rows_a_block].get() + y % picture.rows_a_block * picture.stride;
 }
+
+} // namespace
 
 std::string add_line(dot_picture &picture, const glyph_line &line) {
   if (picture.stride == 0) {
