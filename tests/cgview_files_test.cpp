@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         target_case{"fifo_with_a_reader",
                     "mkfifo fifo.png",
-                    "{ cat fifo.png > got & } && " + cgview_png + "fifo.png in && wait",
+                    "{ timeout 60 cat fifo.png > got & } && timeout 60 " + cgview_png +
+                        "fifo.png in && wait",
                     0,
                     {"in", "fifo.png", "got"},
                     [](const fs::path &dir, const std::string &png) {
