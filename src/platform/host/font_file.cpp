@@ -69,6 +69,18 @@ void convert_bitmap(const unsigned char *pixels, unsigned char *image) {
     }
 }
 
+// How many bytes of the file that starts with head make up its font image:
+// font_rom_size, or the end of a bitmap's pixel data; 0 if it is in neither
+// format. head holds the file's first bytes, one more than a dump or all of
+// a shorter file; a file of a dump's size is too short for a bitmap.
+std::size_t font_file_size(std::span<const unsigned char> head) {
+  if (head.size() == font_rom_size)
+    return font_rom_size;
+  if (is_font_bitmap_header(head))
+    return little_endian(head, 10, 4) + bitmap_pixels_size;
+  return 0;
+}
+
 // Appends up to size bytes more of the input to bytes; 0 or a negative
 // error number.
 int read_more(int handle, std::vector<unsigned char> &bytes, std::size_t size) {
@@ -103,14 +115,6 @@ int read_font_file(const char *name, std::vector<unsigned char> &bytes) {
 alignas(64) unsigned char loaded_image[font_rom_size];
 
 } // namespace
-
-std::size_t font_file_size(std::span<const unsigned char> head) {
-  if (head.size() == font_rom_size)
-    return font_rom_size;
-  if (is_font_bitmap_header(head))
-    return little_endian(head, 10, 4) + bitmap_pixels_size;
-  return 0;
-}
 
 bool make_font_image(std::span<const unsigned char> file, unsigned char *image) {
   const std::size_t size = font_file_size(file.first(std::min(file.size(), font_rom_size + 1)));

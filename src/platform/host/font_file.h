@@ -7,12 +7,6 @@
 #include <cstddef>
 #include <span>
 
-// How many bytes of the file that starts with head make up its font image:
-// font_rom_size or the end of a bitmap's pixel data; 0 if it is in neither
-// format. head holds the first bytes of the file, up to one more than a dump
-// or all of a shorter file.
-std::size_t font_file_size(std::span<const unsigned char> head);
-
 // Fills image (font_rom_size bytes, laid out as a dump) from the bytes of a
 // whole font file; a bitmap, which has no 8x8 set, gets the built-in image's.
 // False, image untouched, if the bytes are in neither format or a bitmap's
