@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cgview_support.h"
 
@@ -22,7 +23,7 @@ struct target_case {
   std::string command; // cgview's arguments and redirections; "in" is a good input
   int status;
   std::set<std::string> names; // what the folder holds afterwards
-  std::function<void(const fs::path &dir, const std::string &png)> check;
+  std::function<void(const fs::path &dir)> check;
 };
 
 class cgview_target : public cgview_folder, public testing::WithParamInterface<target_case> {
@@ -46,18 +47,33 @@ std::string as_a_user(const std::string &command) {
   return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command : command;
 }
 
+// Whether png is the image of "in": an 8x8 glyph all dots, then a 16x16 one
+// of its upper dots only.
+bool is_the_picture(const std::string &png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+    return false;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<unsigned char> gray(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr) || image.width != 24 ||
+      image.height != 16)
+    return false;
+  for (unsigned y = 0; y < 16; ++y)
+    for (unsigned x = 0; x < 24; ++x)
+      if ((gray[y * 24 + x] != 0) != (x < 8 ? y < 8 : y % 2 == 0))
+        return false;
+  return true;
+}
+
 TEST_P(cgview_target, holds_what_it_should_afterwards) {
   file("in", glyph(8, 4) + glyph(16, 8, '1'));
-  ASSERT_EQ(shell(cgview_command("--png - in > image")), 0);
-  const std::string png = read_all(dir / "image");
-  ASSERT_EQ(png.substr(1, 3), "PNG");
-  fs::remove(dir / "image");
   if (!GetParam().setup.empty()) {
     ASSERT_EQ(shell(GetParam().setup), 0);
   }
   EXPECT_EQ(shell("umask 027; " + GetParam().command), GetParam().status);
   EXPECT_EQ(names(), GetParam().names);
-  GetParam().check(dir, png);
+  GetParam().check(dir);
 }
 
 const std::string cgview_png = "'" CGVIEW_BINARY "' --png ";
@@ -70,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                     cgview_png + "out.png in",
                     0,
                     {"in", "out.png"},
-                    [](const fs::path &dir, const std::string &png) {
-                      EXPECT_EQ(read_all(dir / "out.png"), png);
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(is_the_picture(read_all(dir / "out.png")));
                       EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 0640); // the umask's
                     }},
         target_case{"regular_file",
@@ -79,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     cgview_png + "out.png in",
                     0,
                     {"in", "out.png"},
-                    [](const fs::path &dir, const std::string &png) {
-                      EXPECT_EQ(read_all(dir / "out.png"), png);
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(is_the_picture(read_all(dir / "out.png")));
                       EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 0604); // kept
                     }},
         target_case{"symlink",
@@ -88,18 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
                     cgview_png + "link.png in",
                     0,
                     {"in", "link.png", "target.png"},
-                    [](const fs::path &dir, const std::string &png) {
+                    [](const fs::path &dir) {
                       EXPECT_EQ(fs::read_symlink(dir / "link.png"), "target.png");
-                      EXPECT_EQ(read_all(dir / "target.png"), png);
+                      EXPECT_TRUE(is_the_picture(read_all(dir / "target.png")));
                     }},
         target_case{"symlink_to_a_new_name",
                     "ln -s target.png link.png",
                     cgview_png + "link.png in",
                     0,
                     {"in", "link.png", "target.png"},
-                    [](const fs::path &dir, const std::string &png) {
+                    [](const fs::path &dir) {
                       EXPECT_EQ(fs::read_symlink(dir / "link.png"), "target.png");
-                      EXPECT_EQ(read_all(dir / "target.png"), png);
+                      EXPECT_TRUE(is_the_picture(read_all(dir / "target.png")));
                     }},
         target_case{"fifo_with_a_reader",
                     "mkfifo fifo.png",
@@ -107,25 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
                         "fifo.png in && wait",
                     0,
                     {"in", "fifo.png", "got"},
-                    [](const fs::path &dir, const std::string &png) {
+                    [](const fs::path &dir) {
                       EXPECT_TRUE(S_ISFIFO(mode_of(dir / "fifo.png")));
-                      EXPECT_EQ(read_all(dir / "got"), png);
+                      EXPECT_TRUE(is_the_picture(read_all(dir / "got")));
                     }},
-        target_case{"standard_output",
-                    "",
-                    cgview_png + "- in > got",
-                    0,
-                    {"in", "got"},
-                    [](const fs::path &dir, const std::string &png) {
-                      EXPECT_EQ(read_all(dir / "got"), png);
-                    }},
+        target_case{
+            "standard_output",
+            "",
+            cgview_png + "- in > got",
+            0,
+            {"in", "got"},
+            [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(read_all(dir / "got"))); }},
         target_case{"full_device",
                     // Our own node for /dev/full where we may make one.
                     "if [ \"$(id -u)\" = 0 ]; then mknod full c 1 7; else ln -s /dev/full full; fi",
                     cgview_png + "full in 2> err",
                     1,
                     {"in", "full", "err"},
-                    [](const fs::path &dir, const std::string &) {
+                    [](const fs::path &dir) {
                       EXPECT_TRUE(fs::is_character_file(dir / "full"));
                       EXPECT_EQ(read_all(dir / "err"), "cgview: full: No space left on device\n");
                     }},
@@ -134,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                     as_a_user(cgview_png + "folder/out.png in 2> err"),
                     1,
                     {"in", "folder", "err"},
-                    [](const fs::path &dir, const std::string &) {
+                    [](const fs::path &dir) {
                       EXPECT_TRUE(fs::is_empty(dir / "folder"));
                       EXPECT_EQ(read_all(dir / "err"),
                                 "cgview: folder/out.png: Permission denied\n");
@@ -144,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     cgview_png + "out.png in 2> err",
                     1,
                     {"in", "out.png", "err"},
-                    [](const fs::path &dir, const std::string &) {
+                    [](const fs::path &dir) {
                       EXPECT_TRUE(fs::is_empty(dir / "out.png"));
                       EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Is a directory\n");
                     }},
@@ -153,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     cgview_png + "out.png in",
                     0,
                     {"in", "out.png", "out.png.partial"},
-                    [](const fs::path &dir, const std::string &png) {
-                      EXPECT_EQ(read_all(dir / "out.png"), png);
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(is_the_picture(read_all(dir / "out.png")));
                       EXPECT_EQ(read_all(dir / "out.png.partial"), "theirs\n");
                     }},
         target_case{"bad_input",
@@ -162,17 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                     cgview_png + "out.png bad 2> err",
                     1,
                     {"in", "bad", "out.png", "err"},
-                    [](const fs::path &dir, const std::string &) {
-                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
-                    }},
+                    [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "out.png"), "old\n"); }},
         target_case{"bad_input_through_a_symlink",
                     "echo old > target.png && ln -s target.png link.png && echo 0000 > bad",
                     cgview_png + "link.png bad 2> err",
                     1,
                     {"in", "bad", "link.png", "target.png", "err"},
-                    [](const fs::path &dir, const std::string &) {
-                      EXPECT_EQ(read_all(dir / "target.png"), "old\n");
-                    }}),
+                    [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "target.png"), "old\n"); }}),
     [](const auto &info) { return std::string(info.param.what); });
 
 } // namespace
