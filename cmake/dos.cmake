@@ -32,7 +32,7 @@ set(dos_output_sources
   src/platform/dos/text_output.cpp src/platform/dos/diagnostics.cpp
   src/platform/dos/error_texts.cpp)
 set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_PART_SOURCES} ${dos_output_sources}
-  src/platform/dos/bios.cpp src/platform/dos/files.cpp)
+  src/platform/dos/bios.cpp src/platform/dos/files.cpp src/platform/dos/glyph_cache.cpp)
 
 # The object of source, compiled for MS-DOS, in variable object.
 function(cgdots_dos_object source object)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bios.h"
+#include "glyph_cache.h"
 #include "output.h"
 
 namespace {
@@ -70,10 +71,16 @@ std::uint16_t read_font_pattern(std::uint8_t function, std::uint16_t code, font_
   return call_int18(function, static_cast<std::uint8_t>(code & 0xFF), code, record);
 }
 
-void print_glyph(std::uint16_t code) {
+namespace {
+
+// The request, the record and its rows. Apart from the copying of kept
+// texts, so that the scanner's loop, where the copying is in line, stays
+// small.
+[[gnu::noinline]] void render_glyph(std::uint16_t code) {
   font_pattern record{};
   read_font_pattern(read_pattern_function, code, &record);
-  char *out = reserve_output(longest_glyph);
+  char *const text = reserve_output(longest_glyph);
+  char *out = text;
   // The sizes the character generator gives have loops of a fixed count.
   if (record.width == 1 && record.height == 1)
     out = put_narrow_rows(out, record.bits, 4);
@@ -87,5 +94,13 @@ void print_glyph(std::uint16_t code) {
   else
     out = put_wide_rows(out, record.bits, std::min<std::size_t>(record.height * 4u, 8));
   *out++ = '\n';
+  keep_glyph(code, text, static_cast<std::size_t>(out - text));
   commit_output(out);
+}
+
+} // namespace
+
+void print_glyph(std::uint16_t code) {
+  if (!print_kept_glyph(code))
+    render_glyph(code);
 }

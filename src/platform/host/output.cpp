@@ -1,49 +1,236 @@
 #include "output.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "diagnostics.h"
 
+// Standard output goes out in blocks. Into a pipe, the pipe is first grown
+// as far as the system lets it, and the blocks are handed to it with
+// vmsplice(2) where the system allows: the pipe then holds the program's own
+// pages instead of a copy. A reader may pass those pages onward (a splice into
+// another pipe or a socket) and read them long after, so a page handed over
+// is never written again: the blocks are laid out one after another in a
+// region of fresh memory (a transparent huge page, which makes fresh memory
+// cheap), and once the region is used up it is dropped and the next one comes
+// fresh. A partial block (a flush before the program waits for input, or at
+// the end) goes by write(2), which copies, so that its bytes may be written
+// again. Anything refused (huge pages, vmsplice) leaves plain writes.
+// CGDOTS_PLAIN_WRITES (any value) turns the hand-over off, for the
+// benchmarks and the tests.
+
 namespace {
 
-constexpr std::size_t buffer_size = 64 * 1024;
-
-// Room for a whole reservation past the last full block, so that a block
-// goes out whole.
-char buffer[buffer_size + output_reserve_limit];
-std::size_t used = 0;
+[[noreturn]] void write_failed(int error) {
+  report_error("standard output", -error);
+  std::_Exit(1);
+}
 
 void write_all(const char *bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t count = ::write(STDOUT_FILENO, bytes, size);
     if (count < 0 && errno == EINTR)
       continue;
-    if (count < 0) {
-      report_error("standard output", -errno);
-      std::_Exit(1);
-    }
+    if (count < 0)
+      write_failed(errno);
+    if (count == 0)
+      write_failed(ENOSPC); // nothing taken of a non-empty buffer
     bytes += count;
     size -= static_cast<std::size_t>(count);
   }
 }
 
+// The block of plain writes.
+constexpr std::size_t write_block = 256 * 1024;
+alignas(4096) char write_buffer[write_block + output_reserve_limit];
+
+// The bytes not yet out are [start, next); once next reaches limit, the
+// block [start, limit) goes out. A reservation may run past limit by up to
+// output_reserve_limit bytes, which start the next block.
+char *start = write_buffer;
+char *next = write_buffer;
+char *limit = write_buffer + write_block;
+bool way_chosen = false;
+
+// The hand-over's region: one huge page of fresh memory, then one ordinary
+// page that takes what a reservation runs past the region's end. It goes to
+// the pipe in two blocks.
+constexpr std::size_t largest_region = 2 * 1024 * 1024;
+char *region = nullptr;
+std::size_t region_size = 0;
+std::size_t page_size = 0;
+std::size_t hand_block = 0;
+
+// The number in the first line of a file under /proc or /sys; 0 if none.
+std::size_t number_in(const char *path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  char text[64];
+  const ssize_t count = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (count <= 0)
+    return 0;
+  text[count] = 0;
+  return std::strtoul(text, nullptr, 10);
+}
+
+// Whether the system gives transparent huge pages to memory that asks.
+bool huge_pages_offered() {
+  const int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  char text[128];
+  const ssize_t count = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (count <= 0)
+    return false;
+  text[count] = 0;
+  return std::strstr(text, "[never]") == nullptr;
+}
+
+// Maps the hand-over's region, aligned to its huge page. Where huge pages
+// are larger than largest_region, memory would grow with them: none then.
+bool map_region() {
+  const std::size_t huge = number_in("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  if (huge == 0 || huge > largest_region || huge % (2 * page) != 0 || !huge_pages_offered())
+    return false;
+  const std::size_t size = huge;
+  const std::size_t mapped = size + huge + page;
+  void *at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED)
+    return false;
+  char *const base = static_cast<char *>(at);
+  char *const aligned =
+      reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(base) + huge - 1) / huge * huge);
+  if (aligned != base)
+    ::munmap(base, static_cast<std::size_t>(aligned - base));
+  char *const end = aligned + size + page;
+  if (end != base + mapped)
+    ::munmap(end, static_cast<std::size_t>(base + mapped - end));
+  if (::madvise(aligned, size, MADV_HUGEPAGE) != 0) {
+    ::munmap(aligned, size + page);
+    return false;
+  }
+  region = aligned;
+  region_size = size;
+  page_size = page;
+  hand_block = size / 2;
+  return true;
+}
+
+// Grows the pipe as far as the system lets it; a refusal leaves it as it is.
+void grow_pipe() {
+  const std::size_t most = number_in("/proc/sys/fs/pipe-max-size");
+  if (most > 0 && most <= static_cast<std::size_t>(INT32_MAX))
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, static_cast<int>(most));
+}
+
+// Moves the bytes from start into buffer, as its first block.
+void move_to(char *buffer, std::size_t block) {
+  const std::size_t kept = static_cast<std::size_t>(next - start);
+  std::memmove(buffer, start, kept);
+  start = buffer;
+  next = buffer + kept;
+  limit = buffer + block;
+}
+
+// Into a pipe, the hand-over where the system allows it; plain writes
+// everywhere else. Chosen once the first whole block is ready.
+void choose_way() {
+  way_chosen = true;
+  struct stat status;
+  if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISFIFO(status.st_mode))
+    return;
+  grow_pipe();
+  if (!std::getenv("CGDOTS_PLAIN_WRITES"))
+    map_region();
+}
+
+// Hands size bytes to the pipe; false, having handed some of them, where the
+// system refuses.
+bool hand_over(const char *&bytes, std::size_t &size) {
+  while (size > 0) {
+    iovec pages{const_cast<char *>(bytes), size};
+    const ssize_t count = ::vmsplice(STDOUT_FILENO, &pages, 1, 0);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0)
+      return false;
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// Leaves the hand-over for plain writes, the region's pages as they are.
+void leave_region() {
+  move_to(write_buffer, write_block);
+  ::munmap(region, region_size + page_size);
+  region = nullptr;
+}
+
+void hand_over_block() {
+  const char *bytes = start;
+  std::size_t size = static_cast<std::size_t>(limit - start);
+  if (!hand_over(bytes, size)) {
+    write_all(bytes, size);
+    start = limit;
+    leave_region();
+    return;
+  }
+  start = limit;
+  if (limit != region + region_size) {
+    limit += hand_block;
+    return;
+  }
+  // The region is used up: every page of it in the pipe, or gone through
+  // it. Dropping them gives fresh pages at the same addresses.
+  if (::madvise(region, region_size, MADV_DONTNEED) != 0) {
+    leave_region();
+    return;
+  }
+  move_to(region, hand_block);
+}
+
+void send_block() {
+  if (!way_chosen) {
+    choose_way();
+    if (region) {
+      move_to(region, hand_block);
+      if (next < limit)
+        return;
+    }
+  }
+  if (region) {
+    hand_over_block();
+    return;
+  }
+  write_all(start, static_cast<std::size_t>(limit - start));
+  start = limit;
+  move_to(write_buffer, write_block);
+}
+
 } // namespace
 
 char *reserve_output(std::size_t) {
-  if (used >= buffer_size) {
-    write_all(buffer, buffer_size);
-    used -= buffer_size;
-    std::memcpy(buffer, buffer + buffer_size, used);
-  }
-  return buffer + used;
+  if (next >= limit) [[unlikely]]
+    send_block();
+  return next;
 }
 
-void commit_output(char *end) { used = static_cast<std::size_t>(end - buffer); }
+void commit_output(char *end) { next = end; }
 
 void flush_output() {
-  write_all(buffer, used);
-  used = 0;
+  write_all(start, static_cast<std::size_t>(next - start));
+  next = start;
 }

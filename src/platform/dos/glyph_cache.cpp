@@ -1,0 +1,7 @@
+// MS-DOS keeps no glyph: the patterns of the user-definable rows can change
+// while a program runs, and 64 KiB hold the whole program.
+#include "glyph_cache.h"
+
+bool print_kept_glyph(std::uint16_t) { return false; }
+
+void keep_glyph(std::uint16_t, const char *, std::size_t) {}

@@ -1,0 +1,96 @@
+#include "glyph_cache.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "kept_glyphs.h"
+#include "output.h"
+
+namespace {
+
+// A text is copied in whole pieces; the bytes past its end that the last
+// piece carries land where the next glyph goes.
+constexpr std::size_t piece = 16;
+constexpr std::size_t in_pieces(std::size_t size) { return (size + piece - 1) / piece * piece; }
+
+// The longest text kept, in whole pieces; every glyph fits (16 rows of 8
+// digits, the longest, take 145 bytes).
+constexpr std::size_t longest_kept = 160;
+static_assert(longest_kept <= output_reserve_limit && longest_kept % piece == 0);
+
+// The texts, one after another, each at a piece boundary. Only the pages
+// that hold texts are ever touched, so that memory grows with the distinct
+// glyphs printed.
+alignas(64) char texts[kept_text_limit * longest_kept];
+std::size_t texts_used = 0;
+std::size_t texts_kept = 0;
+
+// A text's place: its offset in texts shifted left by 8, its size in the low
+// byte; 0 for none.
+using place = std::uint32_t;
+static_assert(sizeof texts <= place{1} << 24);
+
+constexpr place place_of(std::size_t offset, std::size_t size) {
+  return static_cast<place>(offset << 8 | size);
+}
+const char *text_at(place where) { return texts + (where >> 8); }
+std::size_t size_of(place where) { return where & 0xFF; }
+
+// The place of each code's text.
+place places[65536];
+
+// The places of the texts kept, found by their bytes: codes with the same
+// glyph share one text (every code outside the character sets prints the
+// same blank cell). Open addressing, never fuller than three quarters.
+constexpr std::size_t slot_count = 16 * 1024;
+static_assert(kept_text_limit * 4 <= slot_count * 3);
+place slots[slot_count];
+
+std::uint32_t hash_of(const char *text, std::size_t size) {
+  std::uint32_t hash = 2166136261u; // FNV-1a
+  for (std::size_t i = 0; i < size; ++i)
+    hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+  return hash;
+}
+
+} // namespace
+
+bool print_kept_glyph(std::uint16_t code) {
+  const place where = places[code];
+  if (where == 0)
+    return false;
+  const char *const text = text_at(where);
+  const std::size_t size = size_of(where);
+  char *const out = reserve_output(longest_kept);
+  std::memcpy(out, text, 48);
+  for (std::size_t at = 48; at < size; at += piece)
+    std::memcpy(out + at, text + at, piece);
+  commit_output(out + size);
+  return true;
+}
+
+void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
+  if (size == 0 || size > longest_kept || places[code] != 0)
+    return;
+  std::size_t slot = hash_of(text, size) % slot_count;
+  for (; slots[slot] != 0; slot = (slot + 1) % slot_count) {
+    const place kept = slots[slot];
+    if (size_of(kept) == size && std::memcmp(text_at(kept), text, size) == 0) {
+      places[code] = kept;
+      return;
+    }
+  }
+  if (texts_kept == kept_text_limit)
+    return;
+  std::memcpy(texts + texts_used, text, size);
+  places[code] = slots[slot] = place_of(texts_used, size);
+  texts_used += in_pieces(size);
+  ++texts_kept;
+}
+
+void forget_kept_glyphs() {
+  std::memset(places, 0, sizeof places);
+  std::memset(slots, 0, sizeof slots);
+  texts_used = 0;
+  texts_kept = 0;
+}

@@ -1,0 +1,8 @@
+// The fake machine keeps no glyph, as MS-DOS keeps none: every print asks
+// the service. Tests of the host's store link src/platform/host/glyph_cache.cpp
+// instead.
+#include "glyph_cache.h"
+
+bool print_kept_glyph(std::uint16_t) { return false; }
+
+void keep_glyph(std::uint16_t, const char *, std::size_t) {}
