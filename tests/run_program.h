@@ -14,13 +14,15 @@
 //   EXPECT_EQ(p.wait().status, 0);
 //
 // The child starts with SIGPIPE at its default action and no signal blocked,
-// whatever this process does with them; this process ignores SIGPIPE, so
-// that a program that leaves its input unread fails a write, not the test.
+// whatever this process does with them. A program that leaves its input
+// unread makes the write to it fail, not the test: SIGPIPE is held back
+// around that write only.
 #ifndef CGDOTS_TESTS_RUN_PROGRAM_H
 #define CGDOTS_TESTS_RUN_PROGRAM_H
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +61,6 @@ class running_program {
 public:
   running_program(const std::vector<std::string> &argv, const program_options &options = {})
       : out_left(options.stdout_limit) {
-    ::signal(SIGPIPE, SIG_IGN);
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
         ::pipe2(err_pipe, O_CLOEXEC) != 0)
@@ -216,6 +217,23 @@ private:
     ::_exit(127);
   }
 
+  // A write whose EPIPE raises no SIGPIPE in this process.
+  static ssize_t write_holding_sigpipe(int fd, std::string_view bytes) {
+    sigset_t pipe_signal, before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    const int error = errno;
+    if (count < 0 && error == EPIPE) {
+      const timespec now{};
+      ::sigtimedwait(&pipe_signal, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return count;
+  }
+
   static void close_fd(int &fd) {
     if (fd >= 0)
       ::close(fd);
@@ -241,7 +259,7 @@ private:
     if (fds[1].revents)
       take(err, result.err, err_left);
     if (fds[2].revents) {
-      const ssize_t count = ::write(in, pending->data(), pending->size());
+      const ssize_t count = write_holding_sigpipe(in, *pending);
       if (count > 0)
         pending->remove_prefix(static_cast<std::size_t>(count));
       else if (count < 0 && errno != EAGAIN && errno != EINTR)
