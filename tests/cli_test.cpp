@@ -193,25 +193,22 @@ std::vector<std::string> split_glyphs(const std::string &text) {
   return list;
 }
 
-// Every Shift_JIS pair that glibc converts to a JIS X 0208 code, in order.
+// Every Shift_JIS pair that glibc converts to a JIS X 0208 code, in order:
+// the pairs of all lead bytes that convert, tried one by one.
 codes jis_x_0208_by_iconv() {
-  std::string pairs;
-  for (int lead = 0x81; lead <= 0xEF; ++lead)
-    for (int second = 0x40; second <= 0xFC; ++second)
-      if (lead <= 0x9F || lead >= 0xE0)
-        pairs += {static_cast<char>(lead), static_cast<char>(second), '\n'};
   iconv_t converter = iconv_open("EUC-JP", "SHIFT_JIS");
   codes list;
-  for (std::size_t at = 0; at < pairs.size(); at += 3) {
-    char *in = pairs.data() + at;
-    unsigned char euc[8];
-    char *out = reinterpret_cast<char *>(euc);
-    std::size_t in_left = 2, out_left = sizeof euc;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
-        sizeof euc - out_left == 2 && euc[0] >= 0xA1 && euc[1] >= 0xA1)
-      list.push_back(static_cast<std::uint16_t>((euc[0] << 8 | euc[1]) - 0x8080));
-  }
+  for (int lead = 0x81; lead <= 0xEF; ++lead)
+    for (int second = 0x40; second <= 0xFC && (lead <= 0x9F || lead >= 0xE0); ++second) {
+      char pair[2] = {static_cast<char>(lead), static_cast<char>(second)};
+      unsigned char euc[8];
+      char *in = pair, *out = reinterpret_cast<char *>(euc);
+      std::size_t in_left = 2, out_left = sizeof euc;
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
+          sizeof euc - out_left == 2 && euc[0] >= 0xA1 && euc[1] >= 0xA1)
+        list.push_back(static_cast<std::uint16_t>((euc[0] << 8 | euc[1]) - 0x8080));
+    }
   iconv_close(converter);
   return list;
 }
