@@ -1,0 +1,97 @@
+// The host's store of glyph texts in front of the glyph printer: a code's
+// pattern is asked for once, and what is copied afterwards is what the
+// printer renders.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "character_generator.h"
+#include "fake_platform.h"
+#include "glyph/print_glyph.h"
+#include "kept_glyphs.h"
+#include "reference.h"
+
+namespace {
+
+struct printed {
+  std::string text;
+  bool asked; // whether the character generator was asked
+};
+
+printed print(std::uint16_t code) {
+  fake::output.clear();
+  fake::calls.clear();
+  print_glyph(code);
+  return {fake::output, !fake::calls.empty()};
+}
+
+std::string rendered(std::uint16_t code) {
+  std::uint8_t record[34] = {};
+  fake::service(code, record);
+  return reference_rows(record);
+}
+
+// Records of every size a header can ask for, different for every code.
+void odd_record(std::uint16_t code, std::uint8_t *record) {
+  std::mt19937 random(code);
+  for (int i = 0; i < 34; ++i)
+    record[i] = static_cast<std::uint8_t>(random());
+  record[0] %= 6;
+  if (code % 3 == 0)
+    record[1] = 1;
+}
+
+class glyph_cache : public testing::Test {
+protected:
+  void SetUp() override {
+    fake::reset();
+    forget_kept_glyphs();
+  }
+};
+
+TEST_F(glyph_cache, keeps_the_text_of_every_code_as_the_printer_renders_it) {
+  fake::service = read_character_pattern;
+  // Codes that print the same glyph share its text: all of them fit.
+  for (unsigned c = 0; c <= 0xFFFF; ++c) {
+    const auto code = static_cast<std::uint16_t>(c);
+    const printed first = print(code);
+    const printed again = print(code);
+    ASSERT_TRUE(first.asked) << std::hex << c;
+    ASSERT_EQ(first.text, rendered(code)) << std::hex << c;
+    ASSERT_FALSE(again.asked) << std::hex << c;
+    ASSERT_EQ(again.text, first.text) << std::hex << c;
+  }
+  // Keeping later codes left the texts of earlier ones as they were.
+  for (unsigned c = 0; c <= 0xFFFF; ++c) {
+    const printed kept = print(static_cast<std::uint16_t>(c));
+    ASSERT_FALSE(kept.asked) << std::hex << c;
+    ASSERT_EQ(kept.text, rendered(static_cast<std::uint16_t>(c))) << std::hex << c;
+  }
+}
+
+TEST_F(glyph_cache, keeps_a_text_of_any_size_exactly) {
+  fake::service = odd_record;
+  for (unsigned c = 0; c < 4096; ++c) {
+    const auto code = static_cast<std::uint16_t>(c * 16 + 5);
+    ASSERT_EQ(print(code).text, rendered(code)) << std::hex << code;
+    const printed again = print(code);
+    ASSERT_FALSE(again.asked) << std::hex << code;
+    ASSERT_EQ(again.text, rendered(code)) << std::hex << code;
+  }
+}
+
+TEST_F(glyph_cache, renders_each_time_once_it_holds_as_many_texts_as_it_keeps) {
+  // The default service gives every code a pattern of its own.
+  for (unsigned c = 0; c <= 0xFFFF; ++c)
+    print(static_cast<std::uint16_t>(c));
+  std::size_t kept = 0;
+  for (unsigned c = 0; c <= 0xFFFF; ++c) {
+    const printed again = print(static_cast<std::uint16_t>(c));
+    kept += !again.asked;
+    ASSERT_EQ(again.text, rendered(static_cast<std::uint16_t>(c))) << std::hex << c;
+  }
+  EXPECT_EQ(kept, kept_text_limit);
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// Standard output as its reader sees it. Through a pipe, with the hand-over
+// of pages on and off, the bytes are those written into a file, whether the
+// reader copies them out or passes the pages onward and reads them late;
+// where the system refuses the hand-over, plain writes carry on; a write
+// that takes nothing is an error.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_program.h"
+#include "test_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Text whose output runs to some 10 MB, across many blocks and huge pages:
+// every one-byte code but Ctrl-Z (which ends the text), every pair a lead
+// byte starts, then lines of kanji, kana and ASCII.
+std::string mixed_text() {
+  std::string text;
+  for (int byte = 0; byte < 256; ++byte)
+    if (byte != 0x1A)
+      text += static_cast<char>(byte);
+  for (int lead = 0x81; lead <= 0xFC; ++lead)
+    if (lead <= 0x9F || lead >= 0xE0)
+      for (int trail = 0x40; trail <= 0xFC; ++trail)
+        text += {static_cast<char>(lead), static_cast<char>(trail)};
+  while (text.size() < 200'000)
+    text += "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 .TH cgdots 1\n";
+  return text;
+}
+
+// The environment for cgdots under the shim, with settings.
+std::vector<std::string> shim_env(std::vector<std::string> settings) {
+  const char *asan = std::getenv("ASAN_OPTIONS");
+  settings.push_back("LD_PRELOAD=" CGDOTS_OUTPUT_SHIM);
+  // The shim is loaded before the sanitizers' runtime.
+  settings.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                     ":verify_asan_link_order=0");
+  return settings;
+}
+
+bool huge_pages_offered() {
+  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string setting;
+  std::getline(in, setting);
+  return !setting.empty() && setting.find("[never]") == std::string::npos;
+}
+
+// Starts cgdots on the named file with standard output on out_fd, SIGPIPE at
+// its default.
+pid_t start_cgdots(const std::string &name, const std::vector<std::string> &settings, int out_fd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> env;
+  for (char **entry = environ; *entry; ++entry)
+    env.emplace_back(*entry);
+  env.insert(env.end(), settings.begin(), settings.end()); // the last of a name counts
+  std::vector<char *> envp,
+      argv = {const_cast<char *>(CGDOTS_BINARY), const_cast<char *>(name.c_str()), nullptr};
+  for (std::string &entry : env)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed =
+      posix_spawn(&pid, CGDOTS_BINARY, &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return failed ? -1 : pid;
+}
+
+// A reader that copies the bytes out of the pipe as they come.
+std::string read_copying(int fd) {
+  std::string text;
+  char block[65536];
+  for (ssize_t count; (count = ::read(fd, block, sizeof block)) != 0;) {
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count < 0)
+      break;
+    text.append(block, static_cast<std::size_t>(count));
+  }
+  return text;
+}
+
+// A reader that passes the pipe's pages onward into a pipe of its own, as
+// splice-based tools do, and reads that one only once it is full, a little
+// later each time: each page waits there while cgdots goes on writing.
+std::string read_late(int fd) {
+  int held[2];
+  if (::pipe2(held, O_CLOEXEC | O_NONBLOCK) != 0)
+    return "(no pipe)";
+  ::fcntl(held[1], F_SETPIPE_SZ, 1 << 20);
+  std::string text;
+  char block[65536];
+  const auto read_held = [&] {
+    const ssize_t count = ::read(held[0], block, sizeof block);
+    if (count > 0)
+      text.append(block, static_cast<std::size_t>(count));
+    return count > 0;
+  };
+  for (;;) {
+    const ssize_t moved =
+        ::splice(fd, nullptr, held[1], nullptr, 1 << 20, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+    if (moved > 0)
+      continue;
+    if (moved == 0 || errno != EAGAIN)
+      break;
+    pollfd input{fd, POLLIN, 0};
+    if (::poll(&input, 1, 0) == 1 && (input.revents & POLLIN)) {
+      // Bytes wait in cgdots's pipe, and ours is full: take its oldest.
+      std::this_thread::sleep_for(200us);
+      read_held();
+    } else {
+      ::poll(&input, 1, 10'000); // until cgdots writes more, or ends
+    }
+  }
+  ::close(held[1]);
+  while (read_held()) {
+  }
+  ::close(held[0]);
+  return text;
+}
+
+struct piped_output {
+  std::string out;
+  int status = -1;
+  long handed = 0; // bytes that vmsplice() handed over
+};
+
+class output : public test_folder {
+protected:
+  // What cgdots writes of the named file into a file.
+  std::string into_a_file(const std::string &name) {
+    const program_result r = run_program(
+        {CGDOTS_BINARY, name}, {.dir = dir.string(), .stdout_file = (dir / "out").string()});
+    EXPECT_EQ(r.status, 0);
+    return read_all(dir / "out");
+  }
+
+  // What reader gets of cgdots's output of the named file through a pipe,
+  // cgdots running under the shim with settings.
+  piped_output run_into_a_pipe(const std::string &name, std::vector<std::string> settings,
+                               std::string (*reader)(int)) {
+    const std::string log = (dir / "handed").string();
+    settings.push_back("CGDOTS_HANDED_LOG=" + log);
+    int pipe_fds[2];
+    EXPECT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    const pid_t pid = start_cgdots((dir / name).string(), shim_env(settings), pipe_fds[1]);
+    ::close(pipe_fds[1]);
+    EXPECT_GT(pid, 0);
+    piped_output result;
+    result.out = reader(pipe_fds[0]);
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(read_all(log));
+    for (long count; lines >> count;)
+      result.handed += count;
+    return result;
+  }
+};
+
+struct pipe_case {
+  const char *name;
+  std::vector<std::string> settings;
+  std::string (*reader)(int);
+  bool hands_over;
+};
+
+void PrintTo(const pipe_case &c, std::ostream *out) { *out << c.name; }
+
+class through_a_pipe : public output, public testing::WithParamInterface<pipe_case> {};
+
+TEST_P(through_a_pipe, gives_the_bytes_written_into_a_file) {
+  const pipe_case &c = GetParam();
+  const std::string expected = into_a_file(file("text", mixed_text()));
+  ASSERT_GT(expected.size(), 8u << 20);
+  const piped_output got = run_into_a_pipe("text", c.settings, c.reader);
+  EXPECT_EQ(got.status, 0);
+  ASSERT_EQ(got.out.size(), expected.size());
+  EXPECT_TRUE(got.out == expected) << "the bytes differ";
+  if (!c.hands_over)
+    EXPECT_EQ(got.handed, 0);
+  else if (huge_pages_offered())
+    EXPECT_GT(got.handed, 0) << "the hand-over was not used";
+  else
+    std::cout << "transparent huge pages are off here: plain writes only\n";
+}
+
+std::string case_name(const testing::TestParamInfo<pipe_case> &info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    readers, through_a_pipe,
+    testing::Values(
+        pipe_case{"handed_over_to_a_reader_that_copies", {}, read_copying, true},
+        pipe_case{"handed_over_to_a_reader_that_splices_and_reads_late", {}, read_late, true},
+        pipe_case{
+            "written_to_a_reader_that_copies", {"CGDOTS_PLAIN_WRITES=1"}, read_copying, false},
+        pipe_case{"written_to_a_reader_that_splices_and_reads_late",
+                  {"CGDOTS_PLAIN_WRITES=1"},
+                  read_late,
+                  false}),
+    case_name);
+
+// Where the system refuses the hand-over, at once or part-way through a
+// block, or refuses huge pages, the rest goes by plain writes.
+INSTANTIATE_TEST_SUITE_P(
+    refusals, through_a_pipe,
+    testing::Values(
+        pipe_case{"vmsplice_refused_at_once", {"CGDOTS_REFUSE_VMSPLICE_AFTER=0"}, read_late, false},
+        pipe_case{"vmsplice_refused_part_way", {"CGDOTS_REFUSE_VMSPLICE_AFTER=7"}, read_late, true},
+        pipe_case{"huge_pages_refused", {"CGDOTS_REFUSE_HUGE_PAGES=1"}, read_late, false}),
+    case_name);
+
+TEST_F(output, what_came_before_a_wait_arrives_after_blocks_were_handed_over) {
+  // Some 4 MB of glyphs, more than a huge page, then a line; the input
+  // stays open.
+  std::string text;
+  for (int i = 0; i < 30'000; ++i)
+    text += "\x88\x9F";
+  text += "A\n";
+  const std::string expected = into_a_file(file("text", text));
+  running_program cgdots({CGDOTS_BINARY});
+  ASSERT_TRUE(cgdots.put(text));
+  const std::string got = cgdots.read_output(expected.size(), 20s);
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected) << "the bytes differ";
+  EXPECT_EQ(cgdots.wait().status, 0);
+}
+
+TEST_F(output, a_write_that_takes_nothing_is_an_error) {
+  file("text", "A\n");
+  for (const bool into_file : {true, false}) {
+    const program_result r = run_program({CGDOTS_BINARY, "text"},
+                                         {.env = shim_env({"CGDOTS_WRITE_TAKES_NOTHING=1"}),
+                                          .dir = dir.string(),
+                                          .stdout_file = into_file ? (dir / "out").string() : ""});
+    EXPECT_EQ(r.err, "cgdots: standard output: No space left on device\n") << into_file;
+    EXPECT_EQ(r.status, 1) << into_file;
+  }
+}
+
+} // namespace
