@@ -1,5 +1,7 @@
-// The scanner on any bytes, cut into chunks anywhere: the codes it prints
-// are those of a plain decoder of the whole text, whatever the cuts.
+// The scanner on any bytes, cut into chunks anywhere, its glyphs printed
+// through the host's store of glyph texts (kept across inputs, so that most
+// come out as copies): the codes it prints are those of a plain decoder of
+// the whole text, whatever the cuts.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
