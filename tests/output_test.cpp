@@ -13,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -76,10 +78,14 @@ pid_t start_cgdots(const std::string &name, const std::vector<std::string> &sett
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> env;
+  // The settings in place of the inherited entries of their names.
+  const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> env = settings;
   for (char **entry = environ; *entry; ++entry)
-    env.emplace_back(*entry);
-  env.insert(env.end(), settings.begin(), settings.end()); // the last of a name counts
+    if (std::none_of(settings.begin(), settings.end(), [&](const std::string &setting) {
+          return name_of(setting) == name_of(*entry);
+        }))
+      env.emplace_back(*entry);
   std::vector<char *> envp,
       argv = {const_cast<char *>(CGDOTS_BINARY), const_cast<char *>(name.c_str()), nullptr};
   for (std::string &entry : env)
