@@ -87,7 +87,7 @@ int read_more(int handle, std::vector<unsigned char> &bytes, std::size_t size) {
   const std::size_t want = bytes.size() + size;
   while (bytes.size() < want) {
     const std::size_t at = bytes.size();
-    bytes.resize(std::min(want, at + std::size_t{1} << 20));
+    bytes.resize(std::min(want, at + (std::size_t{1} << 20)));
     const long count = read_input(handle, bytes.data() + at, bytes.size() - at);
     bytes.resize(at + (count > 0 ? static_cast<std::size_t>(count) : 0));
     if (count < 0)
