@@ -25,16 +25,16 @@ alignas(64) char texts[kept_text_limit * longest_kept];
 std::size_t texts_used = 0;
 std::size_t texts_kept = 0;
 
-// A text's place: its offset in texts shifted left by 8, its size in the low
-// byte; 0 for none.
-using place = std::uint32_t;
-static_assert(sizeof texts <= place{1} << 24);
+// A kept text: its address in the low 48 bits, its size above them; 0 for
+// none. One load gives the copy all it needs.
+using place = std::uint64_t;
+constexpr unsigned size_shift = 48;
+constexpr place address_mask = (place{1} << size_shift) - 1;
 
-constexpr place place_of(std::size_t offset, std::size_t size) {
-  return static_cast<place>(offset << 8 | size);
+const char *text_at(place where) {
+  return reinterpret_cast<const char *>(static_cast<std::uintptr_t>(where & address_mask));
 }
-const char *text_at(place where) { return texts + (where >> 8); }
-std::size_t size_of(place where) { return where & 0xFF; }
+std::size_t size_of(place where) { return static_cast<std::size_t>(where >> size_shift); }
 
 // The place of each code's text.
 place places[65536];
@@ -62,9 +62,17 @@ bool print_kept_glyph(std::uint16_t code) {
   const char *const text = text_at(where);
   const std::size_t size = size_of(where);
   char *const out = reserve_output(longest_kept);
+  // In tiers of the sizes the character generator gives: 37 bytes (8x8),
+  // 73 (8x16) and 137 (16x16); only odd records take the loop.
   std::memcpy(out, text, 48);
-  for (std::size_t at = 48; at < size; at += piece)
-    std::memcpy(out + at, text + at, piece);
+  if (size > 48) {
+    std::memcpy(out + 48, text + 48, 32);
+    if (size > 80) {
+      std::memcpy(out + 80, text + 80, 64);
+      for (std::size_t at = 144; at < size; at += piece)
+        std::memcpy(out + at, text + at, piece);
+    }
+  }
   commit_output(out + size);
   return true;
 }
@@ -80,10 +88,11 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
       return;
     }
   }
-  if (texts_kept == kept_text_limit)
+  const auto address = reinterpret_cast<std::uintptr_t>(texts + texts_used);
+  if (texts_kept == kept_text_limit || (address & address_mask) != address)
     return;
   std::memcpy(texts + texts_used, text, size);
-  places[code] = slots[slot] = place_of(texts_used, size);
+  places[code] = slots[slot] = address | place{size} << size_shift;
   texts_used += in_pieces(size);
   ++texts_kept;
 }
