@@ -1,5 +1,8 @@
 // The cost of one glyph and of one byte of text, with standard output
-// replaced by a buffer that is thrown away as it fills.
+// replaced by a buffer that is thrown away as it fills. micro_benchmarks
+// prints through the host's store of glyph texts, so that all but the first
+// glyph of a code are copies; micro_benchmarks_rendering keeps none and
+// renders every glyph.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
