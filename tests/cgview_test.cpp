@@ -16,6 +16,7 @@
 
 #include "cgview_support.h"
 #include "character_generator.h"
+#include "font_rom.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ class cgview : public cgview_folder {};
 
 // The dot (x, y) of a pattern as the font image holds it.
 bool font_dot_8x8(unsigned code, int x, int y) {
-  return cgdots_font_image[code * 8 + y] & (0x80 >> x);
+  return cgdots_font_image[font_rom_ank8_offset + code * 8 + y] & (0x80 >> x);
 }
 bool font_dot_16x16(unsigned row, unsigned col, int x, int y) {
-  const unsigned char *cell = cgdots_font_image + 0x1800 + (row - 0x21) * 0xC00 + (col - 0x20) * 32;
+  const unsigned char *cell = cgdots_font_image + font_rom_cell_offset(row, col);
   return cell[(x < 8 ? 0 : 16) + y] & (0x80 >> (x % 8));
 }
 

@@ -47,10 +47,20 @@ std::string bits_of(const pattern &p) {
   return std::string(p.record.begin() + 2, p.record.begin() + static_cast<long>(p.written));
 }
 
-// Where a dump keeps JIS cell (row, column), written out apart from the code
-// under test.
 constexpr std::size_t cell(unsigned row, unsigned column) {
-  return 0x1800 + (row - 0x21) * 0xC00 + (column - 0x20) * 32;
+  return font_rom_cell_offset(row, column);
+}
+
+// The layout of a dump, as emulators read it: the one place where its
+// numbers are written out apart from font_rom.h.
+TEST(font_rom, is_laid_out_as_a_dump) {
+  EXPECT_EQ(font_rom_ank8_offset, 0x0000u);
+  EXPECT_EQ(font_rom_ank16_offset, 0x0800u);
+  EXPECT_EQ(cell(0x21, 0x20), 0x1800u);
+  EXPECT_EQ(cell(0x21, 0x21), 0x1820u);
+  EXPECT_EQ(cell(0x22, 0x21), 0x2420u);
+  EXPECT_EQ(cell(0x7C, 0x7E), 0x467C0u);
+  EXPECT_EQ(font_rom_size, 288768u);
 }
 constexpr std::size_t blank = ~std::size_t{0};
 
@@ -99,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(range_case{"8x8 one-byte", 0x0041, 1, 1, 0x41 * 8},
                     range_case{"8x8 first one-byte", 0x0000, 1, 1, 0},
                     range_case{"8x8 last one-byte", 0x00FF, 1, 1, 0xFF * 8},
-                    range_case{"8x16 one-byte", 0x8041, 2, 1, 0x800 + 0x41 * 16},
-                    range_case{"8x16 first one-byte", 0x8000, 2, 1, 0x800},
-                    range_case{"8x16 last one-byte", 0x80FF, 2, 1, 0x800 + 0xFF * 16},
+                    range_case{"8x16 one-byte", 0x8041, 2, 1, font_rom_ank16_offset + 0x41 * 16},
+                    range_case{"8x16 first one-byte", 0x8000, 2, 1, font_rom_ank16_offset},
+                    range_case{"8x16 last one-byte", 0x80FF, 2, 1,
+                               font_rom_ank16_offset + 0xFF * 16},
                     range_case{"half-width row 29h", 0x2941, 2, 1, cell(0x29, 0x41)},
                     range_case{"half-width first cell", 0x2921, 2, 1, cell(0x29, 0x21)},
                     range_case{"half-width last cell", 0x2B7E, 2, 1, cell(0x2B, 0x7E)},
@@ -133,7 +144,7 @@ TEST(character_generator, answers_function_14h_only_and_returns_al) {
   EXPECT_EQ(record[1], 2);
 }
 
-#ifdef CGDOTS_COMMITTED_FONT_IMAGE
+#if CGDOTS_COMMITTED_IMAGE
 // What the committed image holds: the fonts it is made from draw every
 // printable one-byte character, each its own way.
 TEST(font_image, has_printable_one_byte_characters_that_are_drawn_and_distinct) {
@@ -169,7 +180,7 @@ TEST(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_the_built_in
   const std::string bitmap = font_bitmap_of(crafted().data());
   // The built-in 8x8 set, then the crafted image's patterns.
   bytes expected = crafted();
-  std::copy(cgdots_font_image, cgdots_font_image + 0x800, expected.begin());
+  std::copy(cgdots_font_image, cgdots_font_image + font_rom_ank16_offset, expected.begin());
   for (const std::string &file : {bitmap, bitmap + "more bytes after the pixels"}) {
     bytes image(font_rom_size);
     ASSERT_TRUE(make_font_image(as_file(file), image.data()));

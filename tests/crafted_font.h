@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "font_rom.h"
+
 // An image of a dump's size and random bytes, none of them 0: a blank
 // answer cannot pass for a served one, nor a byte from the wrong place for
 // the right one.
@@ -60,10 +62,10 @@ inline std::string font_bitmap_of(const unsigned char *image, const bitmap_heade
   put(bytes, 54 + 4, 0xFFFFFF, 3); // the second colour white
   for (unsigned code = 0; code < 256; ++code)
     for (unsigned r = 0; r < 16; ++r)
-      bytes[dots(r) + code] = static_cast<char>(~image[0x800 + code * 16 + r]);
+      bytes[dots(r) + code] = static_cast<char>(~image[font_rom_ank16_offset + code * 16 + r]);
   for (unsigned j1 = 0x21; j1 <= 0x7C; ++j1)
     for (unsigned j2 = 0x20; j2 <= 0x7F; ++j2) {
-      const unsigned char *cell = image + 0x1800 + (j1 - 0x21) * 0xC00 + (j2 - 0x20) * 32;
+      const unsigned char *cell = image + font_rom_cell_offset(j1, j2);
       for (unsigned r = 0; r < 16; ++r) {
         bytes[dots(16 * j2 + r) + 2 * (j1 - 0x20)] = static_cast<char>(~cell[r]);
         bytes[dots(16 * j2 + r) + 2 * (j1 - 0x20) + 1] = static_cast<char>(~cell[16 + r]);

@@ -57,12 +57,12 @@ TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
   const unsigned char a[8] = {0xFF, 0x00, 0xF0, 0x0F, 0xAA, 0x55, 0x81, 0x18};
   std::copy(a, a + 8, image.begin() + 0x41 * 8);
   // あ, JIS 2422h: its top half ink on the left, its bottom half on the right.
-  unsigned char *kana = image.data() + 0x1800 + (0x24 - 0x21) * 0xC00 + (0x22 - 0x20) * 32;
+  unsigned char *kana = image.data() + font_rom_cell_offset(0x24, 0x22);
   std::fill(kana, kana + 32, 0x00);
   std::fill(kana, kana + 8, 0xFF);
   std::fill(kana + 24, kana + 32, 0x0F);
   // JIS 2941h, Shift_JIS 85h 60h, shows the left half of its cell only.
-  unsigned char *halfwidth = image.data() + 0x1800 + (0x29 - 0x21) * 0xC00 + (0x41 - 0x20) * 32;
+  unsigned char *halfwidth = image.data() + font_rom_cell_offset(0x29, 0x41);
   std::fill(halfwidth, halfwidth + 16, 0x3C);
   std::fill(halfwidth + 16, halfwidth + 32, 0xFF);
   file("my font.rom", as_text(image));
@@ -103,7 +103,7 @@ std::string every_character() {
 TEST_F(font_variable, a_bitmap_serves_the_patterns_of_the_dump_it_was_made_from) {
   // A bitmap has no 8x8 set: the one-byte characters keep the built-in ones.
   std::vector<unsigned char> image = crafted_font_image();
-  std::copy(cgdots_font_image, cgdots_font_image + 0x800, image.begin());
+  std::copy(cgdots_font_image, cgdots_font_image + font_rom_ank16_offset, image.begin());
   file("FONT.ROM", as_text(image));
   file("FONT.BMP", font_bitmap_of(image.data()));
   const std::string text = every_character();
