@@ -1,5 +1,8 @@
 #include "glyph_cache.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -53,6 +56,19 @@ std::uint32_t hash_of(const char *text, std::size_t size) {
   return hash;
 }
 
+// Where every page of memory may be a huge one, the first text would take
+// 2 MiB: the texts ask for small pages, once, before the first is kept.
+void ask_for_small_pages() {
+  static bool asked = false;
+  if (asked)
+    return;
+  asked = true;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(texts) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(texts) + sizeof texts) / page * page;
+  ::madvise(reinterpret_cast<void *>(first), end - first, MADV_NOHUGEPAGE);
+}
+
 } // namespace
 
 bool print_kept_glyph(std::uint16_t code) {
@@ -91,6 +107,7 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
   const auto address = reinterpret_cast<std::uintptr_t>(texts + texts_used);
   if (texts_kept == kept_text_limit || (address & address_mask) != address)
     return;
+  ask_for_small_pages();
   std::memcpy(texts + texts_used, text, size);
   places[code] = slots[slot] = address | place{size} << size_shift;
   texts_used += in_pieces(size);
