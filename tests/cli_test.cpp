@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_glyphs.h"
 #include "character_generator.h"
 #include "model.h"
 #include "reference.h"
@@ -25,16 +26,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using namespace std::chrono_literals;
 using codes = std::vector<std::uint16_t>;
-
-std::string glyphs(const codes &list) {
-  std::string text;
-  for (const std::uint16_t code : list) {
-    std::uint8_t record[34] = {};
-    read_character_pattern(code, record);
-    text += reference_rows(record);
-  }
-  return text;
-}
 
 class cgdots : public test_folder {
 protected:
@@ -53,15 +44,15 @@ TEST_F(cgdots, prints_the_named_files_in_order) {
   file("a", "A\n");
   file("b", "\x82\xA0");
   const program_result r = run({"a", "b", "a"});
-  EXPECT_EQ(r.out, glyphs({0x41, 0x0A, 0x2422, 0x41, 0x0A}));
+  EXPECT_EQ(r.out, builtin_glyphs({0x41, 0x0A, 0x2422, 0x41, 0x0A}));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(cgdots, reads_standard_input_only_when_no_file_is_named) {
   file("a", "A");
-  EXPECT_EQ(run({}, "\x82\xA0\n").out, glyphs({0x2422, 0x0A}));
-  EXPECT_EQ(run({"a"}, "\x82\xA0\n").out, glyphs({0x41}));
+  EXPECT_EQ(run({}, "\x82\xA0\n").out, builtin_glyphs({0x2422, 0x0A}));
+  EXPECT_EQ(run({"a"}, "\x82\xA0\n").out, builtin_glyphs({0x41}));
   const program_result empty = run({});
   EXPECT_EQ(empty.out, "");
   EXPECT_EQ(empty.status, 0);
@@ -72,7 +63,7 @@ TEST_F(cgdots, reports_inputs_it_cannot_read_and_goes_on) {
   file("c", "C");
   fs::create_directory(dir / "folder");
   const program_result r = run({"a", "missing", "folder", "-", "--help", "c"});
-  EXPECT_EQ(r.out, glyphs({0x41, 0x43}));
+  EXPECT_EQ(r.out, builtin_glyphs({0x41, 0x43}));
   EXPECT_EQ(r.err, "cgdots: missing: No such file or directory\n"
                    "cgdots: folder: Is a directory\n"
                    "cgdots: -: No such file or directory\n"
@@ -90,7 +81,7 @@ TEST_F(cgdots, reads_text_as_dos_does) {
   file("stopped", "AB\x1a"
                   "CD\n");
   EXPECT_EQ(run({"crlf"}).out, run({"lf"}).out);
-  EXPECT_EQ(run({"stopped", "lf"}).out, glyphs({0x41, 0x42}) + run({"lf"}).out);
+  EXPECT_EQ(run({"stopped", "lf"}).out, builtin_glyphs({0x41, 0x42}) + run({"lf"}).out);
 }
 
 TEST_F(cgdots, prints_every_byte_of_long_lines_and_nul) {
@@ -104,7 +95,7 @@ TEST_F(cgdots, prints_every_byte_of_long_lines_and_nul) {
   line += "\n"s + "x\0y\n"s;
   expected.insert(expected.end(), {0x0A, 0x78, 0x00, 0x79, 0x0A});
   file("long", line);
-  EXPECT_EQ(run({"long"}).out, glyphs(expected));
+  EXPECT_EQ(run({"long"}).out, builtin_glyphs(expected));
 }
 
 TEST_F(cgdots, reports_a_failed_write) {
@@ -146,7 +137,7 @@ TEST_F(cgdots, prints_the_sample_character_by_character) {
   const std::string sample = read_all(CGDOTS_SAMPLE);
   const program_result r = run({CGDOTS_SAMPLE});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, glyphs(codes_by_iconv(sample)));
+  EXPECT_EQ(r.out, builtin_glyphs(codes_by_iconv(sample)));
 }
 
 // The shell command of the manual's display that holds marker, as a reader
@@ -227,7 +218,8 @@ TEST_F(cgdots, the_manual_s_font_table_prints_each_jis_x_0208_character_once) {
   const std::vector<std::string> got = split_glyphs(read_all(dir / "table.txt"));
   ASSERT_EQ(got.size(), every.size()) << "glyphs from\n" << command;
   for (std::size_t i = 0; i < every.size(); ++i)
-    ASSERT_EQ(got[i], glyphs({every[i]})) << "glyph " << i << ", code " << std::hex << every[i];
+    ASSERT_EQ(got[i], builtin_glyphs({every[i]}))
+        << "glyph " << i << ", code " << std::hex << every[i];
 }
 
 TEST_F(cgdots, prints_a_ten_megabyte_line_glyph_by_glyph) {
@@ -235,7 +227,7 @@ TEST_F(cgdots, prints_a_ten_megabyte_line_glyph_by_glyph) {
   running_program program({CGDOTS_BINARY, (dir / "line").string()});
   std::string block;
   for (int i = 0; i < 10'000; ++i)
-    block += glyphs({0x61});
+    block += builtin_glyphs({0x61});
   for (int i = 0; i < 1'000; ++i)
     ASSERT_EQ(program.read_output(block.size(), 60s), block) << "at block " << i;
   const program_result end = program.wait();
@@ -259,7 +251,8 @@ TEST_F(cgdots, prints_any_bytes_as_text_mode_and_the_scanner_read_them) {
   for (const std::string &bytes : {every_byte, ctrl_z_last, random_bytes}) {
     const program_result r = run({file("bytes", bytes)});
     EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(r.out, glyphs(model_codes(model_text_mode(bytes)))) << bytes.size() << " bytes";
+    ASSERT_EQ(r.out, builtin_glyphs(model_codes(model_text_mode(bytes))))
+        << bytes.size() << " bytes";
   }
 }
 
@@ -284,7 +277,7 @@ TEST_F(cgdots, reports_a_read_that_fails_part_way_and_reads_the_next_file) {
       run({"a", "b", "c"}, "",
           {.env = {"LD_PRELOAD=" CGDOTS_FAILING_READ, "CGDOTS_FAIL_NAME=b", "CGDOTS_FAIL_AFTER=3",
                    "ASAN_OPTIONS=verify_asan_link_order=0"}});
-  EXPECT_EQ(r.out, glyphs({0x41, 0x42, 0x43, 0x44, 0x43}));
+  EXPECT_EQ(r.out, builtin_glyphs({0x41, 0x42, 0x43, 0x44, 0x43}));
   EXPECT_EQ(r.err, "cgdots: b: Input/output error\n");
   EXPECT_EQ(r.status, 1);
 }
@@ -304,7 +297,7 @@ TEST_F(cgdots, streams_more_than_four_gigabytes_in_constant_memory) {
   const long peak_kb = program.peak_rss_kb();
   const program_result r = program.wait();
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, glyphs({0x41, 0x2422, 0x7A}));
+  EXPECT_EQ(r.out, builtin_glyphs({0x41, 0x2422, 0x7A}));
   EXPECT_GT(peak_kb, 0);
   EXPECT_LT(peak_kb, 16 * 1024) << "kB at the most";
 }
@@ -313,11 +306,11 @@ TEST_F(cgdots, prints_each_line_from_a_pipe_before_it_waits_for_the_next) {
   running_program program({CGDOTS_BINARY});
   ASSERT_TRUE(program.put("A\n"));
   // The input stays open: the glyphs must come without its end.
-  const std::string line = glyphs({0x41, 0x0A});
+  const std::string line = builtin_glyphs({0x41, 0x0A});
   EXPECT_EQ(program.read_output(line.size(), 10s), line);
   ASSERT_TRUE(program.put("\x82\xA0"));
   const program_result end = program.wait();
-  EXPECT_EQ(end.out, glyphs({0x2422}));
+  EXPECT_EQ(end.out, builtin_glyphs({0x2422}));
   EXPECT_EQ(end.status, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "builtin_glyphs.h"
 #include "character_generator.h"
 #include "reference.h"
 #include "run_program.h"
@@ -17,13 +18,6 @@ struct font_case {
   int columns;        // dots a row
   bool drawn;         // in the committed image; a real machine's agrees
 };
-
-// The glyph of the cell, as the built-in image holds it.
-std::string glyph_of(std::uint16_t cell) {
-  std::uint8_t record[34] = {};
-  read_character_pattern(cell, record);
-  return reference_rows(record);
-}
 
 const font_case cases[] = {
     {"circled one, NEC's row 2Dh", "\x87\x40", 0x2D21, 16, true},
@@ -43,7 +37,7 @@ TEST(font_cases, each_code_prints_its_cell_at_its_width) {
     const program_result r = run_program({CGDOTS_BINARY}, {.input = c.text});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, glyph_of(c.cell));
+    EXPECT_EQ(r.out, builtin_glyphs({c.cell}));
     EXPECT_EQ(r.out.find('\n'), static_cast<std::size_t>(c.columns));
     EXPECT_EQ(r.out.size(), (c.columns + 1u) * 8 + 1); // 8 digit rows: 16 dots tall
 #if CGDOTS_COMMITTED_IMAGE
@@ -69,7 +63,7 @@ TEST(font_cases, the_exchanged_pair_shows_two_glyphs) {
   const program_result level1 = run_program({CGDOTS_BINARY}, {.input = "\x88\xB1"});
   const program_result level2 = run_program({CGDOTS_BINARY}, {.input = "\xE9\xCB"});
   EXPECT_NE(level1.out, level2.out);
-  EXPECT_EQ(level2.out, glyph_of(0x724D));
+  EXPECT_EQ(level2.out, builtin_glyphs({0x724D}));
 }
 #endif
 

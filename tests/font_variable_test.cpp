@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_glyphs.h"
 #include "character_generator.h"
 #include "crafted_font.h"
 #include "reference.h"
@@ -22,16 +23,6 @@ const std::string not_a_font_image =
 
 std::string as_text(const std::vector<unsigned char> &image) {
   return std::string(image.begin(), image.end());
-}
-
-std::string built_in_glyphs(const std::vector<std::uint16_t> &codes) {
-  std::string text;
-  for (const std::uint16_t code : codes) {
-    std::uint8_t record[34] = {};
-    read_character_pattern(code, record);
-    text += reference_rows(record);
-  }
-  return text;
 }
 
 // Where two long outputs part, for a failure message that fits on a screen.
@@ -80,7 +71,7 @@ TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
   // Each character twice: a pattern kept from its first time is the file's too.
   const program_result r = run("my font.rom", "A\x82\xA0\x85\x60"
                                               "BA\x82\xA0\x85\x60");
-  EXPECT_EQ(r.out, glyph_a + glyph_kana + glyph_halfwidth + built_in_glyphs({0x42}) + glyph_a +
+  EXPECT_EQ(r.out, glyph_a + glyph_kana + glyph_halfwidth + builtin_glyphs({0x42}) + glyph_a +
                        glyph_kana + glyph_halfwidth);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -119,7 +110,7 @@ TEST_F(font_variable, a_bitmap_serves_the_patterns_of_the_dump_it_was_made_from)
 
 TEST_F(font_variable, set_empty_means_the_built_in_image) {
   const program_result r = run("", "A\x82\xA0");
-  EXPECT_EQ(r.out, built_in_glyphs({0x41, 0x2422}));
+  EXPECT_EQ(r.out, builtin_glyphs({0x41, 0x2422}));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
