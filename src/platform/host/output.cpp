@@ -20,12 +20,12 @@
 // another pipe or a socket) and read them long after, so a page handed over
 // is never written again: the blocks are laid out one after another in a
 // region of fresh memory (a transparent huge page, which makes fresh memory
-// cheap), and once the region is used up it is dropped and the next one comes
-// fresh. A partial block (a flush before the program waits for input, or at
-// the end) goes by write(2), which copies, so that its bytes may be written
-// again. Anything refused (huge pages, vmsplice) leaves plain writes.
-// CGDOTS_PLAIN_WRITES (any value) turns the hand-over off, for the
-// benchmarks and the tests.
+// cheap), and once the region is used up its pages are dropped, so that the
+// same addresses get fresh ones. A partial block (a flush before the program
+// waits for input, or at the end) goes by write(2), which copies, so that its
+// bytes may be written again. Anything refused (huge pages, vmsplice) leaves
+// plain writes. CGDOTS_PLAIN_WRITES (any value) turns the hand-over off, for
+// the benchmarks and the tests.
 
 namespace {
 
