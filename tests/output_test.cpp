@@ -64,19 +64,26 @@ bool huge_pages_offered() {
   return !setting.empty() && setting.find("[never]") == std::string::npos;
 }
 
-// Starts cgdots on the named file with standard output on out_fd, SIGPIPE at
-// its default.
-pid_t start_cgdots(const std::string &name, const std::vector<std::string> &settings, int out_fd) {
+// Starts cgdots on the named file with standard output on out_fd and
+// standard error into the file err, SIGPIPE at its default or ignored.
+pid_t start_cgdots(const std::string &name, const std::vector<std::string> &settings, int out_fd,
+                   const std::string &err, bool sigpipe_ignored) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  if (sigpipe_ignored) {
+    ::signal(SIGPIPE, SIG_IGN); // inherited
+  } else {
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  }
 
   // The settings in place of the inherited entries of their names.
   const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
@@ -152,8 +159,16 @@ std::string read_late(int fd) {
   return text;
 }
 
+// A reader that takes a few bytes and leaves.
+std::string read_a_little(int fd) {
+  char block[10];
+  const ssize_t count = ::read(fd, block, sizeof block);
+  return std::string(block, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+}
+
 struct piped_output {
   std::string out;
+  std::string err;
   int status = -1;
   long handed = 0; // bytes that vmsplice() handed over
 };
@@ -171,12 +186,13 @@ protected:
   // What reader gets of cgdots's output of the named file through a pipe,
   // cgdots running under the shim with settings.
   piped_output run_into_a_pipe(const std::string &name, std::vector<std::string> settings,
-                               std::string (*reader)(int)) {
+                               std::string (*reader)(int), bool sigpipe_ignored = false) {
     const std::string log = (dir / "handed").string();
     settings.push_back("CGDOTS_HANDED_LOG=" + log);
     int pipe_fds[2];
     EXPECT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
-    const pid_t pid = start_cgdots((dir / name).string(), shim_env(settings), pipe_fds[1]);
+    const pid_t pid = start_cgdots((dir / name).string(), shim_env(settings), pipe_fds[1],
+                                   (dir / "err").string(), sigpipe_ignored);
     ::close(pipe_fds[1]);
     EXPECT_GT(pid, 0);
     piped_output result;
@@ -185,6 +201,7 @@ protected:
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = read_all(dir / "err");
     std::istringstream lines(read_all(log));
     for (long count; lines >> count;)
       result.handed += count;
@@ -258,6 +275,18 @@ TEST_F(output, what_came_before_a_wait_arrives_after_blocks_were_handed_over) {
   EXPECT_EQ(got.size(), expected.size());
   EXPECT_TRUE(got == expected) << "the bytes differ";
   EXPECT_EQ(cgdots.wait().status, 0);
+}
+
+TEST_F(output, a_closed_pipe_is_a_failed_write_where_sigpipe_is_ignored) {
+  file("text", mixed_text());
+  for (const bool plain : {false, true}) {
+    const piped_output got = run_into_a_pipe(
+        "text",
+        plain ? std::vector<std::string>{"CGDOTS_PLAIN_WRITES=1"} : std::vector<std::string>{},
+        read_a_little, true);
+    EXPECT_EQ(got.err, "cgdots: standard output: Broken pipe\n") << plain;
+    EXPECT_EQ(got.status, 1) << plain;
+  }
 }
 
 TEST_F(output, a_write_that_takes_nothing_is_an_error) {
