@@ -4,6 +4,9 @@
 //   CGDOTS_REFUSE_VMSPLICE_AFTER  N: vmsplice() hands over at most 100000
 //                                 bytes a call for N calls, then fails (EINVAL)
 //   CGDOTS_REFUSE_HUGE_PAGES      madvise(MADV_HUGEPAGE) fails (EINVAL)
+//   CGDOTS_WITHHOLD_HUGE_PAGES    madvise(MADV_HUGEPAGE) succeeds, but asks
+//                                 for small pages instead, as when the
+//                                 kernel finds no huge page at the fault
 //   CGDOTS_HANDED_LOG             FILE: a line with the byte count of each
 //                                 vmsplice() that handed pages over
 #include <dlfcn.h>
@@ -79,5 +82,7 @@ extern "C" int madvise(void *at, size_t size, int advice) {
     errno = EINVAL;
     return -1;
   }
+  if (advice == MADV_HUGEPAGE && std::getenv("CGDOTS_WITHHOLD_HUGE_PAGES"))
+    return real_madvise(at, size, MADV_NOHUGEPAGE);
   return real_madvise(at, size, advice);
 }

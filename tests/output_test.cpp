@@ -252,13 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // Where the system refuses the hand-over, at once or part-way through a
-// block, or refuses huge pages, the rest goes by plain writes.
+// block, or refuses or withholds huge pages, the rest goes by plain writes.
 INSTANTIATE_TEST_SUITE_P(
     refusals, through_a_pipe,
     testing::Values(
         pipe_case{"vmsplice_refused_at_once", {"CGDOTS_REFUSE_VMSPLICE_AFTER=0"}, read_late, false},
         pipe_case{"vmsplice_refused_part_way", {"CGDOTS_REFUSE_VMSPLICE_AFTER=7"}, read_late, true},
-        pipe_case{"huge_pages_refused", {"CGDOTS_REFUSE_HUGE_PAGES=1"}, read_late, false}),
+        pipe_case{"huge_pages_refused", {"CGDOTS_REFUSE_HUGE_PAGES=1"}, read_late, false},
+        pipe_case{"huge_pages_withheld", {"CGDOTS_WITHHOLD_HUGE_PAGES=1"}, read_late, false}),
     case_name);
 
 TEST_F(output, what_came_before_a_wait_arrives_after_blocks_were_handed_over) {

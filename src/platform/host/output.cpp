@@ -97,6 +97,25 @@ bool huge_pages_offered() {
   return std::strstr(text, "[never]") == nullptr;
 }
 
+// Whether the region was given its huge page, as far as the system tells: a
+// kernel that finds none at the fault gives small pages without a word, and
+// handing those over costs more than writing them.
+bool region_is_huge() {
+  const int fd = ::open("/proc/self/smaps_rollup", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return true;
+  char text[4096];
+  const ssize_t count = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (count <= 0)
+    return true;
+  text[count] = 0;
+  const char *line = std::strstr(text, "\nAnonHugePages:");
+  if (!line)
+    return true;
+  return std::strtoul(line + std::strlen("\nAnonHugePages:"), nullptr, 10) * 1024 >= region_size;
+}
+
 // Maps the hand-over's region, aligned to its huge page. Where huge pages
 // are larger than largest_region, memory would grow with them: none then.
 bool map_region() {
@@ -206,8 +225,12 @@ void send_block() {
   if (!way_chosen) {
     choose_way();
     if (region) {
+      // The first bytes in the region decide at their fault what its pages
+      // are.
       move_to(region, hand_block);
-      if (next < limit)
+      if (!region_is_huge())
+        leave_region();
+      else if (next < limit)
         return;
     }
   }
