@@ -1,10 +1,11 @@
 #include "font_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "character_generator.h"
 #include "diagnostics.h"
@@ -81,33 +82,43 @@ std::size_t font_file_size(std::span<const unsigned char> head) {
   return 0;
 }
 
-// Appends up to size bytes more of the input to bytes; 0 or a negative
-// error number.
-int read_more(int handle, std::vector<unsigned char> &bytes, std::size_t size) {
-  const std::size_t want = bytes.size() + size;
-  while (bytes.size() < want) {
-    const std::size_t at = bytes.size();
-    bytes.resize(std::min(want, at + (std::size_t{1} << 20)));
-    const long count = read_input(handle, bytes.data() + at, bytes.size() - at);
-    bytes.resize(at + (count > 0 ? static_cast<std::size_t>(count) : 0));
+// The bytes read of a font file. Plain C storage: the program then needs no
+// C++ runtime library, whose loading would double its start-up time.
+struct file_bytes {
+  unsigned char *data = nullptr;
+  std::size_t size = 0;
+};
+
+// Appends up to size bytes more of the input to bytes, a step of at most
+// 1 MiB at a time; 0 or a negative error number.
+int read_more(int handle, file_bytes &bytes, std::size_t size) {
+  const std::size_t want = bytes.size + size;
+  while (bytes.size < want) {
+    const std::size_t step = std::min(want - bytes.size, std::size_t{1} << 20);
+    auto *grown = static_cast<unsigned char *>(std::realloc(bytes.data, bytes.size + step));
+    if (!grown)
+      return -ENOMEM;
+    bytes.data = grown;
+    const long count = read_input(handle, bytes.data + bytes.size, step);
     if (count < 0)
       return static_cast<int>(count);
     if (count == 0)
       break;
+    bytes.size += static_cast<std::size_t>(count);
   }
   return 0;
 }
 
 // The bytes of the file that make up its image, or a negative error number.
-int read_font_file(const char *name, std::vector<unsigned char> &bytes) {
+int read_font_file(const char *name, file_bytes &bytes) {
   const int handle = open_input(name);
   if (handle < 0)
     return handle;
   // A dump is exactly font_rom_size bytes: one more tells that it is not.
   int error = read_more(handle, bytes, font_rom_size + 1);
-  const std::size_t size = error == 0 ? font_file_size(bytes) : 0;
-  if (size > bytes.size())
-    error = read_more(handle, bytes, size - bytes.size());
+  const std::size_t size = error == 0 ? font_file_size({bytes.data, bytes.size}) : 0;
+  if (size > bytes.size)
+    error = read_more(handle, bytes, size - bytes.size);
   close_input(handle);
   return error;
 }
@@ -128,12 +139,15 @@ bool make_font_image(std::span<const unsigned char> file, unsigned char *image) 
 }
 
 bool load_font_file(const char *name) {
-  std::vector<unsigned char> bytes;
-  if (const int error = read_font_file(name, bytes); error < 0) {
+  file_bytes bytes;
+  const int error = read_font_file(name, bytes);
+  const bool made = error == 0 && make_font_image({bytes.data, bytes.size}, loaded_image);
+  std::free(bytes.data);
+  if (error < 0) {
     report_error(name, error);
     return false;
   }
-  if (!make_font_image(bytes, loaded_image)) {
+  if (!made) {
     std::fprintf(stderr,
                  "cgdots: %s: not a font image (a 288768-byte font-ROM dump or a 2048x2048 "
                  "one-bit BMP)\n",
