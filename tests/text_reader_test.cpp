@@ -6,8 +6,8 @@
 
 #include "fake_platform.h"
 #include "files.h"
-#include "test_names.h"
 #include "input/text_reader.h"
+#include "test_names.h"
 
 namespace {
 

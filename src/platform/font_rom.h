@@ -17,7 +17,7 @@
    bytes. */
 #define FONT_ROM_CELL_SIZE 32
 #define FONT_ROM_FIRST_ROW 0x21
-#define FONT_ROM_LAST_ROW 0x7C /* rows 7Dh and 7Eh are not in a dump */
+#define FONT_ROM_LAST_ROW 0x7C     /* rows 7Dh and 7Eh are not in a dump */
 #define FONT_ROM_FIRST_COLUMN 0x20 /* the column of a row's first cell */
 /* The whole dump, 288768 bytes. */
 #define FONT_ROM_SIZE 0x46800
