@@ -77,6 +77,8 @@ TEST_P(cgview_target, holds_what_it_should_afterwards) {
 }
 
 const std::string cgview_png = "'" CGVIEW_BINARY "' --png ";
+// A file name of 255 bytes, the longest most file systems take.
+const std::string longest_name = std::string(251, 'x') + ".png";
 
 INSTANTIATE_TEST_SUITE_P(
     targets, cgview_target,
@@ -99,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(is_the_picture(read_all(dir / "out.png")));
                       EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 0604); // kept
                     }},
+        target_case{
+            "a_name_as_long_as_the_folder_takes",
+            "echo old > " + longest_name,
+            cgview_png + longest_name + " in",
+            0,
+            {"in", longest_name},
+            [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(read_all(dir / longest_name))); }},
         target_case{"symlink",
                     "echo old > target.png && ln -s target.png link.png",
                     cgview_png + "link.png in",

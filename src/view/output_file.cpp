@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,7 +14,8 @@
 namespace {
 
 // The temporary file that a signal must not leave behind.
-const char *volatile removable = nullptr;
+std::atomic<const char *> removable = nullptr;
+static_assert(std::atomic<const char *>::is_always_lock_free, "read in a signal handler");
 constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 void remove_temporary(int signal) {
@@ -60,7 +62,9 @@ mode_t new_file_mode() {
 std::string open_temporary(output_file &out, const struct stat *existing) {
   const std::size_t slash = out.path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = out.path.substr(0, base) + "." + out.path.substr(base) + ".XXXXXX";
+  // A short name of our own: one made from FILE's could pass the longest
+  // name the directory takes.
+  std::string name = out.path.substr(0, base) + ".cgview-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
   out.fd = ::mkstemp(pattern.data());
@@ -68,10 +72,13 @@ std::string open_temporary(output_file &out, const struct stat *existing) {
     return failed(out, errno);
   out.temporary = pattern.data();
   guard_temporary(out.temporary.c_str());
-  // The image keeps the mode and owner of the file it replaces.
-  const mode_t mode = existing ? existing->st_mode & 0777 : new_file_mode();
-  if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()))
-    (void)!::fchown(out.fd, existing->st_uid, existing->st_gid);
+  // The image keeps the mode and owner of the file it replaces. Where the
+  // owner cannot be kept, the file is ours and of our group: the old
+  // group's rights are not given to ours.
+  mode_t mode = existing ? existing->st_mode & 0777 : new_file_mode();
+  if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
+      ::fchown(out.fd, existing->st_uid, existing->st_gid) != 0)
+    mode &= ~mode_t{070};
   if (::fchmod(out.fd, mode) != 0) {
     const int error = errno;
     abandon_output(out);
