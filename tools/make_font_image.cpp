@@ -13,8 +13,10 @@
 // The output depends on the fonts alone: no time, path or locale of the
 // caller's goes in, so the same fonts give the same image byte for byte.
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -301,10 +303,11 @@ std::string empties_of(const result &r) {
 void write_file(const char *path, const void *data, std::size_t size) {
   std::FILE *out = std::fopen(path, "wb");
   if (!out)
-    fail(std::string(path) + ": cannot be created");
+    fail(std::string(path) + ": " + std::strerror(errno));
   const bool written = std::fwrite(data, 1, size, out) == size;
+  const int error = written ? 0 : errno;
   if (std::fclose(out) != 0 || !written)
-    fail(std::string(path) + ": write failed");
+    fail(std::string(path) + ": " + std::strerror(error ? error : errno));
 }
 
 fonts open_fonts(int count, char **paths) {

@@ -87,7 +87,8 @@ int main(int argc, char **argv) {
   const dos_result created = dos_call(0x3C00, 0, 0, offset_of(argv[1]));
   if (created.failed)
     return not_run;
-  dos_call(0x4600, created.ax, 2, 0); // handle 2 is now the file
+  if (dos_call(0x4600, created.ax, 2, 0).failed) // handle 2 is now the file
+    return not_run;
   dos_call(0x3E00, created.ax, 0, 0);
 
   // A .COM program has all of memory: give back what lies past its segment.

@@ -15,8 +15,9 @@
 namespace {
 
 // The bitmap: a BITMAPFILEHEADER of 14 bytes, a BITMAPINFOHEADER of 40, then
-// (after a palette, which the emulators ignore) 2048 rows of 2048 dots,
-// bottom row first, the leftmost dot in the high bit, ink a 0 bit.
+// (after a palette, which is not read) 2048 rows of 2048 dots, bottom row
+// first, the leftmost dot in the high bit, ink a 0 bit whatever the palette
+// says.
 constexpr std::size_t bitmap_headers_size = 14 + 40;
 constexpr std::size_t bitmap_side = 2048;
 constexpr std::size_t bitmap_row_bytes = bitmap_side / 8;
@@ -149,9 +150,9 @@ bool load_font_file(const char *name) {
   }
   if (!made) {
     std::fprintf(stderr,
-                 "cgdots: %s: not a font image (a 288768-byte font-ROM dump or a 2048x2048 "
+                 "cgdots: %s: not a font image (a %zu-byte font-ROM dump or a 2048x2048 "
                  "one-bit BMP)\n",
-                 name);
+                 name, font_rom_size);
     return false;
   }
   serve_font_image(loaded_image);
