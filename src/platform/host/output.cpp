@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "diagnostics.h"
+#include "files.h"
 
 // Standard output goes out in blocks. Into a pipe, the pipe is first grown
 // as far as the system lets it, and the blocks are handed to it with
@@ -69,47 +70,40 @@ std::size_t region_size = 0;
 std::size_t page_size = 0;
 std::size_t hand_block = 0;
 
-// The number in the first line of a file under /proc or /sys; 0 if none.
-std::size_t number_in(const char *path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+// The text of a small file under /proc or /sys, NUL-terminated in text
+// (size bytes); false if it cannot be read.
+bool read_system_file(const char *path, char *text, std::size_t size) {
+  const int fd = open_input(path);
   if (fd < 0)
-    return 0;
-  char text[64];
-  const ssize_t count = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
+    return false;
+  const long count = read_input(fd, text, size - 1);
+  close_input(fd);
   if (count <= 0)
-    return 0;
+    return false;
   text[count] = 0;
-  return std::strtoul(text, nullptr, 10);
+  return true;
+}
+
+// The number in the first line of such a file; 0 if none.
+std::size_t number_in(const char *path) {
+  char text[64];
+  return read_system_file(path, text, sizeof text) ? std::strtoul(text, nullptr, 10) : 0;
 }
 
 // Whether the system gives transparent huge pages to memory that asks.
 bool huge_pages_offered() {
-  const int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
   char text[128];
-  const ssize_t count = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (count <= 0)
-    return false;
-  text[count] = 0;
-  return std::strstr(text, "[never]") == nullptr;
+  return read_system_file("/sys/kernel/mm/transparent_hugepage/enabled", text, sizeof text) &&
+         std::strstr(text, "[never]") == nullptr;
 }
 
 // Whether the region was given its huge page, as far as the system tells: a
 // kernel that finds none at the fault gives small pages without a word, and
 // handing those over costs more than writing them.
 bool region_is_huge() {
-  const int fd = ::open("/proc/self/smaps_rollup", O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return true;
   char text[4096];
-  const ssize_t count = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (count <= 0)
+  if (!read_system_file("/proc/self/smaps_rollup", text, sizeof text))
     return true;
-  text[count] = 0;
   const char *line = std::strstr(text, "\nAnonHugePages:");
   if (!line)
     return true;
