@@ -60,9 +60,17 @@ std::optional<glyph> render(const font &f, unsigned long code, int width, int he
   const int top = f.ascent - slot->bitmap_top;
   for (unsigned y = 0; y < bitmap.rows; ++y) {
     const unsigned char *row = bitmap.buffer + y * bitmap.pitch;
-    for (unsigned x = 0; x < bitmap.width; ++x)
-      if (row[x / 8] & (0x80 >> (x % 8)))
-        g.set(left + static_cast<int>(x), top + static_cast<int>(y));
+    for (unsigned x = 0; x < bitmap.width; ++x) {
+      if (!(row[x / 8] & (0x80 >> (x % 8))))
+        continue;
+      const int at_x = left + static_cast<int>(x);
+      const int at_y = top + static_cast<int>(y);
+      // A dot that the cell cannot hold would be lost without a word.
+      if (at_x < 0 || at_x >= width || at_y < 0 || at_y >= height)
+        fail(f.name + ": glyph " + std::to_string(code) + " does not fit a " +
+             std::to_string(width) + "x" + std::to_string(height) + " cell");
+      g.set(at_x, at_y);
+    }
   }
   return g;
 }
