@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "character_generator.h"
+#include "model.h"
 #include "platform/font_rom.h"
 
 namespace {
@@ -228,41 +229,42 @@ std::optional<char32_t> unicode_of(const char *charset, unsigned first, unsigned
   return static_cast<char32_t>(out[0] << 24 | out[1] << 16 | out[2] << 8 | out[3]);
 }
 
-// The character code page 932 has at the Shift_JIS code of a JIS cell.
-std::optional<char32_t> cp932_at(std::uint16_t cell) {
-  const unsigned row = cell >> 8, column = cell & 0xFF;
-  unsigned lead = (row + 1) / 2 + 0x70;
-  lead += lead >= 0xA0 ? 0x40 : 0;
-  const unsigned trail = row % 2 ? column + 0x1F + (column >= 0x60) : column + 0x7E;
-  return unicode_of("CP932", lead, trail);
+// The Shift_JIS pairs of NEC's rows: its special characters (row 2Dh) and
+// its selection of IBM's extension kanji (rows 79h-7Ch).
+std::vector<std::string> necs_pairs() {
+  std::vector<std::string> pairs;
+  for (const unsigned lead : {0x87u, 0xEDu, 0xEEu})
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+      if (trail != 0x7F && (lead != 0x87 || trail <= 0x9E))
+        pairs.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+  return pairs;
 }
 
 TEST(font_image, holds_necs_rows_as_code_page_932_has_them) {
   // Of Debian's bitmap fonts only GNU Unifont, which is GPL, has these.
   const std::u32string in_no_free_font = U"仼僴凬﨎坙峵櫢蠇﨣﨧﨨﨩髙";
   int characters = 0;
-  for (unsigned row : {0x2Du, 0x79u, 0x7Au, 0x7Bu, 0x7Cu})
-    for (unsigned column = 0x21; column <= 0x7E; ++column) {
-      const auto cell = static_cast<std::uint16_t>(row << 8 | column);
-      const auto u = cp932_at(cell);
-      const recorded &r = record().at(cell);
-      SCOPED_TRACE(hex(cell) + "  " + r.text);
-      if (!u || in_no_free_font.find(*u) != std::u32string::npos) {
-        EXPECT_EQ(r.source, "empty:");
-        EXPECT_TRUE(serve(cell).blank());
-        continue;
-      }
-      ++characters;
-      EXPECT_FALSE(serve(cell).blank());
-      // The record names the character, or the font's code and then it.
-      const std::string name = "U+" + hex(*u);
-      if (r.source == "f16")
-        EXPECT_EQ(r.code, *u);
-      else
-        EXPECT_NE(r.text.find("(" + name) == std::string::npos &&
-                      r.text.find("unified form of " + name) == std::string::npos,
-                  true);
+  for (const std::string &pair : necs_pairs()) {
+    const std::uint16_t cell = model_codes(pair).at(0);
+    const auto u = unicode_of("CP932", static_cast<unsigned char>(pair[0]),
+                              static_cast<unsigned char>(pair[1]));
+    const recorded &r = record().at(cell);
+    SCOPED_TRACE(hex(cell) + "  " + r.text);
+    if (!u || in_no_free_font.find(*u) != std::u32string::npos) {
+      EXPECT_EQ(r.source, "empty:");
+      EXPECT_TRUE(serve(cell).blank());
+      continue;
     }
+    ++characters;
+    EXPECT_FALSE(serve(cell).blank());
+    // The record names the character, or the font's code and then it.
+    const std::string name = "U+" + hex(*u);
+    if (r.source == "f16")
+      EXPECT_EQ(r.code, *u);
+    else
+      EXPECT_TRUE(r.text.find("(" + name) != std::string::npos ||
+                  r.text.find("unified form of " + name) != std::string::npos);
+  }
   EXPECT_EQ(characters, 83 + 374 - 13);
 }
 
