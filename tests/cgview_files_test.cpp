@@ -47,21 +47,15 @@ std::string as_a_user(const std::string &command) {
   return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command : command;
 }
 
-// Whether png is the image of "in": an 8x8 glyph all dots, then a 16x16 one
-// of its upper dots only.
-bool is_the_picture(const std::string &png) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
-    return false;
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<unsigned char> gray(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr) || image.width != 24 ||
-      image.height != 16)
+// Whether the file is the image of "in": an 8x8 glyph all dots, then a
+// 16x16 one of its upper dots only.
+bool is_the_picture(const fs::path &path) {
+  const image picture = read_png(path);
+  if (picture.width != 24 || picture.height != 16)
     return false;
   for (unsigned y = 0; y < 16; ++y)
     for (unsigned x = 0; x < 24; ++x)
-      if ((gray[y * 24 + x] != 0) != (x < 8 ? y < 8 : y % 2 == 0))
+      if (picture.dot(x, y) != (x < 8 ? y < 8 : y % 2 == 0))
         return false;
   return true;
 }
@@ -89,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {"in", "out.png"},
                     [](const fs::path &dir) {
-                      EXPECT_TRUE(is_the_picture(read_all(dir / "out.png")));
+                      EXPECT_TRUE(is_the_picture(dir / "out.png"));
                       EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 0640); // the umask's
                     }},
         target_case{"regular_file",
@@ -98,16 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {"in", "out.png"},
                     [](const fs::path &dir) {
-                      EXPECT_TRUE(is_the_picture(read_all(dir / "out.png")));
+                      EXPECT_TRUE(is_the_picture(dir / "out.png"));
                       EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 0604); // kept
                     }},
-        target_case{
-            "a_name_as_long_as_the_folder_takes",
-            "echo old > " + longest_name,
-            cgview_png + longest_name + " in",
-            0,
-            {"in", longest_name},
-            [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(read_all(dir / longest_name))); }},
+        target_case{"a_name_as_long_as_the_folder_takes",
+                    "echo old > " + longest_name,
+                    cgview_png + longest_name + " in",
+                    0,
+                    {"in", longest_name},
+                    [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(dir / longest_name)); }},
         target_case{"symlink",
                     "echo old > target.png && ln -s target.png link.png",
                     cgview_png + "link.png in",
@@ -115,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"in", "link.png", "target.png"},
                     [](const fs::path &dir) {
                       EXPECT_EQ(fs::read_symlink(dir / "link.png"), "target.png");
-                      EXPECT_TRUE(is_the_picture(read_all(dir / "target.png")));
+                      EXPECT_TRUE(is_the_picture(dir / "target.png"));
                     }},
         target_case{"symlink_to_a_new_name",
                     "ln -s target.png link.png",
@@ -124,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"in", "link.png", "target.png"},
                     [](const fs::path &dir) {
                       EXPECT_EQ(fs::read_symlink(dir / "link.png"), "target.png");
-                      EXPECT_TRUE(is_the_picture(read_all(dir / "target.png")));
+                      EXPECT_TRUE(is_the_picture(dir / "target.png"));
                     }},
         target_case{"fifo_with_a_reader",
                     "mkfifo fifo.png",
@@ -134,15 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"in", "fifo.png", "got"},
                     [](const fs::path &dir) {
                       EXPECT_TRUE(S_ISFIFO(mode_of(dir / "fifo.png")));
-                      EXPECT_TRUE(is_the_picture(read_all(dir / "got")));
+                      EXPECT_TRUE(is_the_picture(dir / "got"));
                     }},
-        target_case{
-            "standard_output",
-            "",
-            cgview_png + "- in > got",
-            0,
-            {"in", "got"},
-            [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(read_all(dir / "got"))); }},
+        target_case{"standard_output",
+                    "",
+                    cgview_png + "- in > got",
+                    0,
+                    {"in", "got"},
+                    [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(dir / "got")); }},
         target_case{"full_device",
                     // Our own node for /dev/full where we may make one.
                     "if [ \"$(id -u)\" = 0 ]; then mknod full c 1 7; else ln -s /dev/full full; fi",
@@ -178,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {"in", "out.png", "out.png.partial"},
                     [](const fs::path &dir) {
-                      EXPECT_TRUE(is_the_picture(read_all(dir / "out.png")));
+                      EXPECT_TRUE(is_the_picture(dir / "out.png"));
                       EXPECT_EQ(read_all(dir / "out.png.partial"), "theirs\n");
                     }},
         target_case{"bad_input",
