@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "cgview_support.h"
 #include "character_generator.h"
 #include "font_rom.h"
+#include "run_program.h"
 
 namespace {
 
@@ -234,51 +234,19 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"no_newline", glyph(8, 4) + "0000", "6: the last line has no newline"}),
     [](const auto &info) { return std::string(info.param.what); });
 
-// Reads what fd gives until it has `size` bytes, its end, or 10 s without a byte.
-std::string read_some(int fd, std::size_t size) {
-  std::string text;
-  char block[4096];
-  pollfd wait_for{fd, POLLIN, 0};
-  while (text.size() < size && poll(&wait_for, 1, 10000) == 1) {
-    const ssize_t count = read(fd, block, sizeof block);
-    if (count <= 0)
-      break;
-    text.append(block, static_cast<std::size_t>(count));
-  }
-  return text;
-}
-
 TEST_F(cgview, draws_each_line_before_the_input_ends_and_stops_at_a_bad_line) {
-  int in[2], out[2], err[2];
-  ASSERT_EQ(pipe(in) | pipe(out) | pipe(err), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-      close(fd);
-    setenv("COLUMNS", "16", 1);
-    execl(CGVIEW_BINARY, "cgview", static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  for (int fd : {in[0], out[1], err[1]})
-    close(fd);
+  using namespace std::chrono_literals;
+  running_program view({CGVIEW_BINARY}, {.env = {"COLUMNS=16"}});
   const std::string line = full_8 + full_8 + "\n";
   const std::string first = glyph(8, 4) + glyph(8, 4) + row_8; // the third glyph starts a line
-  ASSERT_EQ(write(in[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
-  EXPECT_EQ(read_some(out[0], 4 * line.size()), line + line + line + line);
-  const std::string rest = "0000x000\n";
-  ASSERT_EQ(write(in[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
-  close(in[1]);
-  EXPECT_EQ(read_some(out[0], 1), "");
-  EXPECT_EQ(read_some(err[0], 1000),
+  ASSERT_TRUE(view.put(first));
+  EXPECT_EQ(view.read_output(4 * line.size(), 10s), line + line + line + line);
+  ASSERT_TRUE(view.put("0000x000\n"));
+  const program_result r = view.wait();
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
             "cgview: standard input:12: a row holds something other than the digits 0 to 3\n");
-  close(out[0]);
-  close(err[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(cgview, refuses_a_picture_past_the_png_limits_before_writing_it) {
