@@ -28,16 +28,15 @@ alignas(64) char texts[kept_text_limit * longest_kept];
 std::size_t texts_used = 0;
 std::size_t texts_kept = 0;
 
-// A kept text: its address in the low 48 bits, its size above them; 0 for
-// none. One load gives the copy all it needs.
-using place = std::uint64_t;
-constexpr unsigned size_shift = 48;
-constexpr place address_mask = (place{1} << size_shift) - 1;
+// A kept text: its offset in texts in the low 24 bits, its size above them;
+// 0 for none (no text is empty). One load gives the copy all it needs.
+using place = std::uint32_t;
+constexpr unsigned size_shift = 24;
+constexpr place offset_mask = (place{1} << size_shift) - 1;
+static_assert(sizeof texts <= offset_mask && longest_kept < (place{1} << (32 - size_shift)));
 
-const char *text_at(place where) {
-  return reinterpret_cast<const char *>(static_cast<std::uintptr_t>(where & address_mask));
-}
-std::size_t size_of(place where) { return static_cast<std::size_t>(where >> size_shift); }
+const char *text_at(place where) { return texts + (where & offset_mask); }
+std::size_t size_of(place where) { return where >> size_shift; }
 
 // The place of each code's text.
 place places[65536];
@@ -104,12 +103,11 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
       return;
     }
   }
-  const auto address = reinterpret_cast<std::uintptr_t>(texts + texts_used);
-  if (texts_kept == kept_text_limit || (address & address_mask) != address)
+  if (texts_kept == kept_text_limit)
     return;
   ask_for_small_pages();
   std::memcpy(texts + texts_used, text, size);
-  places[code] = slots[slot] = address | place{size} << size_shift;
+  places[code] = slots[slot] = static_cast<place>(texts_used | size << size_shift);
   texts_used += in_pieces(size);
   ++texts_kept;
 }
