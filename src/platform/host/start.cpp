@@ -1,7 +1,8 @@
 // The host's start-up, before the entry point: CGDOTS_FONT_IMAGE names a font
 // file to serve the character generator from instead of the built-in image,
-// as a PC-98 emulator's setting names its machine's font file. It is read
-// whole before any input is read, and a bad one ends the program at once.
+// so that a machine's own font is seen without a rebuild. It is read whole
+// before any input is read (a copy cannot change under the program, as a
+// mapped file could), and a bad one ends the program before any output.
 #include <cstdlib>
 
 #include "font_file.h"
