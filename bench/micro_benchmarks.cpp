@@ -29,6 +29,10 @@ void commit_output(char *end) {
   benchmark::DoNotOptimize(*sink);
   sink_end = end;
 }
+output_space reserve_output_space() {
+  char *const start = reserve_output(0);
+  return {start, sink + 64 * 1024};
+}
 void flush_output() { sink_end = sink; }
 
 namespace {

@@ -3,6 +3,6 @@
 // instead.
 #include "glyph_cache.h"
 
-bool print_kept_glyph(std::uint16_t) { return false; }
+char *copy_kept_glyph(char *, std::uint16_t) { return nullptr; }
 
 void keep_glyph(std::uint16_t, const char *, std::size_t) {}

@@ -27,7 +27,10 @@ struct open_input_state {
 };
 std::vector<open_input_state> handles;
 
-char reserved[output_reserve_limit];
+// Room for many pieces, so that a loop that writes many before it commits
+// meets the end of a space within a few glyphs.
+constexpr std::size_t space_size = 1024;
+char reserved[space_size + output_reserve_limit];
 
 } // namespace
 
@@ -123,5 +126,7 @@ void report_error(const char *what, int error) {
 char *reserve_output(std::size_t) { return fake::reserved; }
 
 void commit_output(char *end) { fake::output.append(fake::reserved, end); }
+
+output_space reserve_output_space() { return {fake::reserved, fake::reserved + fake::space_size}; }
 
 void flush_output() { fake::flushes.push_back(fake::output.size()); }

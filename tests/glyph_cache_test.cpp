@@ -3,13 +3,17 @@
 // printer renders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 
 #include "character_generator.h"
 #include "fake_platform.h"
 #include "glyph/print_glyph.h"
+#include "input/scanner.h"
 #include "kept_glyphs.h"
+#include "model.h"
 #include "reference.h"
 
 namespace {
@@ -79,6 +83,36 @@ TEST_F(glyph_cache, keeps_a_text_of_any_size_exactly) {
     ASSERT_FALSE(again.asked) << std::hex << code;
     ASSERT_EQ(again.text, rendered(code)) << std::hex << code;
   }
+}
+
+// The scanner's loop copies the kept texts itself, and meets the end of the
+// output's space (a few glyphs long here) at every place in a glyph's text.
+TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
+  fake::service = read_character_pattern;
+  std::mt19937 random(12);
+  std::string text;
+  // Few codes, then any: runs of kept texts, new codes among them.
+  for (int i = 0; i < 40000; ++i)
+    text += static_cast<char>(i < 20000 ? "\x41\x0A\x82\xA0\x88\x9F\xF0"[random() % 7] : random());
+  fake::calls.clear();
+  unsigned char pending = 0;
+  for (std::size_t at = 0; at < text.size(); at += 255)
+    print_text(reinterpret_cast<const unsigned char *>(text.data()) + at,
+               std::min<std::size_t>(255, text.size() - at), pending);
+  end_of_input(pending);
+
+  std::string expected;
+  std::set<std::uint16_t> codes;
+  for (const std::uint16_t code : model_codes(text)) {
+    expected += rendered(code);
+    codes.insert(code);
+  }
+  const std::size_t same =
+      std::mismatch(fake::output.begin(), fake::output.end(), expected.begin(), expected.end())
+          .first -
+      fake::output.begin();
+  EXPECT_EQ(same, expected.size()) << "of " << fake::output.size() << " bytes printed";
+  EXPECT_EQ(fake::calls.size(), codes.size()) << "each code's pattern is asked for once";
 }
 
 TEST_F(glyph_cache, renders_each_time_once_it_holds_as_many_texts_as_it_keeps) {

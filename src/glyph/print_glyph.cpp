@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "bios.h"
-#include "glyph_cache.h"
-#include "output.h"
 
 namespace {
 
@@ -73,10 +71,8 @@ std::uint16_t read_font_pattern(std::uint8_t function, std::uint16_t code, font_
 
 namespace {
 
-// The request, the record and its rows. Apart from the copying of kept
-// texts, so that the scanner's loop, where the copying is in line, stays
-// small.
-[[gnu::noinline]] void render_glyph(std::uint16_t code) {
+// The request, the record and its rows.
+void render_glyph(std::uint16_t code) {
   font_pattern record{};
   read_font_pattern(read_pattern_function, code, &record);
   char *const text = reserve_output(longest_glyph);
@@ -100,7 +96,19 @@ namespace {
 
 } // namespace
 
-void print_glyph(std::uint16_t code) {
-  if (!print_kept_glyph(code))
+// Where no text is kept, the glyph rendered; where the space is used up, a
+// fresh one. kept_end is where the kept text copied ends, or nullptr.
+[[gnu::noinline]] output_space print_glyph_anew(output_space space, char *kept_end,
+                                                std::uint16_t code) {
+  if (kept_end) {
+    commit_output(kept_end);
+  } else {
+    commit_output(space.next);
     render_glyph(code);
+  }
+  return reserve_output_space();
+}
+
+void print_glyph(std::uint16_t code) {
+  commit_output(print_glyph(reserve_output_space(), code).next);
 }

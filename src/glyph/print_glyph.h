@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "glyph_cache.h"
+#include "output.h"
+
 // The record that the character generator fills.
 struct font_pattern {
   std::uint8_t height;   // dot rows / 8
@@ -19,5 +22,18 @@ std::uint16_t read_font_pattern(std::uint8_t function, std::uint16_t code, font_
 
 // Writes the pattern of code as digit rows, then an empty line.
 void print_glyph(std::uint16_t code);
+
+// The same, for a loop that prints many glyphs: the loop holds the output's
+// space (reserve_output_space(), then commit_output() of its next), so that
+// the position of the next glyph stays in a register; in memory, it would be
+// stored and loaded again for every glyph. Returns the space after the glyph,
+// where another may begin.
+output_space print_glyph_anew(output_space space, char *kept_end, std::uint16_t code);
+inline output_space print_glyph(output_space space, std::uint16_t code) {
+  char *const end = copy_kept_glyph(space.next, code);
+  if (end && end < space.end) [[likely]]
+    return {end, space.end};
+  return print_glyph_anew(space, end, code);
+}
 
 #endif

@@ -54,14 +54,15 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
   return row && cell ? static_cast<std::uint16_t>((row << 8) + cell) : 0;
 }
 
-// Called once a character, the printer and the request it makes are worth
-// having in line.
-[[gnu::flatten]] void print_text(const unsigned char *chunk, std::size_t length,
-                                 unsigned char &pending_lead) {
+// The loop of every character: it holds the output's space, and the copying
+// of kept texts is in line.
+CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t length,
+                                    unsigned char &pending_lead) {
   const unsigned char *p = chunk;
   const unsigned char *const end = chunk + length;
+  output_space space = reserve_output_space();
   if (pending_lead && p != end) {
-    print_glyph(sjis_to_jis(static_cast<std::uint16_t>(pending_lead << 8 | *p++)));
+    space = print_glyph(space, sjis_to_jis(static_cast<std::uint16_t>(pending_lead << 8 | *p++)));
     pending_lead = 0;
   }
   // A lead byte takes the byte after it, whatever it is, as its second byte.
@@ -74,8 +75,9 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
       }
       code = sjis_to_jis(static_cast<std::uint16_t>(code << 8 | *p++));
     }
-    print_glyph(code);
+    space = print_glyph(space, code);
   }
+  commit_output(space.next);
 }
 
 void end_of_input(unsigned char &pending_lead) {

@@ -8,9 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 
-// Prints the text kept for code; false, having printed nothing, when none is
-// kept.
-bool print_kept_glyph(std::uint16_t code);
+// Copies the text kept for code's glyph to out, which has room for
+// output_reserve_limit bytes (output.h), and returns where the text ends;
+// bytes past that end may be written too. nullptr, having written nothing,
+// when none is kept.
+char *copy_kept_glyph(char *out, std::uint16_t code);
+
+// The attribute of a loop that copies kept texts. Where the processor may
+// have wider moves than the build assumes, the loop is built twice, for 32-
+// byte moves and without them, and the dynamic loader picks the one the
+// processor running the program has (an indirect function of glibc).
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+#define CGDOTS_COPYING_LOOP [[gnu::target_clones("avx2", "default")]]
+#else
+#define CGDOTS_COPYING_LOOP
+#endif
 
 // Offers the text of code's glyph, size bytes at text, to be kept; the
 // machine may decline it.

@@ -14,6 +14,16 @@ inline constexpr std::size_t output_reserve_limit = 256;
 char *reserve_output(std::size_t size);
 void commit_output(char *end);
 
+// The free space at the end of the buffered output, for a loop that writes
+// many pieces of at most output_reserve_limit bytes each, one after another
+// from next: a piece may begin anywhere before end. The loop keeps next
+// itself and commits it when it is done.
+struct output_space {
+  char *next;
+  char *end;
+};
+output_space reserve_output_space();
+
 // Writes out all that is buffered.
 void flush_output();
 

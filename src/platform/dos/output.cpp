@@ -53,6 +53,12 @@ char *reserve_output(std::size_t size) {
 
 void commit_output(char *end) { commit_text(buffer, end); }
 
+// Each piece is committed before the next: its newlines grow when they are.
+output_space reserve_output_space() {
+  char *const start = reserve_output(output_reserve_limit);
+  return {start, start + 1};
+}
+
 void flush_output() {
   write_all(buffer.bytes, buffer.used);
   buffer.used = 0;

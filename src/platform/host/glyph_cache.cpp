@@ -11,9 +11,10 @@
 
 namespace {
 
-// A text is copied in whole pieces; the bytes past its end that the last
-// piece carries land where the next glyph goes.
-constexpr std::size_t piece = 16;
+// A text is copied in whole pieces of 32 bytes, one move each where the
+// processor has 32-byte moves (glyph_cache.h), two elsewhere; the bytes past
+// its end that the last piece carries land where the next glyph goes.
+constexpr std::size_t piece = 32;
 constexpr std::size_t in_pieces(std::size_t size) { return (size + piece - 1) / piece * piece; }
 
 // The longest text kept, in whole pieces; every glyph fits (16 rows of 8
@@ -21,9 +22,11 @@ constexpr std::size_t in_pieces(std::size_t size) { return (size + piece - 1) / 
 constexpr std::size_t longest_kept = 160;
 static_assert(longest_kept <= output_reserve_limit && longest_kept % piece == 0);
 
-// The texts, one after another, each at a piece boundary. Only the pages
-// that hold texts are ever touched, so that memory grows with the distinct
-// glyphs printed.
+// The texts, one after another, each at a 16-byte boundary: a copy reads at
+// most longest_kept bytes from a text's start, which stays within the
+// array, as no text takes more. Only the pages that hold texts are ever touched, so that memory
+// grows with the distinct glyphs printed.
+constexpr std::size_t text_alignment = 16;
 alignas(64) char texts[kept_text_limit * longest_kept];
 std::size_t texts_used = 0;
 std::size_t texts_kept = 0;
@@ -68,28 +71,34 @@ void ask_for_small_pages() {
   ::madvise(reinterpret_cast<void *>(first), end - first, MADV_NOHUGEPAGE);
 }
 
+// A piece: one load and one store, whatever the compiler would make of a
+// memcpy() of its size.
+typedef char piece_bytes __attribute__((vector_size(piece), aligned(1), may_alias));
+
+void copy_pieces(char *to, const char *from, std::size_t begin, std::size_t end) {
+  for (std::size_t at = begin; at < end; at += piece)
+    *reinterpret_cast<piece_bytes *>(to + at) = *reinterpret_cast<const piece_bytes *>(from + at);
+}
+
 } // namespace
 
-bool print_kept_glyph(std::uint16_t code) {
+char *copy_kept_glyph(char *out, std::uint16_t code) {
   const place where = places[code];
   if (where == 0)
-    return false;
+    return nullptr;
   const char *const text = text_at(where);
   const std::size_t size = size_of(where);
-  char *const out = reserve_output(longest_kept);
   // In tiers of the sizes the character generator gives: 37 bytes (8x8),
-  // 73 (8x16) and 137 (16x16); only odd records take the loop.
-  std::memcpy(out, text, 48);
-  if (size > 48) {
-    std::memcpy(out + 48, text + 48, 32);
-    if (size > 80) {
-      std::memcpy(out + 80, text + 80, 64);
-      for (std::size_t at = 144; at < size; at += piece)
-        std::memcpy(out + at, text + at, piece);
-    }
+  // 73 (8x16) and 137 (16x16), which is as long as any text kept.
+  constexpr std::size_t narrow = in_pieces(37), tall = in_pieces(73), wide = in_pieces(137);
+  static_assert(wide == longest_kept);
+  copy_pieces(out, text, 0, narrow);
+  if (size > narrow) {
+    copy_pieces(out, text, narrow, tall);
+    if (size > tall)
+      copy_pieces(out, text, tall, wide);
   }
-  commit_output(out + size);
-  return true;
+  return out + size;
 }
 
 void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
@@ -108,7 +117,7 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
   ask_for_small_pages();
   std::memcpy(texts + texts_used, text, size);
   places[code] = slots[slot] = static_cast<place>(texts_used | size << size_shift);
-  texts_used += in_pieces(size);
+  texts_used += (size + text_alignment - 1) / text_alignment * text_alignment;
   ++texts_kept;
 }
 

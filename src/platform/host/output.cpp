@@ -239,10 +239,12 @@ void send_block() {
 
 } // namespace
 
-char *reserve_output(std::size_t) {
+char *reserve_output(std::size_t) { return reserve_output_space().next; }
+
+output_space reserve_output_space() {
   if (next >= limit) [[unlikely]]
     send_block();
-  return next;
+  return {next, limit};
 }
 
 void commit_output(char *end) { next = end; }
