@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -24,15 +23,18 @@ constexpr std::array<bool, 256> make_special() {
 
 constexpr std::array<bool, 256> is_special = make_special();
 
-// How many bytes from the start of bytes[0, count) need no special care.
-std::size_t plain_run(const unsigned char *bytes, std::size_t count) {
+// Copies bytes from the start of from[0, count) to to, up to the first that
+// text mode treats specially; returns how many it copied. A copy in blocks
+// of 16 may also write, past that count, bytes of from[0, count).
+std::size_t copy_plain_run(unsigned char *to, const unsigned char *from, std::size_t count) {
   std::size_t at = 0;
 #ifdef __SSE2__
   const __m128i newlines = _mm_set1_epi8(static_cast<char>(newline));
   const __m128i returns = _mm_set1_epi8(static_cast<char>(carriage_return));
   const __m128i ends = _mm_set1_epi8(static_cast<char>(end_of_data));
   for (; at + 16 <= count; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + at), block);
     const __m128i hits =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, newlines), _mm_cmpeq_epi8(block, returns)),
                      _mm_cmpeq_epi8(block, ends));
@@ -40,8 +42,8 @@ std::size_t plain_run(const unsigned char *bytes, std::size_t count) {
       return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
 #endif
-  while (at < count && !is_special[bytes[at]])
-    ++at;
+  for (; at < count && !is_special[from[at]]; ++at)
+    to[at] = from[at];
   return at;
 }
 
@@ -87,11 +89,8 @@ std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size
     // that may wait for more.
     if (stream.next == stream.end && ((stored > 0 && stream.may_wait) || !refill(stream)))
       break;
-    // Copy up to the first byte that text mode treats specially.
-    const unsigned char *from = stream.block + stream.next;
-    std::size_t count = std::min(stream.end - stream.next, size - 1 - stored);
-    const std::size_t plain = plain_run(from, count);
-    std::memcpy(chunk + stored, from, plain);
+    const std::size_t count = std::min(stream.end - stream.next, size - 1 - stored);
+    const std::size_t plain = copy_plain_run(chunk + stored, stream.block + stream.next, count);
     stored += plain;
     stream.next += plain;
     if (plain == count)
