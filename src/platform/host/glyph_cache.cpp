@@ -51,11 +51,20 @@ constexpr std::size_t slot_count = 16 * 1024;
 static_assert(kept_text_limit * 4 <= slot_count * 3);
 place slots[slot_count];
 
+// Eight bytes at a time, each word multiplied in; the high half, where every
+// bit of the words below has reached, is the hash.
 std::uint32_t hash_of(const char *text, std::size_t size) {
-  std::uint32_t hash = 2166136261u; // FNV-1a
-  for (std::size_t i = 0; i < size; ++i)
-    hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-  return hash;
+  constexpr std::uint64_t factor = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = size;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, sizeof word);
+    hash = (hash ^ word) * factor;
+  }
+  for (; at < size; ++at)
+    hash = (hash ^ static_cast<unsigned char>(text[at])) * factor;
+  return static_cast<std::uint32_t>(hash >> 32);
 }
 
 // Where every page of memory may be a huge one, the first text would take
