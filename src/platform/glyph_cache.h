@@ -15,10 +15,11 @@
 char *copy_kept_glyph(char *out, std::uint16_t code);
 
 // The attribute of a loop that copies kept texts. Where the processor may
-// have wider moves than the build assumes, the loop is built twice, for 32-
-// byte moves and without them, and the dynamic loader picks the one the
+// have wider moves than the build assumes, GCC builds the loop twice, for
+// 32-byte moves and without them, and the dynamic loader picks the one the
 // processor running the program has (an indirect function of glibc).
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+// Clang's clones are not called rightly from other files: none there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
 #define CGDOTS_COPYING_LOOP [[gnu::target_clones("avx2", "default")]]
 #else
 #define CGDOTS_COPYING_LOOP
