@@ -23,9 +23,9 @@ constexpr std::size_t longest_kept = 160;
 static_assert(longest_kept <= output_reserve_limit && longest_kept % piece == 0);
 
 // The texts, one after another, each at a 16-byte boundary: a copy reads at
-// most longest_kept bytes from a text's start, which stays within the
-// array, as no text takes more. Only the pages that hold texts are ever touched, so that memory
-// grows with the distinct glyphs printed.
+// most longest_kept bytes from a text's start, which stays within the array,
+// as no text takes more. Only the pages that hold texts are ever touched, so
+// that memory grows with the distinct glyphs printed.
 constexpr std::size_t text_alignment = 16;
 alignas(64) char texts[kept_text_limit * longest_kept];
 std::size_t texts_used = 0;
@@ -80,8 +80,8 @@ void ask_for_small_pages() {
   ::madvise(reinterpret_cast<void *>(first), end - first, MADV_NOHUGEPAGE);
 }
 
-// A piece: one load and one store, whatever the compiler would make of a
-// memcpy() of its size.
+// A piece is one load and one store of a 32-byte vector: GCC makes a
+// memcpy() of 32 bytes two 16-byte moves even where 32-byte ones are there.
 typedef char piece_bytes __attribute__((vector_size(piece), aligned(1), may_alias));
 
 void copy_pieces(char *to, const char *from, std::size_t begin, std::size_t end) {
@@ -98,7 +98,9 @@ char *copy_kept_glyph(char *out, std::uint16_t code) {
   const char *const text = text_at(where);
   const std::size_t size = size_of(where);
   // In tiers of the sizes the character generator gives: 37 bytes (8x8),
-  // 73 (8x16) and 137 (16x16), which is as long as any text kept.
+  // 73 (8x16) and 137 (16x16); the last tier covers any text kept. (Pieces
+  // of 16 bytes for the short ones, which run less far past their end, made
+  // the program slower, not faster.)
   constexpr std::size_t narrow = in_pieces(37), tall = in_pieces(73), wide = in_pieces(137);
   static_assert(wide == longest_kept);
   copy_pieces(out, text, 0, narrow);
