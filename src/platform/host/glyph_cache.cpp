@@ -92,7 +92,7 @@ void copy_pieces(char *to, const char *from, std::size_t begin, std::size_t end)
 } // namespace
 
 char *copy_kept_glyph(char *out, std::uint16_t code) {
-  const place where = places[code];
+  const place where = places[std::size_t{code}];
   if (where == 0)
     return nullptr;
   const char *const text = text_at(where);
