@@ -15,7 +15,9 @@ namespace {
 // processor has 32-byte moves (glyph_cache.h), two elsewhere; the bytes past
 // its end that the last piece carries land where the next glyph goes.
 constexpr std::size_t piece = 32;
-constexpr std::size_t in_pieces(std::size_t size) { return (size + piece - 1) / piece * piece; }
+constexpr std::size_t round_up(std::size_t size, std::size_t unit) {
+  return (size + unit - 1) / unit * unit;
+}
 
 // The longest text kept, in whole pieces; every glyph fits (16 rows of 8
 // digits, the longest, take 145 bytes).
@@ -101,7 +103,8 @@ char *copy_kept_glyph(char *out, std::uint16_t code) {
   // 73 (8x16) and 137 (16x16); the last tier covers any text kept. (Pieces
   // of 16 bytes for the short ones, which run less far past their end, made
   // the program slower, not faster.)
-  constexpr std::size_t narrow = in_pieces(37), tall = in_pieces(73), wide = in_pieces(137);
+  constexpr std::size_t narrow = round_up(37, piece), tall = round_up(73, piece),
+                        wide = round_up(137, piece);
   static_assert(wide == longest_kept);
   copy_pieces(out, text, 0, narrow);
   if (size > narrow) {
@@ -128,7 +131,7 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
   ask_for_small_pages();
   std::memcpy(texts + texts_used, text, size);
   places[code] = slots[slot] = static_cast<place>(texts_used | size << size_shift);
-  texts_used += (size + text_alignment - 1) / text_alignment * text_alignment;
+  texts_used += round_up(size, text_alignment);
   ++texts_kept;
 }
 
