@@ -86,7 +86,7 @@ TEST_F(glyph_cache, keeps_a_text_of_any_size_exactly) {
 }
 
 // The scanner's loop copies the kept texts itself, and meets the end of the
-// output's space (a few glyphs long here) at every place in a glyph's text.
+// output's space (a few glyphs long here) inside glyphs of each size.
 TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
   fake::service = read_character_pattern;
   std::mt19937 random(12);
