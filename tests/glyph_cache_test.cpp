@@ -85,34 +85,45 @@ TEST_F(glyph_cache, keeps_a_text_of_any_size_exactly) {
   }
 }
 
-// The scanner's loop copies the kept texts itself, and meets the end of the
-// output's space (a few glyphs long here) inside glyphs of each size.
+// The scanner's loop copies the kept texts itself, one glyph at a time and
+// two at a time, and meets the end of the output's space (a few glyphs long
+// here) inside glyphs of each size: the font's, and any size at all for
+// codes of either kind, which two at a time takes only where both are short.
 TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
-  fake::service = read_character_pattern;
-  std::mt19937 random(12);
-  std::string text;
-  // Few codes, then any: runs of kept texts, new codes among them.
-  for (int i = 0; i < 40000; ++i)
-    text += static_cast<char>(i < 20000 ? "\x41\x0A\x82\xA0\x88\x9F\xF0"[random() % 7] : random());
-  fake::calls.clear();
-  unsigned char pending = 0;
-  for (std::size_t at = 0; at < text.size(); at += 255)
-    print_text(reinterpret_cast<const unsigned char *>(text.data()) + at,
-               std::min<std::size_t>(255, text.size() - at), pending);
-  end_of_input(pending);
+  using service = void (*)(std::uint16_t, std::uint8_t *);
+  for (const service each : {service{read_character_pattern}, service{odd_record}}) {
+    SCOPED_TRACE(each == odd_record ? "records of any size" : "the font's records");
+    fake::reset();
+    forget_kept_glyphs();
+    fake::service = each;
+    std::mt19937 random(12);
+    std::string text;
+    // Few codes, then any: runs of kept texts, new codes among them.
+    for (int i = 0; i < 40000; ++i)
+      text += static_cast<char>(i < 20000 ? "\x41\x0A\x30\x82\xA0\x88\x9F\xF0"[random() % 8]
+                                          : random());
+    fake::calls.clear();
+    unsigned char pending = 0;
+    for (std::size_t at = 0; at < text.size(); at += 255)
+      print_text(reinterpret_cast<const unsigned char *>(text.data()) + at,
+                 std::min<std::size_t>(255, text.size() - at), pending);
+    end_of_input(pending);
 
-  std::string expected;
-  std::set<std::uint16_t> codes;
-  for (const std::uint16_t code : model_codes(text)) {
-    expected += rendered(code);
-    codes.insert(code);
+    std::string expected;
+    std::set<std::uint16_t> codes;
+    for (const std::uint16_t code : model_codes(text)) {
+      expected += rendered(code);
+      codes.insert(code);
+    }
+    const std::size_t same =
+        std::mismatch(fake::output.begin(), fake::output.end(), expected.begin(), expected.end())
+            .first -
+        fake::output.begin();
+    EXPECT_EQ(same, expected.size()) << "of " << fake::output.size() << " bytes printed";
+    if (each == read_character_pattern) {
+      EXPECT_EQ(fake::calls.size(), codes.size()) << "each code's pattern is asked for once";
+    }
   }
-  const std::size_t same =
-      std::mismatch(fake::output.begin(), fake::output.end(), expected.begin(), expected.end())
-          .first -
-      fake::output.begin();
-  EXPECT_EQ(same, expected.size()) << "of " << fake::output.size() << " bytes printed";
-  EXPECT_EQ(fake::calls.size(), codes.size()) << "each code's pattern is asked for once";
 }
 
 TEST_F(glyph_cache, renders_each_time_once_it_holds_as_many_texts_as_it_keeps) {

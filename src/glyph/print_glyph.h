@@ -36,4 +36,16 @@ inline output_space print_glyph(output_space space, std::uint16_t code) {
   return print_glyph_anew(space, end, code);
 }
 
+// Two glyphs at once, of two one-byte characters that follow one another:
+// one test covers both texts. Returns false, having printed nothing, where
+// the machine keeps no such pair or the space ends within it; the caller
+// then prints them one by one.
+inline bool print_glyph_pair(output_space &space, std::uint16_t first, std::uint16_t second) {
+  char *const end = copy_kept_glyph_pair(space.next, first, second);
+  if (!end || end >= space.end)
+    return false;
+  space.next = end;
+  return true;
+}
+
 #endif

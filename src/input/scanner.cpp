@@ -74,8 +74,15 @@ CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t leng
         break;
       }
       code = sjis_to_jis(static_cast<std::uint16_t>(code << 8 | *p++));
+      space = print_glyph(space, code);
+      continue;
     }
     space = print_glyph(space, code);
+    // One-byte characters come in runs (ASCII text, the markup of manual
+    // pages): after one, they go two at a time, with fewer tests for each.
+    while (end - p >= 2 && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
+           print_glyph_pair(space, p[0], p[1]))
+      p += 2;
   }
   commit_output(space.next);
 }

@@ -14,6 +14,11 @@
 // when none is kept.
 char *copy_kept_glyph(char *out, std::uint16_t code);
 
+// The same for two glyphs, one after the other, where both texts are kept
+// and short enough to be copied two at a time, as those of one-byte
+// characters (8x8) are; nullptr, having written nothing, otherwise.
+char *copy_kept_glyph_pair(char *out, std::uint16_t first, std::uint16_t second);
+
 // The attribute of a loop that copies kept texts. Where the processor may
 // have wider moves than the build assumes, GCC builds the loop twice, for
 // 32-byte moves and without them, and the dynamic loader picks the one the

@@ -91,6 +91,12 @@ void copy_pieces(char *to, const char *from, std::size_t begin, std::size_t end)
     *reinterpret_cast<piece_bytes *>(to + at) = *reinterpret_cast<const piece_bytes *>(from + at);
 }
 
+// In tiers of the sizes the character generator gives: 37 bytes (8x8), 73
+// (8x16) and 137 (16x16); the last tier covers any text kept.
+constexpr std::size_t narrow = round_up(37, piece), tall = round_up(73, piece),
+                      wide = round_up(137, piece);
+static_assert(wide == longest_kept);
+
 } // namespace
 
 char *copy_kept_glyph(char *out, std::uint16_t code) {
@@ -99,13 +105,8 @@ char *copy_kept_glyph(char *out, std::uint16_t code) {
     return nullptr;
   const char *const text = text_at(where);
   const std::size_t size = size_of(where);
-  // In tiers of the sizes the character generator gives: 37 bytes (8x8),
-  // 73 (8x16) and 137 (16x16); the last tier covers any text kept. (Pieces
-  // of 16 bytes for the short ones, which run less far past their end, made
-  // the program slower, not faster.)
-  constexpr std::size_t narrow = round_up(37, piece), tall = round_up(73, piece),
-                        wide = round_up(137, piece);
-  static_assert(wide == longest_kept);
+  // (Pieces of 16 bytes for the short texts, which run less far past their
+  // end, made the program slower, not faster.)
   copy_pieces(out, text, 0, narrow);
   if (size > narrow) {
     copy_pieces(out, text, narrow, tall);
@@ -113,6 +114,21 @@ char *copy_kept_glyph(char *out, std::uint16_t code) {
       copy_pieces(out, text, tall, wide);
   }
   return out + size;
+}
+
+// Two narrow texts take at most 2 * narrow bytes from out, within the room
+// of one reservation.
+static_assert(2 * narrow <= output_reserve_limit);
+
+char *copy_kept_glyph_pair(char *out, std::uint16_t first, std::uint16_t second) {
+  const place one = places[std::size_t{first}], two = places[std::size_t{second}];
+  // The bits of both sizes together are at least the larger size.
+  if (one == 0 || two == 0 || (one | two) >> size_shift > narrow)
+    return nullptr;
+  copy_pieces(out, text_at(one), 0, narrow);
+  char *const next = out + size_of(one);
+  copy_pieces(next, text_at(two), 0, narrow);
+  return next + size_of(two);
 }
 
 void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
