@@ -15,13 +15,14 @@
 
 namespace {
 
-char sink[64 * 1024 + output_reserve_limit];
+constexpr std::size_t sink_space = 64 * 1024;
+char sink[sink_space + output_reserve_limit];
 char *sink_end = sink;
 
 } // namespace
 
 char *reserve_output(std::size_t) {
-  if (sink_end - sink >= 64 * 1024)
+  if (sink_end - sink >= static_cast<std::ptrdiff_t>(sink_space))
     sink_end = sink;
   return sink_end;
 }
@@ -31,7 +32,7 @@ void commit_output(char *end) {
 }
 output_space reserve_output_space() {
   char *const start = reserve_output(0);
-  return {start, sink + 64 * 1024};
+  return {start, sink + sink_space};
 }
 void flush_output() { sink_end = sink; }
 

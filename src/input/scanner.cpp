@@ -74,6 +74,8 @@ CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t leng
         break;
       }
       code = sjis_to_jis(static_cast<std::uint16_t>(code << 8 | *p++));
+      // Each kind of character has a call of its own: one call for both, with
+      // the kind tested again after it, made the loop slower (1.01 to 1.05).
       space = print_glyph(space, code);
       continue;
     }
