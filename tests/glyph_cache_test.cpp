@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "character_generator.h"
 #include "fake_platform.h"
@@ -85,9 +86,35 @@ TEST_F(glyph_cache, keeps_a_text_of_any_size_exactly) {
   }
 }
 
+// A two-byte character printed before is found by its two bytes: every lead
+// byte with every second byte prints what its code renders, and once all
+// are kept, none asks for a pattern.
+TEST_F(glyph_cache, prints_every_two_byte_character_again_as_its_code_renders) {
+  fake::service = read_character_pattern;
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "all kept" : "first time");
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+      for (unsigned second = 0; second <= 0xFF; ++second) {
+        const std::string text{static_cast<char>(lead), static_cast<char>(second),
+                               static_cast<char>(lead), static_cast<char>(second)};
+        const std::vector<std::uint16_t> codes = model_codes(text);
+        if (codes.size() != 2)
+          continue; // not a lead byte
+        fake::output.clear();
+        fake::calls.clear();
+        unsigned char pending = 0;
+        print_text(reinterpret_cast<const unsigned char *>(text.data()), text.size(), pending);
+        ASSERT_EQ(fake::output, rendered(codes[0]) + rendered(codes[1]))
+            << std::hex << lead << ' ' << second;
+        ASSERT_LE(fake::calls.size(), again ? 0u : 1u) << std::hex << lead << ' ' << second;
+      }
+    }
+  }
+}
+
 // The scanner's loop copies the kept texts itself, one glyph at a time and
-// two at a time, and meets the end of the output's space (a few glyphs long
-// here) inside glyphs of each size: the font's, and any size at all for
+// two at a time, a two-byte character's as found by its bytes, and meets the end of the output's
+// space (a few glyphs long here) inside glyphs of each size: the font's, and any size at all for
 // codes of either kind, which two at a time takes only where both are short.
 TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
   using service = void (*)(std::uint16_t, std::uint8_t *);

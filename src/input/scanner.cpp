@@ -54,6 +54,27 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
   return row && cell ? static_cast<std::uint16_t>((row << 8) + cell) : 0;
 }
 
+namespace {
+
+// A two-byte character whose text is kept is copied as found by its bytes,
+// without its conversion; the first of its bytes is converted and printed,
+// and the code noted for them.
+[[gnu::noinline]] output_space print_sjis_glyph_anew(output_space space, std::uint16_t sjis) {
+  const std::uint16_t code = sjis_to_jis(sjis);
+  space = print_glyph(space, code);
+  keep_sjis_code(sjis, code);
+  return space;
+}
+
+inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
+  char *const end = copy_kept_sjis_glyph(space.next, sjis);
+  if (end && end < space.end) [[likely]]
+    return {end, space.end};
+  return print_sjis_glyph_anew(space, sjis);
+}
+
+} // namespace
+
 // The loop of every character: it holds the output's space, and the copying
 // of kept texts is in line.
 CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t length,
@@ -73,10 +94,9 @@ CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t leng
         pending_lead = static_cast<unsigned char>(code);
         break;
       }
-      code = sjis_to_jis(static_cast<std::uint16_t>(code << 8 | *p++));
       // Each kind of character has a call of its own: one call for both, with
       // the kind tested again after it, made the loop slower (1.01 to 1.05).
-      space = print_glyph(space, code);
+      space = print_sjis_glyph(space, static_cast<std::uint16_t>(code << 8 | *p++));
       continue;
     }
     space = print_glyph(space, code);

@@ -19,6 +19,13 @@ char *copy_kept_glyph(char *out, std::uint16_t code);
 // characters (8x8) are; nullptr, having written nothing, otherwise.
 char *copy_kept_glyph_pair(char *out, std::uint16_t first, std::uint16_t second);
 
+// The same for the code that the two bytes of a Shift_JIS character
+// convert to, found by those bytes (the lead byte high), so that a character
+// seen before goes out without its conversion; keep_sjis_code() tells the
+// store which code they convert to.
+char *copy_kept_sjis_glyph(char *out, std::uint16_t sjis);
+void keep_sjis_code(std::uint16_t sjis, std::uint16_t code);
+
 // The attribute of a loop that copies kept texts. Where the processor may
 // have wider moves than the build assumes, GCC builds the loop twice, for
 // 32-byte moves and without them, and the dynamic loader picks the one the

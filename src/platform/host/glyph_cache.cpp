@@ -43,8 +43,10 @@ static_assert(sizeof texts <= offset_mask && longest_kept < (place{1} << (32 - s
 const char *text_at(place where) { return texts + (where & offset_mask); }
 std::size_t size_of(place where) { return where >> size_shift; }
 
-// The place of each code's text.
+// The place of each code's text; and by the two bytes of a Shift_JIS
+// character, that of the code they convert to.
 place places[65536];
+place sjis_places[65536];
 
 // The places of the texts kept, found by their bytes: codes with the same
 // glyph share one text (every code outside the character sets prints the
@@ -116,6 +118,27 @@ char *copy_kept_glyph(char *out, std::uint16_t code) {
   return out + size;
 }
 
+// Nearly every two-byte character is 16x16: its tier comes first. (With the
+// tiers in the order above, the copy was no faster than a conversion and a
+// copy by the code.)
+char *copy_kept_sjis_glyph(char *out, std::uint16_t sjis) {
+  const place where = sjis_places[std::size_t{sjis}];
+  if (where == 0)
+    return nullptr;
+  const char *const text = text_at(where);
+  const std::size_t size = size_of(where);
+  if (size > tall) [[likely]] {
+    copy_pieces(out, text, 0, wide);
+  } else {
+    copy_pieces(out, text, 0, narrow);
+    if (size > narrow)
+      copy_pieces(out, text, narrow, tall);
+  }
+  return out + size;
+}
+
+void keep_sjis_code(std::uint16_t sjis, std::uint16_t code) { sjis_places[sjis] = places[code]; }
+
 // Two narrow texts take at most 2 * narrow bytes from out, within the room
 // of one reservation.
 static_assert(2 * narrow <= output_reserve_limit);
@@ -153,6 +176,7 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
 
 void forget_kept_glyphs() {
   std::memset(places, 0, sizeof places);
+  std::memset(sjis_places, 0, sizeof sjis_places);
   std::memset(slots, 0, sizeof slots);
   texts_used = 0;
   texts_kept = 0;
