@@ -61,10 +61,11 @@ bool refill(text_stream &stream) {
   return count > 0;
 }
 
-// Drops the run of carriage returns that comes next.
-void skip_carriage_returns(text_stream &stream) {
-  while (stream.next < stream.end && stream.block[stream.next] == carriage_return)
-    ++stream.next;
+// Where the run of carriage returns that starts at next ends.
+std::size_t skip_carriage_returns(const unsigned char *block, std::size_t next, std::size_t end) {
+  while (next < end && block[next] == carriage_return)
+    ++next;
+  return next;
 }
 
 } // namespace
@@ -82,34 +83,44 @@ bool text_read_may_wait(const text_stream &stream) {
   return stream.may_wait && stream.next == stream.end && !stream.ended && !stream.error;
 }
 
+// The stream's position is held in locals: every store into chunk might
+// otherwise change it, and it would be loaded again after each.
 std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size) {
-  std::size_t stored = 0;
+  const unsigned char *const block = stream.block;
+  std::size_t next = stream.next, end = stream.end, stored = 0;
   while (stored + 1 < size) {
-    // What has come of an input that may wait is handed on before any read
-    // that may wait for more.
-    if (stream.next == stream.end && ((stored > 0 && stream.may_wait) || !refill(stream)))
-      break;
-    const std::size_t count = std::min(stream.end - stream.next, size - 1 - stored);
-    const std::size_t plain = copy_plain_run(chunk + stored, stream.block + stream.next, count);
+    if (next == end) {
+      // What has come of an input that may wait is handed on before any read
+      // that may wait for more.
+      if (stored > 0 && stream.may_wait)
+        break;
+      const bool filled = refill(stream);
+      next = stream.next;
+      end = stream.end;
+      if (!filled)
+        break;
+    }
+    const std::size_t count = std::min(end - next, size - 1 - stored);
+    const std::size_t plain = copy_plain_run(chunk + stored, block + next, count);
     stored += plain;
-    stream.next += plain;
+    next += plain;
     if (plain == count)
       continue;
-    const unsigned char byte = stream.block[stream.next++];
+    const unsigned char byte = block[next++];
     if (byte == end_of_data) {
       stream.ended = true;
-      stream.next = stream.end;
+      next = end;
       break;
     }
     if (byte == newline) {
       chunk[stored++] = byte;
       break;
     }
-    skip_carriage_returns(stream); // a carriage return is dropped
+    next = skip_carriage_returns(block, next, end); // a carriage return is dropped
   }
   // With no CR left at the front of the block, a block that is not used up
   // gives the next chunk without a read.
-  skip_carriage_returns(stream);
+  stream.next = skip_carriage_returns(block, next, end);
   chunk[stored] = 0;
   return stored;
 }
