@@ -81,9 +81,12 @@ CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t leng
                                     unsigned char &pending_lead) {
   const unsigned char *p = chunk;
   const unsigned char *const end = chunk + length;
+  if (p == end)
+    return;
+  const unsigned char *const last = end - 1; // a pair starts before it
   output_space space = reserve_output_space();
-  if (pending_lead && p != end) {
-    space = print_glyph(space, sjis_to_jis(static_cast<std::uint16_t>(pending_lead << 8 | *p++)));
+  if (pending_lead) {
+    space = print_sjis_glyph(space, static_cast<std::uint16_t>(pending_lead << 8 | *p++));
     pending_lead = 0;
   }
   // A lead byte takes the byte after it, whatever it is, as its second byte.
@@ -102,7 +105,7 @@ CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t leng
     space = print_glyph(space, code);
     // One-byte characters come in runs (ASCII text, the markup of manual
     // pages): after one, they go two at a time, with fewer tests for each.
-    while (end - p >= 2 && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
+    while (p < last && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
            print_glyph_pair(space, p[0], p[1]))
       p += 2;
   }

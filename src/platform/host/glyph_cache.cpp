@@ -27,10 +27,11 @@ static_assert(longest_kept <= output_reserve_limit && longest_kept % piece == 0)
 // The texts, one after another, each at a 16-byte boundary: a copy reads at
 // most longest_kept bytes from a text's start, which stays within the array,
 // as no text takes more. Only the pages that hold texts are ever touched, so
-// that memory grows with the distinct glyphs printed.
+// that memory grows with the distinct glyphs printed. No text starts at 0
+// (below).
 constexpr std::size_t text_alignment = 16;
-alignas(64) char texts[kept_text_limit * longest_kept];
-std::size_t texts_used = 0;
+alignas(64) char texts[text_alignment + kept_text_limit * longest_kept];
+std::size_t texts_used = text_alignment;
 std::size_t texts_kept = 0;
 
 // A kept text: its offset in texts in the low 24 bits, its size above them;
@@ -145,8 +146,10 @@ static_assert(2 * narrow <= output_reserve_limit);
 
 char *copy_kept_glyph_pair(char *out, std::uint16_t first, std::uint16_t second) {
   const place one = places[std::size_t{first}], two = places[std::size_t{second}];
-  // The bits of both sizes together are at least the larger size.
-  if (one == 0 || two == 0 || (one | two) >> size_shift > narrow)
+  // A place less one keeps its size, as no offset is 0, and none becomes a
+  // size larger than any: one test covers both kept and short. The bits of
+  // both sizes together are at least the larger size.
+  if (((one - 1) | (two - 1)) >> size_shift > narrow)
     return nullptr;
   copy_pieces(out, text_at(one), 0, narrow);
   char *const next = out + size_of(one);
@@ -178,6 +181,6 @@ void forget_kept_glyphs() {
   std::memset(places, 0, sizeof places);
   std::memset(sjis_places, 0, sizeof sjis_places);
   std::memset(slots, 0, sizeof slots);
-  texts_used = 0;
+  texts_used = text_alignment;
   texts_kept = 0;
 }
