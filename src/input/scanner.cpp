@@ -89,25 +89,31 @@ CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t leng
     space = print_sjis_glyph(space, static_cast<std::uint16_t>(pending_lead << 8 | *p++));
     pending_lead = 0;
   }
-  // A lead byte takes the byte after it, whatever it is, as its second byte.
-  while (p != end) {
-    std::uint16_t code = *p++;
-    if (is_lead_byte(static_cast<unsigned char>(code))) {
-      if (p == end) {
-        pending_lead = static_cast<unsigned char>(code);
-        break;
-      }
+  // A lead byte takes the byte after it, whatever it is, as its second
+  // byte. The loop runs while two bytes are left; the last byte alone, after
+  // it, is a one-byte character or a lead byte left pending.
+  while (p < last) {
+    const unsigned char byte = *p;
+    if (is_lead_byte(byte)) {
       // Each kind of character has a call of its own: one call for both, with
       // the kind tested again after it, made the loop slower (1.01 to 1.05).
-      space = print_sjis_glyph(space, static_cast<std::uint16_t>(code << 8 | *p++));
+      space = print_sjis_glyph(space, static_cast<std::uint16_t>(byte << 8 | p[1]));
+      p += 2;
       continue;
     }
-    space = print_glyph(space, code);
+    ++p;
+    space = print_glyph(space, byte);
     // One-byte characters come in runs (ASCII text, the markup of manual
     // pages): after one, they go two at a time, with fewer tests for each.
     while (p < last && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
            print_glyph_pair(space, p[0], p[1]))
       p += 2;
+  }
+  if (p == last) {
+    if (is_lead_byte(*p))
+      pending_lead = *p;
+    else
+      space = print_glyph(space, *p);
   }
   commit_output(space.next);
 }
