@@ -24,15 +24,20 @@ constexpr std::size_t round_up(std::size_t size, std::size_t unit) {
 constexpr std::size_t longest_kept = 160;
 static_assert(longest_kept <= output_reserve_limit && longest_kept % piece == 0);
 
-// The texts, one after another, each at a 16-byte boundary: a copy reads at
-// most longest_kept bytes from a text's start, which stays within the array,
-// as no text takes more. Only the pages that hold texts are ever touched, so
-// that memory grows with the distinct glyphs printed. No text starts at 0
-// (below).
+// The texts, one after another, each at a 16-byte boundary, and those of
+// 16x16 glyphs at a 32-byte one (below): a copy reads at most longest_kept
+// bytes from a text's start, which stays within the array, as no text takes
+// more with its padding. Only the pages that hold texts are ever touched, so
+// that memory grows with the distinct glyphs printed. The first 32 bytes
+// hold no text, so that no text starts at 0.
 constexpr std::size_t text_alignment = 16;
-alignas(64) char texts[text_alignment + kept_text_limit * longest_kept];
-std::size_t texts_used = text_alignment;
+constexpr std::size_t wide_alignment = 32;
+constexpr std::size_t wide_text = 8 * (16 + 1) + 1; // 16x16: 8 rows of 16 digits
+alignas(64) char texts[2 * wide_alignment + kept_text_limit * longest_kept];
+std::size_t texts_used = wide_alignment;
 std::size_t texts_kept = 0;
+static_assert(round_up(wide_text, text_alignment) + wide_alignment - text_alignment <=
+              longest_kept);
 
 // A kept text: its offset in texts in the low 24 bits, its size above them;
 // 0 for none (no text is empty). One load gives the copy all it needs.
@@ -44,10 +49,15 @@ static_assert(sizeof texts <= offset_mask && longest_kept < (place{1} << (32 - s
 const char *text_at(place where) { return texts + (where & offset_mask); }
 std::size_t size_of(place where) { return where >> size_shift; }
 
-// The place of each code's text; and by the two bytes of a Shift_JIS
-// character, that of the code they convert to.
+// The place of each code's text.
 place places[65536];
-place sjis_places[65536];
+
+// By the two bytes of a Shift_JIS character, where the text of the code
+// they convert to starts, in units of wide_alignment, where that text is
+// 16x16; 0 for none. Two bytes an entry, and no size to take apart: the
+// commonest two-byte text is copied in the fewest steps.
+std::uint16_t sjis_units[65536];
+static_assert(sizeof texts / wide_alignment <= 0xFFFF);
 
 // The places of the texts kept, found by their bytes: codes with the same
 // glyph share one text (every code outside the character sets prints the
@@ -97,7 +107,7 @@ void copy_pieces(char *to, const char *from, std::size_t begin, std::size_t end)
 // In tiers of the sizes the character generator gives: 37 bytes (8x8), 73
 // (8x16) and 137 (16x16); the last tier covers any text kept.
 constexpr std::size_t narrow = round_up(37, piece), tall = round_up(73, piece),
-                      wide = round_up(137, piece);
+                      wide = round_up(wide_text, piece);
 static_assert(wide == longest_kept);
 
 } // namespace
@@ -119,26 +129,19 @@ char *copy_kept_glyph(char *out, std::uint16_t code) {
   return out + size;
 }
 
-// Nearly every two-byte character is 16x16: its tier comes first. (With the
-// tiers in the order above, the copy was no faster than a conversion and a
-// copy by the code.)
 char *copy_kept_sjis_glyph(char *out, std::uint16_t sjis) {
-  const place where = sjis_places[std::size_t{sjis}];
-  if (where == 0)
+  const std::size_t unit = sjis_units[std::size_t{sjis}];
+  if (unit == 0)
     return nullptr;
-  const char *const text = text_at(where);
-  const std::size_t size = size_of(where);
-  if (size > tall) [[likely]] {
-    copy_pieces(out, text, 0, wide);
-  } else {
-    copy_pieces(out, text, 0, narrow);
-    if (size > narrow)
-      copy_pieces(out, text, narrow, tall);
-  }
-  return out + size;
+  copy_pieces(out, texts + unit * wide_alignment, 0, wide);
+  return out + wide_text;
 }
 
-void keep_sjis_code(std::uint16_t sjis, std::uint16_t code) { sjis_places[sjis] = places[code]; }
+void keep_sjis_code(std::uint16_t sjis, std::uint16_t code) {
+  const place where = places[code];
+  if (size_of(where) == wide_text)
+    sjis_units[sjis] = static_cast<std::uint16_t>((where & offset_mask) / wide_alignment);
+}
 
 // Two narrow texts take at most 2 * narrow bytes from out, within the room
 // of one reservation.
@@ -171,6 +174,8 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
   if (texts_kept == kept_text_limit)
     return;
   ask_for_small_pages();
+  if (size == wide_text)
+    texts_used = round_up(texts_used, wide_alignment);
   std::memcpy(texts + texts_used, text, size);
   places[code] = slots[slot] = static_cast<place>(texts_used | size << size_shift);
   texts_used += round_up(size, text_alignment);
@@ -179,8 +184,8 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
 
 void forget_kept_glyphs() {
   std::memset(places, 0, sizeof places);
-  std::memset(sjis_places, 0, sizeof sjis_places);
+  std::memset(sjis_units, 0, sizeof sjis_units);
   std::memset(slots, 0, sizeof slots);
-  texts_used = text_alignment;
+  texts_used = wide_alignment;
   texts_kept = 0;
 }
