@@ -57,8 +57,9 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
 namespace {
 
 // A two-byte character whose text is kept is copied as found by its bytes,
-// without its conversion; the first of its bytes is converted and printed,
-// and the code noted for them.
+// without its conversion; otherwise (the first time its bytes come, or a
+// text the machine does not find so) they are converted and printed, and the
+// code noted for them.
 [[gnu::noinline]] output_space print_sjis_glyph_anew(output_space space, std::uint16_t sjis) {
   const std::uint16_t code = sjis_to_jis(sjis);
   space = print_glyph(space, code);

@@ -22,7 +22,8 @@ char *copy_kept_glyph_pair(char *out, std::uint16_t first, std::uint16_t second)
 // The same for the code that the two bytes of a Shift_JIS character
 // convert to, found by those bytes (the lead byte high), so that a character
 // seen before goes out without its conversion; keep_sjis_code() tells the
-// store which code they convert to.
+// store which code they convert to. A machine may find only some texts so
+// (the host: those of 16x16 glyphs); the others are found by the code.
 char *copy_kept_sjis_glyph(char *out, std::uint16_t sjis);
 void keep_sjis_code(std::uint16_t sjis, std::uint16_t code);
 
