@@ -34,12 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fake::inputs["in"] = in;
   open_text_stream(stream, open_input("in"));
   std::string all;
-  unsigned char chunk[300];
+  unsigned char buffer[300];
   bool short_chunk_seen = false;
-  while (const std::size_t length = read_text_chunk(stream, chunk, chunk_size)) {
-    if (length > chunk_size - 1 || chunk[length] != 0 || short_chunk_seen)
+  for (;;) {
+    const text_chunk chunk = read_text_chunk(stream, buffer, chunk_size);
+    const std::size_t length = chunk.length;
+    if (length == 0)
+      break;
+    if (length > chunk_size - 1 || (chunk.bytes == buffer && buffer[length] != 0) ||
+        short_chunk_seen)
       __builtin_trap();
-    const std::string piece(reinterpret_cast<char *>(chunk), length);
+    const std::string piece(reinterpret_cast<const char *>(chunk.bytes), length);
     const std::size_t newline = piece.find('\n');
     if (piece.find_first_of("\r\x1a") != std::string::npos ||
         (newline != std::string::npos && newline != length - 1))

@@ -16,17 +16,17 @@ bool print_file(const char *name) {
   // One input is read at a time, so one stream serves them all.
   static text_stream stream;
   open_text_stream(stream, handle);
-  unsigned char chunk[256];
+  unsigned char buffer[256];
   unsigned char pending_lead = 0;
   for (;;) {
     // Whoever is at the other end of a pipe or a terminal sees the glyphs of
     // what came so far before the program waits for more.
     if (text_read_may_wait(stream))
       flush_output();
-    const std::size_t length = read_text_chunk(stream, chunk, sizeof chunk);
-    if (length == 0)
+    const text_chunk chunk = read_text_chunk(stream, buffer, sizeof buffer);
+    if (chunk.length == 0)
       break;
-    print_text(chunk, length, pending_lead);
+    print_text(chunk.bytes, chunk.length, pending_lead);
   }
   end_of_input(pending_lead);
   if (name)

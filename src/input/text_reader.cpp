@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -47,6 +48,40 @@ std::size_t copy_plain_run(unsigned char *to, const unsigned char *from, std::si
   return at;
 }
 
+// A line at the front of the block that holds no byte text mode changes is
+// handed on where it lies, if it ends within this many bytes: most lines are
+// short, and the test of a whole window takes no branch a byte.
+constexpr std::size_t window = 64;
+
+// The length of the line at the front of from[0, count), newline included,
+// where it ends within the first window bytes and holds no CR or Ctrl-Z; 0
+// otherwise.
+std::size_t plain_line(const unsigned char *from, std::size_t count) {
+#ifdef __SSE2__
+  if (count < window)
+    return 0;
+  const __m128i newlines = _mm_set1_epi8(static_cast<char>(newline));
+  const __m128i returns = _mm_set1_epi8(static_cast<char>(carriage_return));
+  const __m128i ends = _mm_set1_epi8(static_cast<char>(end_of_data));
+  std::uint64_t specials = 0;
+  for (std::size_t at = 0; at < window; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, newlines), _mm_cmpeq_epi8(block, returns)),
+                     _mm_cmpeq_epi8(block, ends));
+    specials |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << at;
+  }
+  if (specials == 0)
+    return 0;
+  const auto first = static_cast<std::size_t>(__builtin_ctzll(specials));
+  return from[first] == newline ? first + 1 : 0;
+#else
+  (void)from;
+  (void)count;
+  return 0;
+#endif
+}
+
 // Refills the block; false when no byte came.
 bool refill(text_stream &stream) {
   if (stream.ended || stream.error)
@@ -68,24 +103,10 @@ std::size_t skip_carriage_returns(const unsigned char *block, std::size_t next, 
   return next;
 }
 
-} // namespace
-
-void open_text_stream(text_stream &stream, int handle) {
-  stream.handle = handle;
-  stream.error = 0;
-  stream.ended = false;
-  stream.may_wait = input_may_wait(handle);
-  stream.next = 0;
-  stream.end = 0;
-}
-
-bool text_read_may_wait(const text_stream &stream) {
-  return stream.may_wait && stream.next == stream.end && !stream.ended && !stream.error;
-}
-
-// The stream's position is held in locals: every store into chunk might
-// otherwise change it, and it would be loaded again after each.
-std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size) {
+// The chunk stored into chunk, as text mode delivers it. The stream's
+// position is held in locals: every store into chunk might otherwise change
+// it, and it would be loaded again after each.
+std::size_t copy_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size) {
   const unsigned char *const block = stream.block;
   std::size_t next = stream.next, end = stream.end, stored = 0;
   while (stored + 1 < size) {
@@ -123,4 +144,29 @@ std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size
   stream.next = skip_carriage_returns(block, next, end);
   chunk[stored] = 0;
   return stored;
+}
+
+} // namespace
+
+void open_text_stream(text_stream &stream, int handle) {
+  stream.handle = handle;
+  stream.error = 0;
+  stream.ended = false;
+  stream.may_wait = input_may_wait(handle);
+  stream.next = 0;
+  stream.end = 0;
+}
+
+bool text_read_may_wait(const text_stream &stream) {
+  return stream.may_wait && stream.next == stream.end && !stream.ended && !stream.error;
+}
+
+text_chunk read_text_chunk(text_stream &stream, unsigned char *buffer, std::size_t size) {
+  const unsigned char *const front = stream.block + stream.next;
+  const std::size_t line = plain_line(front, stream.end - stream.next);
+  if (line > 0 && line < size) {
+    stream.next = skip_carriage_returns(stream.block, stream.next + line, stream.end);
+    return {front, line};
+  }
+  return {buffer, copy_text_chunk(stream, buffer, size)};
 }

@@ -27,12 +27,20 @@ void open_text_stream(text_stream &stream, int handle);
 // wait for input yet to come.
 bool text_read_may_wait(const text_stream &stream);
 
-// Stores bytes into chunk until size - 1 are stored, a newline is stored or
-// the data ends, then a NUL after them. Returns the count stored; 0 when
-// nothing is left or a read has failed (stream.error then says why). The
-// bytes stored before a failed read are returned first. From an input that
-// may wait, a chunk also ends where the bytes that have come so far end: no
-// read within a chunk waits.
-std::size_t read_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size);
+// A chunk of text: its bytes and their count.
+struct text_chunk {
+  const unsigned char *bytes;
+  std::size_t length;
+};
+
+// Reads the next chunk: the bytes up to size - 1 of them, a newline or the
+// end of the data, whichever comes first. Its length is 0 when nothing is
+// left or a read has failed (stream.error then says why); the bytes read
+// before a failed read are returned first. From an input that may wait, a
+// chunk also ends where the bytes that have come so far end: no read within
+// a chunk waits. A chunk that lies whole in the stream's block as read is
+// handed on where it lies, valid until the next read; any other is stored
+// into buffer (size bytes), followed by a NUL.
+text_chunk read_text_chunk(text_stream &stream, unsigned char *buffer, std::size_t size);
 
 #endif
