@@ -24,23 +24,32 @@ constexpr std::array<bool, 256> make_special() {
 
 constexpr std::array<bool, 256> is_special = make_special();
 
+#ifdef __SSE2__
+// The bytes of block that text mode treats specially, one bit each.
+unsigned special_bytes(__m128i block) {
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(newline))),
+                   _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(carriage_return)))),
+      _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(end_of_data))));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+__m128i bytes_at(const unsigned char *from) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+}
+#endif
+
 // Copies bytes from the start of from[0, count) to to, up to the first that
 // text mode treats specially; returns how many it copied. A copy in blocks
 // of 16 may also write, past that count, bytes of from[0, count).
 std::size_t copy_plain_run(unsigned char *to, const unsigned char *from, std::size_t count) {
   std::size_t at = 0;
 #ifdef __SSE2__
-  const __m128i newlines = _mm_set1_epi8(static_cast<char>(newline));
-  const __m128i returns = _mm_set1_epi8(static_cast<char>(carriage_return));
-  const __m128i ends = _mm_set1_epi8(static_cast<char>(end_of_data));
   for (; at + 16 <= count; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at));
+    const __m128i block = bytes_at(from + at);
     _mm_storeu_si128(reinterpret_cast<__m128i *>(to + at), block);
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, newlines), _mm_cmpeq_epi8(block, returns)),
-                     _mm_cmpeq_epi8(block, ends));
-    if (const int mask = _mm_movemask_epi8(hits))
-      return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (const unsigned mask = special_bytes(block))
+      return at + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
   for (; at < count && !is_special[from[at]]; ++at)
@@ -49,37 +58,31 @@ std::size_t copy_plain_run(unsigned char *to, const unsigned char *from, std::si
 }
 
 // A line at the front of the block that holds no byte text mode changes is
-// handed on where it lies, if it ends within this many bytes: most lines are
-// short, and the test of a whole window takes no branch a byte.
-constexpr std::size_t window = 64;
+// handed on where it lies, if it ends within the first windows of this many
+// bytes: most lines are short, and the test of a whole window takes no
+// branch a byte.
+constexpr std::size_t window = 64, windows = 2;
 
 // The length of the line at the front of from[0, count), newline included,
-// where it ends within the first window bytes and holds no CR or Ctrl-Z; 0
+// where it ends within the first windows and holds no CR or Ctrl-Z; 0
 // otherwise.
 std::size_t plain_line(const unsigned char *from, std::size_t count) {
 #ifdef __SSE2__
-  if (count < window)
-    return 0;
-  const __m128i newlines = _mm_set1_epi8(static_cast<char>(newline));
-  const __m128i returns = _mm_set1_epi8(static_cast<char>(carriage_return));
-  const __m128i ends = _mm_set1_epi8(static_cast<char>(end_of_data));
-  std::uint64_t specials = 0;
-  for (std::size_t at = 0; at < window; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, newlines), _mm_cmpeq_epi8(block, returns)),
-                     _mm_cmpeq_epi8(block, ends));
-    specials |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << at;
+  for (std::size_t start = 0; start < windows * window && start + window <= count;
+       start += window) {
+    std::uint64_t specials = 0;
+    for (std::size_t at = 0; at < window; at += 16)
+      specials |= std::uint64_t{special_bytes(bytes_at(from + start + at))} << at;
+    if (specials != 0) {
+      const std::size_t first = start + static_cast<std::size_t>(__builtin_ctzll(specials));
+      return from[first] == newline ? first + 1 : 0;
+    }
   }
-  if (specials == 0)
-    return 0;
-  const auto first = static_cast<std::size_t>(__builtin_ctzll(specials));
-  return from[first] == newline ? first + 1 : 0;
 #else
   (void)from;
   (void)count;
-  return 0;
 #endif
+  return 0;
 }
 
 // Refills the block; false when no byte came.
