@@ -74,12 +74,10 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
   return print_sjis_glyph_anew(space, sjis);
 }
 
-} // namespace
-
 // The loop of every character: it holds the output's space, and the copying
 // of kept texts is in line.
-CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t length,
-                                    unsigned char &pending_lead) {
+[[gnu::always_inline]] inline void print_characters(const unsigned char *chunk, std::size_t length,
+                                                    unsigned char &pending_lead) {
   const unsigned char *p = chunk;
   const unsigned char *const end = chunk + length;
   if (p == end)
@@ -117,6 +115,20 @@ CGDOTS_COPYING_LOOP void print_text(const unsigned char *chunk, std::size_t leng
       space = print_glyph(space, *p);
   }
   commit_output(space.next);
+}
+
+CGDOTS_WIDE_MOVES void print_characters_wide(const unsigned char *chunk, std::size_t length,
+                                             unsigned char &pending_lead) {
+  print_characters(chunk, length, pending_lead);
+}
+
+} // namespace
+
+void print_text(const unsigned char *chunk, std::size_t length, unsigned char &pending_lead) {
+  if (wide_moves_at_hand)
+    print_characters_wide(chunk, length, pending_lead);
+  else
+    print_characters(chunk, length, pending_lead);
 }
 
 void end_of_input(unsigned char &pending_lead) {

@@ -27,15 +27,24 @@ char *copy_kept_glyph_pair(char *out, std::uint16_t first, std::uint16_t second)
 char *copy_kept_sjis_glyph(char *out, std::uint16_t sjis);
 void keep_sjis_code(std::uint16_t sjis, std::uint16_t code);
 
-// The attribute of a loop that copies kept texts. Where the processor may
-// have wider moves than the build assumes, GCC builds the loop twice, for
-// 32-byte moves and without them, and the dynamic loader picks the one the
-// processor running the program has (an indirect function of glibc).
-// Clang's clones are not called rightly from other files: none there.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
-#define CGDOTS_COPYING_LOOP [[gnu::target_clones("avx2", "default")]]
+// A loop that copies kept texts is built twice where the processor may have
+// wider moves than the build assumes: as it stands, and with
+// CGDOTS_WIDE_MOVES, for 32-byte moves. wide_moves_at_hand says whether the
+// processor running the program has them, as glibc found at start-up: GCC's
+// target_clones would ask the processor again (cpuid), which took 60 us of
+// a start-up of 0.9 ms under the hypervisor of the benchmarks.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CGDOTS_WIDE_MOVES [[gnu::target("avx2")]]
+// (glibc's header takes a C type that clang's C++ does not know.)
+#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
+#include <sys/platform/x86.h>
+inline const bool wide_moves_at_hand = CPU_FEATURE_ACTIVE(AVX2);
 #else
-#define CGDOTS_COPYING_LOOP
+inline const bool wide_moves_at_hand = __builtin_cpu_supports("avx2");
+#endif
+#else
+#define CGDOTS_WIDE_MOVES
+inline constexpr bool wide_moves_at_hand = false;
 #endif
 
 // Offers the text of code's glyph, size bytes at text, to be kept; the
