@@ -38,9 +38,9 @@ struct text_chunk {
 // left or a read has failed (stream.error then says why); the bytes read
 // before a failed read are returned first. From an input that may wait, a
 // chunk also ends where the bytes that have come so far end: no read within
-// a chunk waits. A chunk that lies whole in the stream's block as read is
-// handed on where it lies, valid until the next read; any other is stored
-// into buffer (size bytes), followed by a NUL.
+// a chunk waits. A short line that text mode leaves as it is may be handed
+// on where it lies in the stream's block, valid until the next read; any
+// other chunk is stored into buffer (size bytes), followed by a NUL.
 text_chunk read_text_chunk(text_stream &stream, unsigned char *buffer, std::size_t size);
 
 #endif
