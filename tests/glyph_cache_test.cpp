@@ -113,9 +113,10 @@ TEST_F(glyph_cache, prints_every_two_byte_character_again_as_its_code_renders) {
 }
 
 // The scanner's loop copies the kept texts itself, one glyph at a time and
-// two at a time, a two-byte character's as found by its bytes, and meets the end of the output's
-// space (a few glyphs long here) inside glyphs of each size: the font's, and any size at all for
-// codes of either kind, which two at a time takes only where both are short.
+// two at a time, a two-byte character's as found by its bytes, and meets the
+// end of the output's space (a few glyphs long here) inside glyphs of each
+// size: the font's, and any size at all for codes of either kind, which two
+// at a time takes only where both are short.
 TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
   using service = void (*)(std::uint16_t, std::uint8_t *);
   for (const service each : {service{read_character_pattern}, service{odd_record}}) {

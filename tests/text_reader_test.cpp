@@ -49,8 +49,8 @@ TEST_P(text_mode, reads_lines_as_the_dos_runtime_does) {
 
 const std::string long_line = std::string(600, 'x') + "\n";
 
-// Lines of every length around the 64 and 128 bytes within which a line is handed on
-// where it lies, each followed by text enough to fill them.
+// Lines of every length around the 64 and 128 bytes within which a line is
+// handed on where it lies, each followed by text enough to fill them.
 std::string lines_of_every_length(const std::string &end) {
   std::string text;
   for (std::size_t length = 0; length <= 130; ++length)
