@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +98,10 @@ TEST_F(cgview, lays_glyphs_out_in_lines_that_fit_the_terminal) {
 }
 
 // The output of cgview run with its standard output on a terminal of the
-// given width, COLUMNS unset.
+// given width, COLUMNS unset. The slave side stays open here to the end: once
+// no one holds it, a read of the master may fail with EIO while the last of
+// the output is still on its way. The end is a mark written to the slave
+// after cgview has exited, so it comes behind everything cgview wrote.
 std::string run_on_terminal(const fs::path &input, unsigned short columns) {
   winsize size{};
   size.ws_row = 24;
@@ -113,14 +118,39 @@ std::string run_on_terminal(const fs::path &input, unsigned short columns) {
     execl(CGVIEW_BINARY, "cgview", input.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
-  close(slave);
+  const std::string mark = "<end>";
   std::string out;
-  char block[4096];
-  for (ssize_t count; (count = read(master, block, sizeof block)) > 0;)
-    out.append(block, static_cast<std::size_t>(count));
-  close(master);
   int status = 0;
-  waitpid(child, &status, 0);
+  bool exited = false;
+  char block[4096];
+  // Ten seconds at most, should the mark never come.
+  for (int waits = 0; !out.ends_with(mark) && waits < 100;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 100) == 0)
+      ++waits;
+    if (ready.revents & POLLIN) {
+      const ssize_t count = read(master, block, sizeof block);
+      if (count <= 0)
+        break;
+      out.append(block, static_cast<std::size_t>(count));
+    }
+    if (!exited && waitpid(child, &status, WNOHANG) == child) {
+      exited = true;
+      if (write(slave, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size()))
+        break;
+    }
+  }
+  close(slave);
+  close(master);
+  if (!exited) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  if (!out.ends_with(mark))
+    return "no end mark after: " + out;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "cgview failed: " + out;
+  out.resize(out.size() - mark.size());
   std::erase(out, '\r'); // the terminal's own line ends
   return out;
 }
