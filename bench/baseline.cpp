@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "bios.h"
+#include "platform/bios.h"
 
 namespace {
 

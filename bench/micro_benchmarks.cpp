@@ -11,7 +11,7 @@
 
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
-#include "output.h"
+#include "platform/output.h"
 
 namespace {
 

@@ -39,8 +39,7 @@ function(cgdots_dos_object source object)
   string(REPLACE "/" "_" name ${source})
   set(path ${dos_dir}/obj/${name}.o)
   add_custom_command(OUTPUT ${path}
-    COMMAND ${CMAKE_CXX_COMPILER} ${CGDOTS_DOS_FLAGS} -I${PROJECT_SOURCE_DIR}/src
-            -I${PROJECT_SOURCE_DIR}/src/platform -MD -MF ${path}.d
+    COMMAND ${CMAKE_CXX_COMPILER} ${CGDOTS_DOS_FLAGS} -I${PROJECT_SOURCE_DIR}/src -MD -MF ${path}.d
             -c ${PROJECT_SOURCE_DIR}/${source} -o ${path}
     DEPENDS ${PROJECT_SOURCE_DIR}/${source}
     DEPFILE ${path}.d
@@ -81,12 +80,12 @@ cgdots_dos_program(ERRTO tests/dos/errto.cpp ${dos_output_sources})
 
 add_custom_command(OUTPUT ${dos_dir}/CGSTUB.COM
   COMMAND ${CMAKE_CXX_COMPILER} -m32 -c -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
-          -I${PROJECT_SOURCE_DIR}/src/platform ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S
+          -I${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/dos/cgstub.S
           -o ${dos_dir}/obj/cgstub.o
   COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/cgstub.elf ${dos_dir}/obj/cgstub.o
   COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/cgstub.elf ${dos_dir}/CGSTUB.COM
-  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/cgstub.S
-          ${PROJECT_SOURCE_DIR}/src/platform/font_rom.h ${CGDOTS_FONT_IMAGE} ${linker_script}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/cgstub.S ${PROJECT_SOURCE_DIR}/src/font/character_set.h
+          ${PROJECT_SOURCE_DIR}/src/font/font_rom.h ${CGDOTS_FONT_IMAGE} ${linker_script}
   COMMENT "Assembling CGSTUB.COM, the character-generator stand-in for tests" VERBATIM)
 
 add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGSTUB.COM

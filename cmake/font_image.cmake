@@ -1,6 +1,6 @@
 # The check that a file can serve as the font image. Its size is the one
-# that src/platform/font_rom.h gives.
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../src/platform/font_rom.h" size_line
+# that src/font/font_rom.h gives.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../src/font/font_rom.h" size_line
      REGEX "^#define FONT_ROM_SIZE ")
 string(REGEX REPLACE "^#define FONT_ROM_SIZE (0x[0-9A-Fa-f]+).*" "\\1" size_hex "${size_line}")
 math(EXPR CGDOTS_FONT_IMAGE_BYTES "${size_hex}")

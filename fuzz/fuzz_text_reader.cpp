@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fake_platform.h"
-#include "files.h"
 #include "input/text_reader.h"
 #include "model.h"
+#include "platform/files.h"
 
 namespace {
 

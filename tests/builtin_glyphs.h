@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "character_generator.h"
+#include "platform/host/character_generator.h"
 #include "reference.h"
 
 inline std::string builtin_glyphs(const std::vector<std::uint16_t> &codes) {

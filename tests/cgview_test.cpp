@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "cgview_support.h"
-#include "character_generator.h"
-#include "font_rom.h"
+#include "font/font_rom.h"
+#include "platform/host/character_generator.h"
 #include "run_program.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bios.h"
-#include "character_generator.h"
 #include "crafted_font.h"
-#include "font_file.h"
-#include "font_rom.h"
+#include "font/font_file.h"
+#include "font/font_rom.h"
+#include "platform/bios.h"
+#include "platform/host/character_generator.h"
 #include "test_names.h"
 
 namespace {
@@ -163,7 +163,7 @@ TEST(font_image, has_printable_one_byte_characters_that_are_drawn_and_distinct) 
 }
 #endif
 
-// A font file's bytes, as make_font_image() takes them.
+// A font file's bytes, as font_image_from_bytes() takes them.
 std::span<const unsigned char> as_file(const std::string &text) {
   return {reinterpret_cast<const unsigned char *>(text.data()), text.size()};
 }
@@ -172,25 +172,32 @@ std::string as_text(const bytes &image) { return std::string(image.begin(), imag
 
 TEST(user_font_file, a_dump_is_the_image_as_it_is) {
   bytes image(font_rom_size);
-  ASSERT_TRUE(make_font_image(crafted(), image.data()));
+  const font_file_result result = font_image_from_bytes(crafted(), image.data());
+  ASSERT_TRUE(font_file_read(result)) << result.why;
+  EXPECT_TRUE(result.has_ank8);
   EXPECT_TRUE(image == crafted());
 }
 
-TEST(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_the_built_in_8x8_set) {
-  const std::string bitmap = font_bitmap_of(crafted().data());
-  // The built-in 8x8 set, then the crafted image's patterns.
+TEST(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_leaves_the_8x8_set) {
+  // The 8x8 set as it was, then the crafted image's patterns.
   bytes expected = crafted();
-  std::copy(cgdots_font_image, cgdots_font_image + font_rom_ank16_offset, expected.begin());
-  for (const std::string &file : {bitmap, bitmap + "more bytes after the pixels"}) {
-    bytes image(font_rom_size);
-    ASSERT_TRUE(make_font_image(as_file(file), image.data()));
-    EXPECT_TRUE(image == expected);
+  std::fill(expected.begin(), expected.begin() + font_rom_ank16_offset, 0x5A);
+  for (std::uint32_t info_size : {40u, 108u, 124u}) {
+    const std::string bitmap = font_bitmap_of(crafted().data(), {.info_size = info_size});
+    for (const std::string &file : {bitmap, bitmap + "more bytes after the pixels"}) {
+      bytes image(font_rom_size, 0x5A);
+      const font_file_result result = font_image_from_bytes(as_file(file), image.data());
+      ASSERT_TRUE(font_file_read(result)) << info_size << ": " << result.why;
+      EXPECT_FALSE(result.has_ank8);
+      EXPECT_TRUE(image == expected) << info_size;
+    }
   }
 }
 
 struct refused_case {
   const char *what;
   std::string file;
+  const char *why;
 };
 
 std::string with_pixel_offset(std::string bitmap, unsigned char offset) {
@@ -202,31 +209,47 @@ class refused_font_file : public testing::TestWithParam<refused_case> {};
 
 TEST_P(refused_font_file, is_not_a_font_image) {
   bytes image(font_rom_size, 0x5A);
-  EXPECT_FALSE(make_font_image(as_file(GetParam().file), image.data()));
+  const font_file_result result = font_image_from_bytes(as_file(GetParam().file), image.data());
+  EXPECT_EQ(result.error, 0);
+  EXPECT_STREQ(result.why, GetParam().why);
   EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](auto b) { return b == 0x5A; }));
 }
 
+const char *const neither =
+    "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP)";
+const char *const past_the_end = "BMP: pixels end past the file";
 const std::string dump = as_text(crafted());
 const std::string bitmap = font_bitmap_of(crafted().data());
 
 INSTANTIATE_TEST_SUITE_P(
     files, refused_font_file,
     testing::Values(
-        refused_case{"empty", ""}, refused_case{"a dump one byte short", dump.substr(1)},
-        refused_case{"a dump one byte long", dump + '\0'},
-        refused_case{"a bitmap one byte short", bitmap.substr(0, bitmap.size() - 1)},
-        refused_case{"a bitmap's headers only", bitmap.substr(0, 62)},
-        refused_case{"a bitmap 1024 wide", font_bitmap_of(crafted().data(), {.width = 1024})},
-        refused_case{"a bitmap 1024 high", font_bitmap_of(crafted().data(), {.height = 1024})},
-        refused_case{"a top-down bitmap", font_bitmap_of(crafted().data(), {.height = -2048})},
+        refused_case{"empty", "", neither},
+        refused_case{"a dump one byte short", dump.substr(1), neither},
+        refused_case{"a dump one byte long", dump + '\0', neither},
+        refused_case{"a bitmap one byte short", bitmap.substr(0, bitmap.size() - 1), past_the_end},
+        refused_case{"a bitmap's headers only", bitmap.substr(0, 62), past_the_end},
+        refused_case{"a bitmap cut in its headers", bitmap.substr(0, 30),
+                     "BMP: the headers end past the file"},
+        refused_case{"a bitmap 1024 wide", font_bitmap_of(crafted().data(), {.width = 1024}),
+                     "BMP: 1024x2048 dots: a font image is 2048x2048"},
+        refused_case{"a bitmap 1024 high", font_bitmap_of(crafted().data(), {.height = 1024}),
+                     "BMP: 2048x1024 dots: a font image is 2048x2048"},
+        refused_case{"a top-down bitmap", font_bitmap_of(crafted().data(), {.height = -2048}),
+                     "BMP: top-down rows are not taken"},
         refused_case{"a bitmap of 8 bits a pixel",
-                     font_bitmap_of(crafted().data(), {.bits_per_pixel = 8})},
-        refused_case{"a bitmap of two planes", font_bitmap_of(crafted().data(), {.planes = 2})},
-        refused_case{"a compressed bitmap", font_bitmap_of(crafted().data(), {.compression = 1})},
-        refused_case{"a bitmap with a version 4 header",
-                     font_bitmap_of(crafted().data(), {.info_size = 108})},
-        refused_case{"a bitmap whose pixels overlap its headers", with_pixel_offset(bitmap, 0)},
-        refused_case{"not BM", "BN" + bitmap.substr(2)}),
+                     font_bitmap_of(crafted().data(), {.bits_per_pixel = 8}),
+                     "BMP: 8 bits a dot: only one-bit bitmaps are taken"},
+        refused_case{"a bitmap of two planes", font_bitmap_of(crafted().data(), {.planes = 2}),
+                     "BMP: 2 planes: only one is taken"},
+        refused_case{"a compressed bitmap", font_bitmap_of(crafted().data(), {.compression = 1}),
+                     "BMP: compressed pixels are not taken"},
+        refused_case{"a bitmap with a version 2 header",
+                     font_bitmap_of(crafted().data(), {.info_size = 12}),
+                     "BMP: 12-byte header: only 40-, 108- and 124-byte headers are taken"},
+        refused_case{"a bitmap whose pixels overlap its headers", with_pixel_offset(bitmap, 0),
+                     "BMP: pixels begin within the headers"},
+        refused_case{"not BM", "BN" + bitmap.substr(2), neither}),
     [](const auto &info) { return test_name(info.param.what); });
 
 } // namespace

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "builtin_glyphs.h"
-#include "character_generator.h"
 #include "model.h"
+#include "platform/host/character_generator.h"
 #include "reference.h"
 #include "run_program.h"
 #include "test_folder.h"

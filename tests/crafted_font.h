@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "font_rom.h"
+#include "font/font_rom.h"
 
 // An image of a dump's size and random bytes, none of them 0: a blank
 // answer cannot pass for a served one, nor a byte from the wrong place for
@@ -17,7 +17,7 @@
 inline std::vector<unsigned char> crafted_font_image() {
   std::mt19937 random(14);
   std::uniform_int_distribution<int> byte(1, 255);
-  std::vector<unsigned char> image(0x46800);
+  std::vector<unsigned char> image(font_rom_size);
   for (unsigned char &b : image)
     b = static_cast<unsigned char>(byte(random));
   return image;
@@ -46,7 +46,7 @@ inline void put(std::string &bytes, std::size_t at, std::uint32_t value, int siz
 // two-colour palette between its headers and its pixels.
 inline std::string font_bitmap_of(const unsigned char *image, const bitmap_header &header = {}) {
   using font_bitmap_detail::put;
-  constexpr std::size_t offset = 14 + 40 + 8, row_bytes = 256;
+  const std::size_t offset = 14 + header.info_size + 8, row_bytes = 256;
   std::string bytes(offset + 2048 * row_bytes, '\xFF');
   const auto dots = [&](unsigned r) { return offset + (2047 - r) * row_bytes; };
   bytes.replace(0, offset, offset, '\0');
@@ -59,7 +59,7 @@ inline std::string font_bitmap_of(const unsigned char *image, const bitmap_heade
   put(bytes, 26, header.planes, 2);
   put(bytes, 28, header.bits_per_pixel, 2);
   put(bytes, 30, header.compression, 4);
-  put(bytes, 54 + 4, 0xFFFFFF, 3); // the second colour white
+  put(bytes, 14 + header.info_size + 4, 0xFFFFFF, 3); // the second colour white
   for (unsigned code = 0; code < 256; ++code)
     for (unsigned r = 0; r < 16; ++r)
       bytes[dots(r) + code] = static_cast<char>(~image[font_rom_ank16_offset + code * 16 + r]);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "command_tail.h"
-#include "device_info.h"
-#include "error_texts.h"
-#include "output.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/device_info.h"
+#include "platform/dos/error_texts.h"
+#include "platform/dos/text_output.h"
+#include "platform/output.h"
 #include "test_names.h"
-#include "text_output.h"
 
 namespace {
 

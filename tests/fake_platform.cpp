@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bios.h"
-#include "diagnostics.h"
-#include "files.h"
-#include "output.h"
+#include "platform/bios.h"
+#include "platform/diagnostics.h"
+#include "platform/files.h"
+#include "platform/output.h"
 
 namespace fake {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "builtin_glyphs.h"
-#include "character_generator.h"
+#include "platform/host/character_generator.h"
 #include "reference.h"
 #include "run_program.h"
 

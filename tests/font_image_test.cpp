@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "character_generator.h"
+#include "font/font_rom.h"
 #include "model.h"
-#include "platform/font_rom.h"
+#include "platform/host/character_generator.h"
 
 namespace {
 

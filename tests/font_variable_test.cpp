@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "builtin_glyphs.h"
-#include "character_generator.h"
 #include "crafted_font.h"
+#include "platform/host/character_generator.h"
 #include "reference.h"
 #include "run_program.h"
 #include "test_folder.h"
@@ -151,11 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                      dump_bytes.substr(1)},
         refused_case{"a long file", "long.rom", not_a_font_image, made::file, dump_bytes + "\n"},
         refused_case{"an empty file", "empty.rom", not_a_font_image, made::file, ""},
-        refused_case{"a truncated bitmap", "cut.bmp", not_a_font_image, made::file,
+        refused_case{"a truncated bitmap", "cut.bmp", "BMP: pixels end past the file", made::file,
                      bitmap_bytes.substr(0, bitmap_bytes.size() - 1)},
-        refused_case{"a bitmap of another size", "small.bmp", not_a_font_image, made::file,
+        refused_case{"a bitmap of another size", "small.bmp",
+                     "BMP: 1024x2048 dots: a font image is 2048x2048", made::file,
                      font_bitmap_of(crafted_font_image().data(), {.width = 1024})},
-        refused_case{"a bitmap of another depth", "deep.bmp", not_a_font_image, made::file,
+        refused_case{"a bitmap of another depth", "deep.bmp",
+                     "BMP: 8 bits a dot: only one-bit bitmaps are taken", made::file,
                      font_bitmap_of(crafted_font_image().data(), {.bits_per_pixel = 8})},
         refused_case{"a missing file", "missing.rom", "No such file or directory"},
         refused_case{"a directory", "fonts", "Is a directory", made::folder},

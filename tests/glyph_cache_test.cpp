@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "character_generator.h"
 #include "fake_platform.h"
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
-#include "kept_glyphs.h"
 #include "model.h"
+#include "platform/host/character_generator.h"
+#include "platform/host/kept_glyphs.h"
 #include "reference.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "files.h"
 #include "input/text_reader.h"
+#include "platform/files.h"
 #include "test_names.h"
 
 namespace {

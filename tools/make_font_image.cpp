@@ -23,8 +23,8 @@
 
 #include "code_pages.h"
 #include "drawing.h"
+#include "font/font_rom.h"
 #include "freetype_font.h"
-#include "platform/font_rom.h"
 #include "sources.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "bios.h"
+#include "platform/bios.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "glyph_cache.h"
-#include "output.h"
+#include "platform/glyph_cache.h"
+#include "platform/output.h"
 
 // The record that the character generator fills.
 struct font_pattern {

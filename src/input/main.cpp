@@ -2,7 +2,7 @@
 // Shift_JIS text, as digit rows.
 
 #include "input/print_file.h"
-#include "output.h"
+#include "platform/output.h"
 
 int main(int argc, char **argv) {
   bool all_read = true;

@@ -1,10 +1,10 @@
 #include "input/print_file.h"
 
-#include "diagnostics.h"
-#include "files.h"
 #include "input/scanner.h"
 #include "input/text_reader.h"
-#include "output.h"
+#include "platform/diagnostics.h"
+#include "platform/files.h"
+#include "platform/output.h"
 
 bool print_file(const char *name) {
   const char *shown_name = name ? name : "standard input";

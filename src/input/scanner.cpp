@@ -2,42 +2,32 @@
 
 #include <array>
 
+#include "font/character_set.h"
 #include "glyph/print_glyph.h"
 
 namespace {
 
 constexpr std::array<bool, 256> make_lead_bytes() {
   std::array<bool, 256> table{};
-  for (int b = 0x81; b <= 0x9F; ++b)
-    table[b] = true;
-  for (int b = 0xE0; b <= 0xFC; ++b)
-    table[b] = true;
+  for (unsigned b = 0; b < 256; ++b)
+    table[b] = is_sjis_lead(b);
   return table;
 }
 
 constexpr std::array<bool, 256> lead_bytes = make_lead_bytes();
 
-// Each lead byte that converts covers two JIS rows; this is the first, and 0
-// for the lead bytes that do not convert.
+// The conversion by table: a lead byte's first row, a second byte's cell.
 constexpr std::array<std::uint8_t, 256> make_lead_rows() {
   std::array<std::uint8_t, 256> rows{};
-  for (unsigned lead = 0x81; lead <= 0x9F; ++lead)
-    rows[lead] = static_cast<std::uint8_t>(2 * (lead - 0x81) + 0x21);
-  for (unsigned lead = 0xE0; lead <= 0xEF; ++lead)
-    rows[lead] = static_cast<std::uint8_t>(2 * (lead - 0xC1) + 0x21);
+  for (unsigned lead = 0; lead < 256; ++lead)
+    rows[lead] = static_cast<std::uint8_t>(sjis_lead_row(lead));
   return rows;
 }
 
-// What a second byte adds to the row: the JIS low byte, plus 100h where it
-// falls in the second of the lead's rows; 0 for a byte that does not convert.
 constexpr std::array<std::uint16_t, 256> make_trail_cells() {
   std::array<std::uint16_t, 256> cells{};
-  for (unsigned trail = 0x40; trail <= 0x7E; ++trail)
-    cells[trail] = static_cast<std::uint16_t>(trail - 0x1F);
-  for (unsigned trail = 0x80; trail <= 0x9E; ++trail)
-    cells[trail] = static_cast<std::uint16_t>(trail - 0x20);
-  for (unsigned trail = 0x9F; trail <= 0xFC; ++trail)
-    cells[trail] = static_cast<std::uint16_t>(0x100 + trail - 0x7E);
+  for (unsigned trail = 0; trail < 256; ++trail)
+    cells[trail] = static_cast<std::uint16_t>(sjis_trail_cell(trail));
   return cells;
 }
 

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "files.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "glyph_lines.h"
+#include "view/glyph_lines.h"
 
 #include <fcntl.h>
 #include <unistd.h>

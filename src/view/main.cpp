@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "glyph_lines.h"
-#include "output_file.h"
-#include "png_image.h"
-#include "terminal.h"
+#include "files/output_file.h"
+#include "files/png_image.h"
+#include "view/glyph_lines.h"
+#include "view/terminal.h"
 
 namespace {
 

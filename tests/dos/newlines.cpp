@@ -4,7 +4,7 @@
 // with LFs, every one of which becomes CR LF.
 #include <cstddef>
 
-#include "output.h"
+#include "platform/output.h"
 
 int main(int, char **) {
   for (std::size_t size = 1; size <= output_reserve_limit; ++size) {

@@ -1,4 +1,4 @@
-#include "bios.h"
+#include "platform/bios.h"
 
 std::uint8_t call_int18(std::uint8_t ah, std::uint8_t al, std::uint16_t dx, void *record) {
   std::uint16_t ax = static_cast<std::uint16_t>(ah << 8 | al);

@@ -1,10 +1,10 @@
-#include "diagnostics.h"
+#include "platform/diagnostics.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "dos.h"
-#include "error_texts.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/error_texts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "error_texts.h"
+#include "platform/dos/error_texts.h"
 
 const char *dos_error_text(int error) {
   switch (-error) {

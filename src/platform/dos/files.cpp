@@ -1,9 +1,9 @@
-#include "files.h"
+#include "platform/files.h"
 
 #include <cstdint>
 
-#include "device_info.h"
-#include "dos.h"
+#include "platform/dos/device_info.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // MS-DOS keeps no glyph: the patterns of the user-definable rows can change
 // while a program runs, and 64 KiB hold the whole program.
-#include "glyph_cache.h"
+#include "platform/glyph_cache.h"
 
 char *copy_kept_glyph(char *, std::uint16_t) { return nullptr; }
 char *copy_kept_glyph_pair(char *, std::uint16_t, std::uint16_t) { return nullptr; }

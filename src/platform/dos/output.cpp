@@ -1,12 +1,12 @@
-#include "output.h"
+#include "platform/output.h"
 
 #include <cstdint>
 
-#include "diagnostics.h"
-#include "dos.h"
-#include "error_texts.h"
-#include "output_guard.h"
-#include "text_output.h"
+#include "platform/diagnostics.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/error_texts.h"
+#include "platform/dos/output_guard.h"
+#include "platform/dos/text_output.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // splits the command tail into arguments and runs the entry point.
 #include <cstring>
 
-#include "command_tail.h"
-#include "dos.h"
-#include "output_guard.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/output_guard.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void (*__init_array_start[])(), (*__init_array_end[])();

@@ -1,4 +1,4 @@
-#include "text_output.h"
+#include "platform/dos/text_output.h"
 
 bool has_text_room(const text_buffer &buffer, std::size_t size) {
   // Every one of the bytes may be an LF.

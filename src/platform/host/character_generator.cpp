@@ -1,8 +1,9 @@
-#include "character_generator.h"
+#include "platform/host/character_generator.h"
 
 #include <cstring>
 
-#include "font_rom.h"
+#include "font/character_set.h"
+#include "font/font_rom.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -11,11 +12,6 @@
 namespace {
 
 const unsigned char *served_image = cgdots_font_image;
-
-bool in_jis_range(unsigned byte) { return byte >= 0x21 && byte <= 0x7E; }
-
-// The rows 29h-2Bh hold the half-width characters, 8 dots wide.
-bool is_halfwidth_row(unsigned row) { return row >= 0x29 && row <= 0x2B; }
 
 const unsigned char *kanji_cell(unsigned row, unsigned col) {
   return served_image + font_rom_cell_offset(row, col);
@@ -49,7 +45,7 @@ void serve_font_image(const unsigned char *image) { served_image = image; }
 void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
   const unsigned high = code >> 8;
   const unsigned low = code & 0xFF;
-  const bool jis = in_jis_range(high) && in_jis_range(low);
+  const bool jis = is_jis_code(code);
   std::uint8_t *bits = record + 2;
   if (high == 0x00) {
     put_header(record, 1, 1);

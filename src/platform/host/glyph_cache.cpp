@@ -1,4 +1,4 @@
-#include "glyph_cache.h"
+#include "platform/glyph_cache.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kept_glyphs.h"
-#include "output.h"
+#include "platform/host/kept_glyphs.h"
+#include "platform/output.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "output.h"
+#include "platform/output.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "diagnostics.h"
-#include "files.h"
+#include "platform/diagnostics.h"
+#include "platform/files.h"
 
 // Standard output goes out in blocks. Into a pipe, the pipe is first grown
 // as far as the system lets it, and the blocks are handed to it with

@@ -4,16 +4,34 @@
 // before any input is read (a copy cannot change under the program, as a
 // mapped file could), and a bad one ends the program before any output.
 #include <cstdlib>
+#include <cstring>
 
-#include "font_file.h"
+#include "font/font_file.h"
+#include "font/font_rom.h"
+#include "platform/host/character_generator.h"
 
 namespace {
+
+alignas(64) unsigned char loaded_image[font_rom_size];
+
+void serve_font_file(const char *name) {
+  const font_file_result result = read_font_file(name, loaded_image);
+  if (!font_file_read(result)) {
+    report_font_file("cgdots", name, result);
+    std::exit(1);
+  }
+  // A bitmap holds no 8x8 set: the built-in one serves.
+  if (!result.has_ank8)
+    std::memcpy(loaded_image + font_rom_ank8_offset, cgdots_font_image + font_rom_ank8_offset,
+                font_rom_ank16_offset - font_rom_ank8_offset);
+  serve_font_image(loaded_image);
+}
 
 struct font_setting {
   font_setting() {
     const char *name = std::getenv("CGDOTS_FONT_IMAGE");
-    if (name && *name && !load_font_file(name))
-      std::exit(1);
+    if (name && *name)
+      serve_font_file(name);
   }
 } font_setting_at_start;
 

@@ -1,4 +1,4 @@
-#include "png_image.h"
+#include "files/png_image.h"
 
 #include <png.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "glyph_lines.h"
+#include "view/glyph_lines.h"
 
 // The most pixels across or down: libpng's readers take no more by default.
 inline constexpr std::size_t most_png_pixels = 1000000;

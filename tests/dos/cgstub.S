@@ -10,7 +10,8 @@
 // CL), then the caller's DS and SS, high byte first, then zeros.
 //
 // FONT_IMAGE_PATH names the font image, as a string.
-#include "font_rom.h"
+#include "font/character_set.h"
+#include "font/font_rom.h"
 
 // The last JIS row the stand-in has: the image is read up to its end.
 #define STUB_LAST_ROW 0x28
@@ -60,9 +61,9 @@ handler:
 	jb	blank
 	cmpb	$STUB_LAST_ROW, %dh
 	ja	blank
-	cmpb	$0x21, %dl		// JIS columns 21h-7Eh
+	cmpb	$JIS_FIRST_BYTE, %dl
 	jb	blank
-	cmpb	$0x7e, %dl
+	cmpb	$JIS_LAST_BYTE, %dl
 	ja	blank
 	// The cell of row DH, column DL.
 	movzbw	%dl, %bx
