@@ -71,6 +71,24 @@ TEST_F(cgdots, reports_inputs_it_cannot_read_and_goes_on) {
   EXPECT_EQ(r.status, 1);
 }
 
+// As cat refuses it: read on, the output would be read back without end.
+TEST_F(cgdots, refuses_an_input_that_is_its_own_output_and_prints_the_others) {
+  file("a", "A");
+  file("b", "B");
+  file("f", "F");
+  const std::string cgdots = "'" CGDOTS_BINARY "'";
+  const program_result named =
+      run_program({"/bin/sh", "-c", cgdots + " a f b >> f"}, {.dir = dir.string()});
+  EXPECT_EQ(named.err, "cgdots: f: input file is output file\n");
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(read_all(dir / "f"), "F" + builtin_glyphs({0x41, 0x42}));
+  const program_result standard =
+      run_program({"/bin/sh", "-c", cgdots + " < a >> a"}, {.dir = dir.string()});
+  EXPECT_EQ(standard.err, "cgdots: standard input: input file is output file\n");
+  EXPECT_EQ(standard.status, 1);
+  EXPECT_EQ(read_all(dir / "a"), "A");
+}
+
 TEST_F(cgdots, reads_text_as_dos_does) {
   const std::string lf = "\x8A\xBF\x8E\x9A\nAB\n\nz";
   std::string crlf;
@@ -275,7 +293,7 @@ TEST_F(cgdots, reports_a_read_that_fails_part_way_and_reads_the_next_file) {
   // The shim makes reads of b fail once its first 3 bytes are delivered.
   const program_result r =
       run({"a", "b", "c"}, "",
-          {.env = {"LD_PRELOAD=" CGDOTS_FAILING_READ, "CGDOTS_FAIL_NAME=b", "CGDOTS_FAIL_AFTER=3",
+          {.env = {"LD_PRELOAD=" CGDOTS_FAULT_SHIM, "CGDOTS_FAIL_NAME=b", "CGDOTS_FAIL_AFTER=3",
                    "ASAN_OPTIONS=verify_asan_link_order=0"}});
   EXPECT_EQ(r.out, builtin_glyphs({0x41, 0x42, 0x43, 0x44, 0x43}));
   EXPECT_EQ(r.err, "cgdots: b: Input/output error\n");

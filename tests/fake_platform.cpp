@@ -115,12 +115,18 @@ bool input_may_wait(int handle) {
   return fake::inputs.at(fake::handles.at(static_cast<std::size_t>(handle)).name).may_wait;
 }
 
+bool input_is_output(int handle) {
+  return fake::inputs.at(fake::handles.at(static_cast<std::size_t>(handle)).name).is_output;
+}
+
 void close_input(int handle) {
   fake::closed.push_back(fake::handles.at(static_cast<std::size_t>(handle)).name);
 }
 
-void report_error(const char *what, int error) {
-  fake::messages.push_back(std::string(what) + ": " + std::strerror(-error));
+void report_error(const char *what, int error) { report_problem(what, std::strerror(-error)); }
+
+void report_problem(const char *what, const char *reason) {
+  fake::messages.push_back(std::string(what) + ": " + reason);
 }
 
 char *reserve_output(std::size_t) { return fake::reserved; }

@@ -25,13 +25,15 @@ extern std::vector<int18_call> calls;
 // An input: its bytes, served at most read_size at a time (or, when
 // read_sizes is not empty, at most each of them in turn, round and round),
 // then error (a negative error number) instead of the end, when it is not 0.
-// may_wait makes it an input whose reads may wait, as a pipe's do.
+// may_wait makes it an input whose reads may wait, as a pipe's do; is_output
+// makes it the file standard output writes into.
 struct input {
   std::string bytes;
   std::size_t read_size = 1 << 16;
   int error = 0;
   std::vector<std::size_t> read_sizes = {};
   bool may_wait = false;
+  bool is_output = false;
 };
 // Named inputs; the name "" is standard input.
 extern std::map<std::string, input> inputs;

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Input/output error",
                      made::file,
                      dump_bytes,
-                     {"LD_PRELOAD=" CGDOTS_FAILING_READ, "CGDOTS_FAIL_NAME=font.rom",
+                     {"LD_PRELOAD=" CGDOTS_FAULT_SHIM, "CGDOTS_FAIL_NAME=font.rom",
                       "CGDOTS_FAIL_AFTER=100000", "ASAN_OPTIONS=verify_asan_link_order=0"}}),
     [](const auto &info) { return test_name(info.param.what); });
 

@@ -50,7 +50,7 @@ std::string mixed_text() {
 // The environment for cgdots under the shim, with settings.
 std::vector<std::string> shim_env(std::vector<std::string> settings) {
   const char *asan = std::getenv("ASAN_OPTIONS");
-  settings.push_back("LD_PRELOAD=" CGDOTS_OUTPUT_SHIM);
+  settings.push_back("LD_PRELOAD=" CGDOTS_FAULT_SHIM);
   // The shim is loaded before the sanitizers' runtime.
   settings.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
                      ":verify_asan_link_order=0");

@@ -37,6 +37,15 @@ TEST(print_file, reports_a_file_that_cannot_be_opened) {
   EXPECT_TRUE(fake::closed.empty());
 }
 
+TEST(print_file, refuses_the_file_its_output_goes_into_and_closes_it) {
+  fake::reset();
+  fake::inputs["f"] = {"A", 1, 0, {}, false, true};
+  EXPECT_FALSE(print_file("f"));
+  EXPECT_EQ(fake::output, "");
+  EXPECT_EQ(fake::messages, std::vector<std::string>{"f: input file is output file"});
+  EXPECT_EQ(fake::closed, std::vector<std::string>{"f"});
+}
+
 TEST(print_file, prints_what_came_before_a_failed_read_then_reports_it) {
   fake::reset();
   fake::inputs["a"] = {"AB\nC\x82", 2, -EIO};

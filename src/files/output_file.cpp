@@ -16,7 +16,9 @@ namespace {
 // The temporary file that a signal must not leave behind.
 std::atomic<const char *> removable = nullptr;
 static_assert(std::atomic<const char *>::is_always_lock_free, "read in a signal handler");
-constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// Those that end a program by default without a core, and the limits on a
+// file's size and on the processor's time, which end it with one.
+constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ, SIGXCPU};
 
 void remove_temporary(int signal) {
   if (const char *path = removable)
@@ -87,6 +89,34 @@ std::string open_temporary(output_file &out, const struct stat *existing) {
   return {};
 }
 
+// Whether rename() will be refused the existing file: in a sticky directory
+// only the owner of a file, or of the directory, may replace it.
+bool sticky_refuses(const std::string &path, const struct stat &file) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0 || !(status.st_mode & S_ISVTX))
+    return false;
+  const uid_t user = ::geteuid();
+  return user != 0 && file.st_uid != user && status.st_uid != user;
+}
+
+// Where the image replaces a regular file: a symlink to one is followed, so
+// that the file it names is replaced and the symlink stays.
+std::string replaced_path(const char *name, const struct stat &status) {
+  if (S_ISREG(status.st_mode))
+    return name;
+  if (!S_ISLNK(status.st_mode))
+    return {};
+  char *resolved = ::realpath(name, nullptr);
+  if (!resolved)
+    return {};
+  std::string path = resolved;
+  std::free(resolved);
+  struct stat target {};
+  return ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) ? path : std::string();
+}
+
 } // namespace
 
 std::string open_output(const char *name, output_file &out) {
@@ -102,10 +132,16 @@ std::string open_output(const char *name, output_file &out) {
       return failed(out, errno);
     return open_temporary(out, nullptr);
   }
-  if (S_ISREG(status.st_mode)) {
-    // What cannot be written into is not replaced either.
-    if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0)
+  if (const std::string path = replaced_path(name, status); !path.empty()) {
+    out.path = path;
+    if (::stat(path.c_str(), &status) != 0)
       return failed(out, errno);
+    // What cannot be written into is not replaced either.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return failed(out, errno);
+    if (sticky_refuses(path, status))
+      return out.name + ": cannot replace it: its directory is sticky and the file belongs to "
+                        "another user; remove it or choose another name";
     return open_temporary(out, &status);
   }
   out.fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);

@@ -11,10 +11,12 @@ struct output_file {
   int fd = -1;
 };
 
-// Opens where the image goes. "-" is standard output. A name that is a
-// symlink, or that exists and is not a regular file (a FIFO, a device), is
-// opened and written through. A regular file or a new name gets a temporary
-// file of a unique name beside it, which finish_output puts in its place.
+// Opens where the image goes. "-" is standard output. A regular file, a
+// symlink to one, or a new name gets a temporary file of a unique name beside
+// the file, which finish_output puts in its place; a name that exists and is
+// not a regular file (a FIFO, a device, a symlink to one or to nothing) is
+// opened and written through. A file that cannot be written, or that a sticky
+// directory keeps from being replaced, is refused.
 // Returns the reason it failed, or an empty string.
 std::string open_output(const char *name, output_file &out);
 

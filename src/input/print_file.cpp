@@ -13,6 +13,13 @@ bool print_file(const char *name) {
     report_error(shown_name, handle);
     return false;
   }
+  // As cat refuses it: the output would be read back and grow without end.
+  if (input_is_output(handle)) {
+    report_problem(shown_name, "input file is output file");
+    if (name)
+      close_input(handle);
+    return false;
+  }
   // One input is read at a time, so one stream serves them all.
   static text_stream stream;
   open_text_stream(stream, handle);

@@ -6,4 +6,7 @@
 // negative error number error.
 void report_error(const char *what, int error);
 
+// Writes "cgdots: WHAT: REASON".
+void report_problem(const char *what, const char *reason);
+
 #endif

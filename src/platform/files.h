@@ -21,4 +21,8 @@ void close_input(int handle);
 // terminal or a pipe may; a read of a file does not.
 bool input_may_wait(int handle);
 
+// Whether the handle's file is the regular file that standard output writes
+// into, so that reading it on would read the program's own output.
+bool input_is_output(int handle);
+
 #endif

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "files/read_some.h"
+
 namespace {
 
 constexpr std::size_t read_size = 256 * 1024;
@@ -64,10 +66,15 @@ struct reader {
   }
 };
 
+// "1 row", "3 rows".
+std::string counted(std::size_t count, const char *noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::string glyph_ended(reader &in, line_layout &line) {
   if (in.glyph_rows % 4 != 0) {
     const bool narrow = in.glyph_width == 8;
-    return in.error("a glyph of " + std::to_string(in.glyph_rows) + " rows; cgdots prints " +
+    return in.error("a glyph of " + counted(in.glyph_rows, "row") + "; cgdots prints " +
                     (narrow ? "4, 8, 12 or 16 rows of 8 digits" : "4 or 8 rows of 16 digits"));
   }
   line.used += in.glyph_width;
@@ -104,7 +111,7 @@ std::string bad_row(const reader &in, const char *text, std::size_t size) {
   if (std::memchr(text, '\r', size))
     return in.error("a carriage return before the end of the line");
   if (size != 8 && size != 16)
-    return in.error("a row of " + std::to_string(size) + " characters; a row has 8 or 16 digits");
+    return in.error("a row of " + counted(size, "character") + "; a row has 8 or 16 digits");
   return in.error("a row holds something other than the digits 0 to 3");
 }
 
@@ -166,12 +173,9 @@ std::string read_input(int fd, reader &in, line_layout &line, std::vector<char> 
     end = pending;
     if (std::string stop = before_read(); !stop.empty())
       return stop;
-    ssize_t count;
-    do
-      count = ::read(fd, buffer.data() + end, read_size);
-    while (count < 0 && errno == EINTR);
+    const long count = read_some(fd, buffer.data() + end, read_size);
     if (count < 0)
-      return system_error(in.name, errno);
+      return system_error(in.name, static_cast<int>(-count));
     if (count == 0)
       break;
     end += static_cast<std::size_t>(count);
@@ -194,7 +198,11 @@ std::string read_glyph_lines(const std::vector<const char *> &names, std::size_t
   std::vector<char> buffer(read_size + longest_line);
   for (const char *name : names) {
     reader in{name ? name : "standard input"};
-    const int fd = name ? ::open(name, O_RDONLY | O_CLOEXEC) : 0;
+    int fd = 0;
+    if (name)
+      do
+        fd = ::open(name, O_RDONLY | O_CLOEXEC);
+      while (fd < 0 && errno == EINTR);
     if (fd < 0)
       return system_error(in.name, errno);
     std::string stop = read_input(fd, in, line, buffer, draw, before_read);

@@ -5,6 +5,10 @@
 // its size before its first row, so its dots are kept, one bit each, until
 // the input ends; nothing is written when the input is bad.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +41,7 @@ struct options {
   const char *png = nullptr;
   std::size_t scale = 1;
   std::size_t width = 640;
-  const char *scale_given = nullptr; // the options that need --png, if given
+  const char *scale_given = nullptr; // the values of the options that need --png
   const char *width_given = nullptr;
   std::vector<const char *> names; // nullptr for standard input
 };
@@ -60,6 +64,37 @@ std::size_t number_from_1_to_4096(const char *option, const char *text) {
   return static_cast<std::size_t>(value);
 }
 
+[[noreturn]] void show_help() {
+  std::fputs(usage, stdout);
+  std::fputs(help, stdout);
+  if (std::fflush(stdout) != 0)
+    fail(std::string("standard output: ") + std::strerror(errno));
+  std::exit(0);
+}
+
+bool same_file(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A binary image is not drawn onto a terminal, and a picture does not
+// replace what it is made from.
+void check_png_target(const options &o) {
+  if (std::strcmp(o.png, "-") == 0) {
+    if (::isatty(STDOUT_FILENO))
+      usage_error("--png -: standard output is a terminal; name a file or redirect it");
+    return;
+  }
+  struct stat target {};
+  if (::stat(o.png, &target) != 0 || !S_ISREG(target.st_mode))
+    return;
+  for (const char *name : o.names) {
+    struct stat input {};
+    const int found = name ? ::stat(name, &input) : ::fstat(STDIN_FILENO, &input);
+    if (found == 0 && same_file(input, target))
+      usage_error(std::string(o.png) + ": the picture would replace its own input");
+  }
+}
+
 options read_options(int argc, char **argv) {
   options o;
   bool options_end = false;
@@ -73,11 +108,8 @@ options read_options(int argc, char **argv) {
       options_end = true;
       continue;
     }
-    if (std::strcmp(arg, "--help") == 0) {
-      std::fputs(usage, stdout);
-      std::fputs(help, stdout);
-      std::exit(std::fflush(stdout) == 0 ? 0 : 1);
-    }
+    if (std::strcmp(arg, "--help") == 0)
+      show_help();
     const bool takes_value = std::strcmp(arg, "--png") == 0 || std::strcmp(arg, "--scale") == 0 ||
                              std::strcmp(arg, "--width") == 0;
     if (!takes_value)
@@ -85,22 +117,29 @@ options read_options(int argc, char **argv) {
     if (i + 1 == argc)
       usage_error(std::string(arg) + ": the value is missing");
     const char *value = argv[++i];
-    if (std::strcmp(arg, "--png") == 0) {
-      o.png = value;
-    } else if (std::strcmp(arg, "--scale") == 0) {
+    const char *&given = std::strcmp(arg, "--png") == 0     ? o.png
+                         : std::strcmp(arg, "--scale") == 0 ? o.scale_given
+                                                            : o.width_given;
+    if (given)
+      usage_error(std::string(arg) + ": given twice");
+    given = value;
+    if (std::strcmp(arg, "--png") == 0 && !*value)
+      usage_error("--png: the file name is empty");
+    else if (std::strcmp(arg, "--scale") == 0)
       o.scale = number_from_1_to_4096(arg, value);
-      o.scale_given = arg;
-    } else {
+    else if (std::strcmp(arg, "--width") == 0)
       o.width = number_from_1_to_4096(arg, value);
-      o.width_given = arg;
-    }
   }
-  if (!o.png)
-    for (const char *given : {o.scale_given, o.width_given})
-      if (given)
-        usage_error(std::string(given) + ": only with --png");
+  if (!o.png) {
+    if (o.scale_given)
+      usage_error("--scale: only with --png");
+    if (o.width_given)
+      usage_error("--width: only with --png");
+  }
   if (o.names.empty())
     o.names.push_back(nullptr);
+  if (o.png)
+    check_png_target(o);
   return o;
 }
 

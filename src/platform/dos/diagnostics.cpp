@@ -15,10 +15,12 @@ void put(const char *text) {
 
 } // namespace
 
-void report_error(const char *what, int error) {
+void report_error(const char *what, int error) { report_problem(what, dos_error_text(error)); }
+
+void report_problem(const char *what, const char *reason) {
   put("cgdots: ");
   put(what);
   put(": ");
-  put(dos_error_text(error));
+  put(reason);
   put("\r\n");
 }

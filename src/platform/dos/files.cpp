@@ -28,6 +28,9 @@ long read_input(int handle, void *bytes, std::size_t size) {
 
 void close_input(int handle) { dos_call(0x3E00, static_cast<std::uint16_t>(handle), 0, 0); }
 
+// MS-DOS tells no file's identity: one that is also the output is read on.
+bool input_is_output(int) { return false; }
+
 bool input_may_wait(int handle) {
   // IOCTL, get device information, into DX.
   std::uint16_t ax = 0x4400;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-void report_error(const char *what, int error) {
-  std::fprintf(stderr, "cgdots: %s: %s\n", what, std::strerror(-error));
+void report_error(const char *what, int error) { report_problem(what, std::strerror(-error)); }
+
+void report_problem(const char *what, const char *reason) {
+  std::fprintf(stderr, "cgdots: %s: %s\n", what, reason);
 }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/read_some.h"
+
 int open_input(const char *name) {
   int handle;
   do
@@ -16,14 +18,16 @@ int open_input(const char *name) {
 int standard_input() { return STDIN_FILENO; }
 
 long read_input(int handle, void *bytes, std::size_t size) {
-  ssize_t count;
-  do
-    count = ::read(handle, bytes, size);
-  while (count < 0 && errno == EINTR);
-  return count < 0 ? -errno : static_cast<long>(count);
+  return read_some(handle, bytes, size);
 }
 
 void close_input(int handle) { ::close(handle); }
+
+bool input_is_output(int handle) {
+  struct stat input, output;
+  return ::fstat(handle, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+         S_ISREG(input.st_mode) && input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
 
 bool input_may_wait(int handle) {
   struct stat status;

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Fails every system call of every kind at every point.
+
+For each program and way of running it, each kind of call and each error the
+system gives for it, the fault shim fails the Nth call, for N from 1 until a
+run completes without reaching N. After each run:
+  - a transient fault (EINTR, a short count, EAGAIN) changes nothing: the
+    whole output, byte for byte, no message, status 0;
+  - any other fault is either overcome (the whole output, no message,
+    status 0) or reported: what reached standard output is a prefix of the
+    whole output, a message `PROGRAM: NAME: reason`, a status other than 0,
+    a target file as it was before, and no temporary file left;
+  - never a signal, a hang or a sanitizer's report.
+Prints one line of figures; the status is 1 if any run broke a rule.
+
+usage: fault_sweep.py SHIM CGDOTS CGVIEW SAMPLE WORKDIR
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+TIME_LIMIT = 20  # seconds a run may take
+
+# The errors of each kind of call, as the system gives them.
+TRANSIENT = {"EINTR", "EAGAIN", "short"}
+ERRORS = {
+    "open": ["EACCES", "EMFILE", "ENOMEM", "EINTR"],
+    "read": ["EIO", "EINTR", "EAGAIN", "short"],
+    "write": ["EIO", "ENOSPC", "EFBIG", "EPIPE", "EINTR", "EAGAIN", "short", "nothing"],
+    "vmsplice": ["ENOMEM", "EINTR", "EAGAIN", "short"],
+    "fcntl": ["EPERM", "EBUSY"],
+    "fstat": ["EIO", "ENOMEM"],
+    "mmap": ["ENOMEM"],
+    "madvise": ["EINVAL", "ENOMEM"],
+    "close": ["EIO"],
+    "mkstemp": ["EACCES", "ENOSPC", "EMFILE"],
+    "rename": ["EPERM", "EIO", "ENOSPC"],
+    "fchmod": ["EPERM", "EIO"],
+}
+
+
+def shift_jis_text(size):
+    """Kanji, kana and ASCII lines, some ending CR LF."""
+    line = (b"\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67"
+            b" .TH cgdots 1\r\n\xb1\xb2\xb3 abc\n")
+    return (line * (size // len(line) + 1))[:size]
+
+
+class mode:
+    """One way of running a program: its arguments, what goes to its
+    standard input (bytes, or a file's name), the file it writes (or None)
+    and how that file is set up before each run."""
+
+    def __init__(self, name, program, args, stdin=None, stdout_null=False,
+                 target=None, setup=None, env=None):
+        self.name, self.program, self.args = name, program, args
+        self.stdin, self.stdout_null = stdin, stdout_null
+        self.target, self.setup, self.env = target, setup, env or {}
+
+
+def run(m, folder, extra_env):
+    env = dict(os.environ, **m.env, **extra_env)
+    stdin = subprocess.PIPE
+    if isinstance(m.stdin, str):
+        stdin = open(os.path.join(folder, m.stdin), "rb")
+    elif m.stdin is None:
+        stdin = subprocess.DEVNULL
+    stdout = subprocess.DEVNULL if m.stdout_null else subprocess.PIPE
+    p = subprocess.Popen([m.program] + m.args, cwd=folder, env=env, stdin=stdin,
+                         stdout=stdout, stderr=subprocess.PIPE)
+    try:
+        out, err = p.communicate(m.stdin if isinstance(m.stdin, bytes) else None,
+                                 timeout=TIME_LIMIT)
+        hung = False
+    except subprocess.TimeoutExpired:
+        p.kill()
+        out, err = p.communicate()
+        hung = True
+    if stdin not in (subprocess.PIPE, subprocess.DEVNULL):
+        stdin.close()
+    return p.returncode, out or b"", err.decode("utf-8", "replace"), hung
+
+
+def target_state(m, folder):
+    if not m.target:
+        return None
+    path = os.path.join(folder, m.target)
+    if not os.path.lexists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def left_behind(folder, before):
+    return sorted(set(os.listdir(folder)) - before)
+
+
+class sweep:
+    def __init__(self, shim, workdir):
+        self.shim, self.workdir = shim, workdir
+        self.runs = self.injected = self.recovered = 0
+        self.wrong_bytes = self.silent = self.files_left = self.broken = 0
+        self.failures = []
+
+    def fresh_folder(self, m, inputs):
+        folder = os.path.join(self.workdir, m.name)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        for name, data in inputs.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        if m.setup:
+            m.setup(folder)
+        return folder
+
+    def reference(self, m, inputs):
+        folder = self.fresh_folder(m, inputs)
+        status, out, err, hung = run(m, folder, {})
+        if status != 0 or err or hung:
+            sys.exit(f"fault_sweep: {m.name}: the run without a fault fails: {err.strip()}")
+        return out, target_state(m, folder)
+
+    def fail(self, what):
+        if len(self.failures) < 30:
+            self.failures.append(what)
+
+    def check(self, m, fault, whole, picture, before, folder, names, result):
+        status, out, err, hung = result
+        program = os.path.basename(m.program)
+        where = f"{m.name}, {fault}"
+        after = target_state(m, folder)
+        extra = left_behind(folder, names)
+        if hung or status < 0 or "Sanitizer" in err or "runtime error" in err:
+            self.broken += 1
+            self.fail(f"{where}: {'a hang' if hung else f'status {status}'}: {err.strip()}")
+            return
+        if extra:
+            self.files_left += 1
+            self.fail(f"{where}: left {extra}")
+        whole_out = m.stdout_null or out == whole
+        if status == 0:
+            if not whole_out or after != picture:
+                self.silent += 1
+                self.fail(f"{where}: status 0 with {len(out)} of {len(whole)} bytes")
+            elif err:
+                self.broken += 1
+                self.fail(f"{where}: status 0 with a message: {err.strip()}")
+            elif fault.split(":")[2] not in TRANSIENT:
+                self.recovered += 1
+            return
+        if fault.split(":")[2] in TRANSIENT:
+            self.broken += 1
+            self.fail(f"{where}: a transient fault ends the run: {err.strip()}")
+        if not m.stdout_null and not whole.startswith(out):
+            self.wrong_bytes += 1
+            self.fail(f"{where}: standard output is not a prefix of the whole")
+        if not re.fullmatch(rf"({re.escape(program)}: [^\n]+: [^\n]+\n)+", err):
+            self.broken += 1
+            self.fail(f"{where}: status {status} with the message {err!r}")
+        if after != before:
+            self.files_left += 1
+            self.fail(f"{where}: {m.target} changed")
+
+    def sweep_mode(self, m, inputs):
+        whole, picture = self.reference(m, inputs)
+        log = os.path.join(self.workdir, "injected")
+        for kind, errors in ERRORS.items():
+            for error in errors:
+                n = 1
+                while True:
+                    folder = self.fresh_folder(m, inputs)
+                    before = target_state(m, folder)
+                    names = set(os.listdir(folder))
+                    if os.path.exists(log):
+                        os.unlink(log)
+                    fault = f"{kind}:{n}:{error}"
+                    result = run(m, folder, {
+                        "LD_PRELOAD": self.shim, "CGDOTS_FAULT": fault,
+                        "CGDOTS_FAULT_LOG": log,
+                        "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")
+                        + ":verify_asan_link_order=0"})
+                    self.runs += 1
+                    if not os.path.exists(log):
+                        # N passed the last call: this run had no fault.
+                        self.check(m, f"{kind}:none:EIO", whole, picture, before, folder,
+                                   names, result)
+                        break
+                    self.injected += 1
+                    self.check(m, fault, whole, picture, before, folder, names, result)
+                    n += 1
+
+
+def main():
+    shim, cgdots, cgview, sample, workdir = sys.argv[1:6]
+    os.makedirs(workdir, exist_ok=True)
+    with open(sample, "rb") as f:
+        sample_text = f.read()
+    small = {"a.txt": sample_text, "b.txt": shift_jis_text(3000)}
+    # Enough for the hand-over to a pipe to run through its region twice.
+    large = shift_jis_text(40000)
+    glyphs = subprocess.run([cgdots], input=sample_text + shift_jis_text(2000),
+                            capture_output=True, check=True).stdout
+
+    def old_picture(folder):
+        with open(os.path.join(folder, "out.png"), "wb") as f:
+            f.write(b"the picture before\n")
+
+    def linked_picture(folder):
+        os.makedirs(os.path.join(folder, "pictures"))
+        with open(os.path.join(folder, "pictures", "out.png"), "wb") as f:
+            f.write(b"the picture before\n")
+        os.symlink("pictures/out.png", os.path.join(folder, "link.png"))
+
+    cgdots_modes = [
+        (mode("cgdots-files", cgdots, ["a.txt", "b.txt"]), small),
+        (mode("cgdots-standard-input", cgdots, [], stdin="b.txt"), small),
+        (mode("cgdots-pipe", cgdots, [], stdin=large), {}),
+        (mode("cgdots-to-null", cgdots, ["a.txt", "b.txt"], stdout_null=True), small),
+    ]
+    glyph_input = {"glyphs.txt": glyphs}
+    cgview_modes = [
+        (mode("cgview-terminal", cgview, [], stdin=glyphs, env={"COLUMNS": "80"}), {}),
+        (mode("cgview-png-new", cgview, ["--png", "out.png", "glyphs.txt"], target="out.png"),
+         glyph_input),
+        (mode("cgview-png-over", cgview, ["--png", "out.png", "glyphs.txt"], target="out.png",
+              setup=old_picture), glyph_input),
+        (mode("cgview-png-symlink", cgview, ["--png", "link.png", "glyphs.txt"],
+              target="pictures/out.png", setup=linked_picture), glyph_input),
+    ]
+    s = sweep(shim, workdir)
+    for m, inputs in cgdots_modes + cgview_modes:
+        s.sweep_mode(m, inputs)
+    for failure in s.failures:
+        print(f"fault_sweep: {failure}", file=sys.stderr)
+    print(f"{s.runs} runs, {s.injected} faults injected, {s.recovered} overcome, "
+          f"wrong bytes {s.wrong_bytes}, silent successes {s.silent}, "
+          f"files left {s.files_left}, other broken rules {s.broken}")
+    sys.exit(1 if s.wrong_bytes or s.silent or s.files_left or s.broken else 0)
+
+
+if __name__ == "__main__":
+    main()
