@@ -54,8 +54,10 @@ class mode:
     and how that file is set up before each run."""
 
     def __init__(self, name, program, args, stdin=None, stdout_null=False,
-                 target=None, setup=None, env=None):
+                 target=None, setup=None, env=None, parts=None):
         self.name, self.program, self.args = name, program, args
+        # The inputs whose outputs make the whole, when a failed one is passed over.
+        self.parts = parts or []
         self.stdin, self.stdout_null = stdin, stdout_null
         self.target, self.setup, self.env = target, setup, env or {}
 
@@ -93,8 +95,21 @@ def target_state(m, folder):
         return f.read()
 
 
-def left_behind(folder, before):
-    return sorted(set(os.listdir(folder)) - before)
+def names_in(folder):
+    return {os.path.relpath(os.path.join(top, name), folder)
+            for top, folders, files in os.walk(folder) for name in folders + files}
+
+
+def is_prefixes(out, parts):
+    """Whether out is a prefix of each part in turn: a program that reports
+    an input it cannot read goes on with the next."""
+    if len(parts) == 1:
+        return parts[0].startswith(out)
+    first = parts[0]
+    length = 0
+    while length < min(len(first), len(out)) and out[length] == first[length]:
+        length += 1
+    return any(is_prefixes(out[taken:], parts[1:]) for taken in range(length, -1, -1))
 
 
 class sweep:
@@ -120,18 +135,20 @@ class sweep:
         status, out, err, hung = run(m, folder, {})
         if status != 0 or err or hung:
             sys.exit(f"fault_sweep: {m.name}: the run without a fault fails: {err.strip()}")
-        return out, target_state(m, folder)
+        parts = [subprocess.run([m.program, name], cwd=folder, capture_output=True,
+                                check=True).stdout for name in m.parts]
+        return out, parts or [out], target_state(m, folder)
 
     def fail(self, what):
         if len(self.failures) < 30:
             self.failures.append(what)
 
-    def check(self, m, fault, whole, picture, before, folder, names, result):
+    def check(self, m, fault, whole, parts, picture, before, folder, names, result):
         status, out, err, hung = result
         program = os.path.basename(m.program)
         where = f"{m.name}, {fault}"
         after = target_state(m, folder)
-        extra = left_behind(folder, names)
+        extra = sorted(names_in(folder) - names - {m.target})
         if hung or status < 0 or "Sanitizer" in err or "runtime error" in err:
             self.broken += 1
             self.fail(f"{where}: {'a hang' if hung else f'status {status}'}: {err.strip()}")
@@ -147,13 +164,13 @@ class sweep:
             elif err:
                 self.broken += 1
                 self.fail(f"{where}: status 0 with a message: {err.strip()}")
-            elif fault.split(":")[2] not in TRANSIENT:
+            elif fault.split(":")[2] not in TRANSIENT | {"none"}:
                 self.recovered += 1
             return
         if fault.split(":")[2] in TRANSIENT:
             self.broken += 1
             self.fail(f"{where}: a transient fault ends the run: {err.strip()}")
-        if not m.stdout_null and not whole.startswith(out):
+        if not m.stdout_null and not is_prefixes(out, parts):
             self.wrong_bytes += 1
             self.fail(f"{where}: standard output is not a prefix of the whole")
         if not re.fullmatch(rf"({re.escape(program)}: [^\n]+: [^\n]+\n)+", err):
@@ -164,7 +181,7 @@ class sweep:
             self.fail(f"{where}: {m.target} changed")
 
     def sweep_mode(self, m, inputs):
-        whole, picture = self.reference(m, inputs)
+        whole, parts, picture = self.reference(m, inputs)
         log = os.path.join(self.workdir, "injected")
         for kind, errors in ERRORS.items():
             for error in errors:
@@ -172,7 +189,7 @@ class sweep:
                 while True:
                     folder = self.fresh_folder(m, inputs)
                     before = target_state(m, folder)
-                    names = set(os.listdir(folder))
+                    names = names_in(folder)
                     if os.path.exists(log):
                         os.unlink(log)
                     fault = f"{kind}:{n}:{error}"
@@ -184,11 +201,12 @@ class sweep:
                     self.runs += 1
                     if not os.path.exists(log):
                         # N passed the last call: this run had no fault.
-                        self.check(m, f"{kind}:none:EIO", whole, picture, before, folder,
-                                   names, result)
+                        self.check(m, f"{kind}:{n}:none", whole, parts, picture, before,
+                                   folder, names, result)
                         break
                     self.injected += 1
-                    self.check(m, fault, whole, picture, before, folder, names, result)
+                    self.check(m, fault, whole, parts, picture, before, folder, names,
+                               result)
                     n += 1
 
 
@@ -199,7 +217,7 @@ def main():
         sample_text = f.read()
     small = {"a.txt": sample_text, "b.txt": shift_jis_text(3000)}
     # Enough for the hand-over to a pipe to run through its region twice.
-    large = shift_jis_text(40000)
+    large = shift_jis_text(120000)
     glyphs = subprocess.run([cgdots], input=sample_text + shift_jis_text(2000),
                             capture_output=True, check=True).stdout
 
@@ -214,7 +232,7 @@ def main():
         os.symlink("pictures/out.png", os.path.join(folder, "link.png"))
 
     cgdots_modes = [
-        (mode("cgdots-files", cgdots, ["a.txt", "b.txt"]), small),
+        (mode("cgdots-files", cgdots, ["a.txt", "b.txt"], parts=["a.txt", "b.txt"]), small),
         (mode("cgdots-standard-input", cgdots, [], stdin="b.txt"), small),
         (mode("cgdots-pipe", cgdots, [], stdin=large), {}),
         (mode("cgdots-to-null", cgdots, ["a.txt", "b.txt"], stdout_null=True), small),
