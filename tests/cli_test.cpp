@@ -19,6 +19,7 @@
 #include "reference.h"
 #include "run_program.h"
 #include "test_folder.h"
+#include "test_names.h"
 
 namespace {
 
@@ -318,6 +319,68 @@ TEST_F(cgdots, streams_more_than_four_gigabytes_in_constant_memory) {
   EXPECT_EQ(r.out, builtin_glyphs({0x41, 0x2422, 0x7A}));
   EXPECT_GT(peak_kb, 0);
   EXPECT_LT(peak_kb, 16 * 1024) << "kB at the most";
+}
+
+// Each part comes from a pipe after the glyphs of the parts before it are out:
+// what a part brings must come out before the program waits again, and no
+// byte of an earlier read may come out twice.
+struct burst_case {
+  const char *what;
+  std::vector<std::string> parts;
+};
+
+class cgdots_bursts : public test_folder, public testing::WithParamInterface<burst_case> {};
+
+TEST_P(cgdots_bursts, prints_each_burst_before_it_waits_for_the_next) {
+  running_program program({CGDOTS_BINARY});
+  std::string all;
+  for (const std::string &part : GetParam().parts) {
+    ASSERT_TRUE(program.put(part));
+    const std::string expected = builtin_glyphs(model_codes(model_text_mode(part)));
+    EXPECT_EQ(program.read_output(expected.size(), 10s), expected) << "after " << all.size();
+    all += part;
+  }
+  const program_result end = program.wait();
+  EXPECT_EQ(end.out, "");
+  EXPECT_EQ(end.err, "");
+  EXPECT_EQ(end.status, 0);
+}
+
+// Lines of 16 bytes: a line in the read before a short one lies where the
+// short one ends.
+std::string lines_of_16(std::size_t size) {
+  std::string text;
+  while (text.size() < size)
+    text += "0123456789abcde\n";
+  return text.substr(0, size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, cgdots_bursts,
+    testing::Values(
+        burst_case{"carriage returns after the newline", {"abc\n\r", "d\r\r", "\r\ne\n\r\r"}},
+        // A line after the first of a read, and a CR, fill a window of 64 bytes.
+        burst_case{"a carriage return after a line handed on in place",
+                   {"a\n" + std::string(62, 'x') + "\n\r", "y\n"}},
+        burst_case{"a short read over the lines of the block before",
+                   {lines_of_16(65536), "A", "B\nC", "D\n", lines_of_16(4096), "E\nF"}}),
+    [](const auto &info) { return test_name(info.param.what); });
+
+// Lines that come together go out together: the glyphs are written a block
+// at a time, not a line at a time.
+TEST_F(cgdots, writes_lines_that_come_together_in_few_writes) {
+  std::string lines;
+  for (int line = 0; line < 2000; ++line)
+    lines += "ab\n";
+  const std::string log = (dir / "written").string();
+  const program_result r =
+      run({}, lines,
+          {.env = {"LD_PRELOAD=" CGDOTS_FAULT_SHIM, "CGDOTS_WRITTEN_LOG=" + log,
+                   "ASAN_OPTIONS=verify_asan_link_order=0"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.size(), 2000 * builtin_glyphs({0x61, 0x62, 0x0A}).size());
+  const std::string written = read_all(log);
+  EXPECT_LT(std::count(written.begin(), written.end(), '\n'), 100);
 }
 
 TEST_F(cgdots, prints_each_line_from_a_pipe_before_it_waits_for_the_next) {

@@ -30,6 +30,8 @@
 //                                 kernel finds no huge page at the fault
 //   CGDOTS_HANDED_LOG             FILE: a line with the byte count of each
 //                                 vmsplice() that handed pages over
+//   CGDOTS_WRITTEN_LOG            FILE: a line with the count of each
+//                                 write() to standard output
 //   CGDOTS_FAIL_NAME, CGDOTS_FAIL_AFTER
 //                                 once CGDOTS_FAIL_AFTER bytes of the file
 //                                 named CGDOTS_FAIL_NAME have been read,
@@ -237,7 +239,13 @@ extern "C" ssize_t write(int fd, const void *bytes, size_t size) {
   }
   if (fd == STDOUT_FILENO && std::getenv("CGDOTS_WRITE_TAKES_NOTHING"))
     return 0;
-  return real_write(fd, bytes, size);
+  const ssize_t count = real_write(fd, bytes, size);
+  if (const char *log = std::getenv("CGDOTS_WRITTEN_LOG"); log && fd == STDOUT_FILENO) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%zd\n", count);
+    append_line(log, line);
+  }
+  return count;
 }
 
 extern "C" ssize_t vmsplice(int fd, const struct iovec *pieces, unsigned long count,

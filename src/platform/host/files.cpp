@@ -23,10 +23,13 @@ long read_input(int handle, void *bytes, std::size_t size) {
 
 void close_input(int handle) { ::close(handle); }
 
+// With standard output closed, an input may be given its descriptor: that
+// is not the output.
 bool input_is_output(int handle) {
   struct stat input, output;
-  return ::fstat(handle, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
-         S_ISREG(input.st_mode) && input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+  return handle != STDOUT_FILENO && ::fstat(handle, &input) == 0 &&
+         ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(input.st_mode) &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 }
 
 bool input_may_wait(int handle) {
