@@ -72,6 +72,35 @@ TEST_F(cgdots, reports_inputs_it_cannot_read_and_goes_on) {
   EXPECT_EQ(r.status, 1);
 }
 
+// Kanji over and over, whose texts are kept and copied by the loop the
+// processor's moves choose.
+std::string repeated_kanji() {
+  std::string text;
+  for (int line = 0; line < 100; ++line)
+    text += "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\r\n";
+  return text;
+}
+
+// What glibc finds of the processor chooses the loop; a processor without
+// AVX2 gets the same bytes. (glibc's tunable hides AVX2 from what glibc
+// finds; a clang build asks the processor itself.)
+TEST_F(cgdots, prints_the_same_bytes_without_avx2) {
+  const std::string text = repeated_kanji();
+  file("kanji", text);
+  const std::string expected = builtin_glyphs(model_codes(model_text_mode(text)));
+  const program_result hidden =
+      run({"kanji"}, "", {.env = {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2"}});
+  EXPECT_EQ(hidden.status, 0);
+  EXPECT_EQ(hidden.out, expected);
+#ifdef CGDOTS_QEMU_X86_64
+  const program_result nehalem = run_program(
+      {CGDOTS_QEMU_X86_64, "-cpu", "Nehalem", CGDOTS_BINARY, "kanji"}, {.dir = dir.string()});
+  EXPECT_EQ(nehalem.signal, 0);
+  EXPECT_EQ(nehalem.status, 0);
+  EXPECT_EQ(nehalem.out, expected);
+#endif
+}
+
 // As cat refuses it: read on, the output would be read back without end.
 TEST_F(cgdots, refuses_an_input_that_is_its_own_output_and_prints_the_others) {
   file("a", "A");
