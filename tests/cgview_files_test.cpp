@@ -2,6 +2,7 @@
 // that nothing else in its folder is touched.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,11 @@ TEST_P(cgview_target, holds_what_it_should_afterwards) {
 }
 
 const std::string cgview_png = "'" CGVIEW_BINARY "' --png ";
+// cgview --png under the fault shim, the fault as CGDOTS_FAULT takes it.
+std::string cgview_png_faulted(const std::string &fault) {
+  return "LD_PRELOAD='" CGDOTS_FAULT_SHIM "' ASAN_OPTIONS=verify_asan_link_order=0 CGDOTS_FAULT=" +
+         fault + " " + cgview_png;
+}
 // A file name of 255 bytes, the longest most file systems take.
 const std::string longest_name = std::string(251, 'x') + ".png";
 
@@ -172,6 +178,71 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path &dir) {
                       EXPECT_TRUE(is_the_picture(dir / "out.png"));
                       EXPECT_EQ(read_all(dir / "out.png.partial"), "theirs\n");
+                    }},
+        target_case{"read_only_file_as_a_user",
+                    "chmod 777 . && echo old > out.png && chmod 444 out.png && "
+                    "chown 65534:65534 out.png",
+                    as_a_user(cgview_png + "out.png in 2> err"),
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Permission denied\n");
+                    }},
+        target_case{"someone_elses_file_in_a_sticky_folder",
+                    "mkdir sticky && chmod 1777 sticky && echo old > sticky/out.png && "
+                    "chmod 666 sticky/out.png",
+                    as_a_user(cgview_png + "sticky/out.png in 2> err"),
+                    1,
+                    {"in", "sticky", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "sticky/out.png"), "old\n");
+                      EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sticky"),
+                                              fs::directory_iterator()),
+                                1);
+                      EXPECT_EQ(read_all(dir / "err"),
+                                "cgview: sticky/out.png: cannot replace it: its directory is "
+                                "sticky and the file belongs to another user; remove it or "
+                                "choose another name\n");
+                    }},
+        target_case{"its_own_input_through_a_symlink",
+                    "ln -s in link.png",
+                    cgview_png + "link.png in 2> err",
+                    2,
+                    {"in", "link.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "in"), glyph(8, 4) + glyph(16, 8, '1'));
+                    }},
+        // The limit on a file's size ends the program at its first write.
+        target_case{"a_file_size_limit",
+                    "echo old > out.png",
+                    "(ulimit -c 0; ulimit -f 0; " + cgview_png + "out.png in)",
+                    128 + SIGXFSZ,
+                    {"in", "out.png"},
+                    [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "out.png"), "old\n"); }},
+        target_case{"a_write_that_comes_short",
+                    "echo old > out.png",
+                    cgview_png_faulted("write:1:short") + "out.png in",
+                    0,
+                    {"in", "out.png"},
+                    [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(dir / "out.png")); }},
+        target_case{"a_write_that_takes_nothing",
+                    "",
+                    cgview_png_faulted("write:1:nothing") + "out.png in 2> err",
+                    1,
+                    {"in", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "err"),
+                                "cgview: out.png: No space left on device\n");
+                    }},
+        target_case{"a_write_that_fails",
+                    "echo old > out.png",
+                    cgview_png_faulted("write:1:EIO") + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Input/output error\n");
                     }},
         target_case{"bad_input",
                     "echo old > out.png && echo 0000 > bad",

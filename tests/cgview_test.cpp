@@ -244,6 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "6: a row of more than 16 characters; a row has 8 or 16 digits"},
         bad_case{"bad_digit", glyph(8, 4) + "00004000\n",
                  "6: a row holds something other than the digits 0 to 3"},
+        bad_case{"row_of_1", row_8 + "0\n\n", "2: a row of 1 character; a row has 8 or 16 digits"},
+        bad_case{"glyph_of_1_row", row_8 + "\n",
+                 "2: a glyph of 1 row; cgdots prints 4, 8, 12 or 16 rows of 8 digits"},
         bad_case{"mixed_widths", row_8 + "0000000000000000\n\n",
                  "2: a row of 16 digits in a glyph of 8"},
         bad_case{"rows_of_no_size", row_8 + row_8 + row_8 + "\n",
@@ -317,24 +320,32 @@ TEST_P(cgview_usage, exits_2_with_the_usage_line) {
 
 INSTANTIATE_TEST_SUITE_P(
     errors, cgview_usage,
-    testing::Values(usage_case{"unknown", "--colour glyph", "--colour: unknown option"},
-                    usage_case{"single_dash", "-p out.png glyph", "-p: unknown option"},
-                    usage_case{"scale_0", "--png out.png --scale 0 glyph",
-                               "--scale: 0: not a whole number from 1 to 4096"},
-                    usage_case{"scale_word", "--png out.png --scale x glyph",
-                               "--scale: x: not a whole number from 1 to 4096"},
-                    usage_case{"scale_signed", "--png out.png --scale +2 glyph",
-                               "--scale: +2: not a whole number from 1 to 4096"},
-                    usage_case{"scale_too_large", "--png out.png --scale 4097 glyph",
-                               "--scale: 4097: not a whole number from 1 to 4096"},
-                    usage_case{"width_0", "--png out.png --width 0 glyph",
-                               "--width: 0: not a whole number from 1 to 4096"},
-                    usage_case{"width_empty", "--png out.png --width '' glyph",
-                               "--width: : not a whole number from 1 to 4096"},
-                    usage_case{"scale_without_png", "--scale 2 glyph", "--scale: only with --png"},
-                    usage_case{"width_without_png", "--width 100 glyph",
-                               "--width: only with --png"},
-                    usage_case{"png_without_value", "glyph --png", "--png: the value is missing"}),
+    testing::Values(
+        usage_case{"unknown", "--colour glyph", "--colour: unknown option"},
+        usage_case{"single_dash", "-p out.png glyph", "-p: unknown option"},
+        usage_case{"scale_0", "--png out.png --scale 0 glyph",
+                   "--scale: 0: not a whole number from 1 to 4096"},
+        usage_case{"scale_word", "--png out.png --scale x glyph",
+                   "--scale: x: not a whole number from 1 to 4096"},
+        usage_case{"scale_signed", "--png out.png --scale +2 glyph",
+                   "--scale: +2: not a whole number from 1 to 4096"},
+        usage_case{"scale_too_large", "--png out.png --scale 4097 glyph",
+                   "--scale: 4097: not a whole number from 1 to 4096"},
+        usage_case{"width_0", "--png out.png --width 0 glyph",
+                   "--width: 0: not a whole number from 1 to 4096"},
+        usage_case{"width_empty", "--png out.png --width '' glyph",
+                   "--width: : not a whole number from 1 to 4096"},
+        usage_case{"scale_without_png", "--scale 2 glyph", "--scale: only with --png"},
+        usage_case{"width_without_png", "--width 100 glyph", "--width: only with --png"},
+        usage_case{"png_without_value", "glyph --png", "--png: the value is missing"},
+        usage_case{"png_empty", "--png '' glyph", "--png: the file name is empty"},
+        usage_case{"png_twice", "--png a.png --png out.png glyph", "--png: given twice"},
+        usage_case{"scale_twice", "--png out.png --scale 2 --scale 3 glyph",
+                   "--scale: given twice"},
+        usage_case{"png_over_its_input", "--png glyph glyph",
+                   "glyph: the picture would replace its own input"},
+        usage_case{"png_over_its_standard_input", "--png glyph < glyph",
+                   "glyph: the picture would replace its own input"}),
     [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(cgview, answers_help) {
@@ -344,10 +355,27 @@ TEST_F(cgview, answers_help) {
 
 TEST_F(cgview, names_an_output_it_cannot_write) {
   file("glyph", glyph(8, 4));
-  for (const char *options : {"", "--png - "}) {
+  for (const char *options : {"", "--png - ", "--help "}) {
     EXPECT_EQ(shell(cgview_command(std::string(options) + "glyph > /dev/full 2> err")), 1);
     EXPECT_EQ(read_all(dir / "err"), "cgview: standard output: No space left on device\n");
   }
+}
+
+// A PNG image is bytes, not text: a terminal is no place for it.
+TEST_F(cgview, refuses_to_write_a_png_image_onto_a_terminal) {
+  file("glyph", glyph(8, 4));
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const program_result r = run_program({CGVIEW_BINARY, "--png", "-", "glyph"},
+                                       {.dir = dir.string(), .stdout_file = ttyname(slave)});
+  EXPECT_EQ(r.err,
+            "cgview: --png -: standard output is a terminal; name a file or redirect it\n" + usage);
+  EXPECT_EQ(r.status, 2);
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  char byte;
+  EXPECT_EQ(::read(master, &byte, 1), -1) << "something was written onto the terminal";
+  ::close(master);
+  ::close(slave);
 }
 
 TEST_F(cgview, names_an_input_it_cannot_read) {
