@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cgview_support.h"
@@ -280,6 +281,30 @@ TEST_F(cgview, draws_each_line_before_the_input_ends_and_stops_at_a_bad_line) {
   EXPECT_EQ(r.err,
             "cgview: standard input:12: a row holds something other than the digits 0 to 3\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// DOS text from a pipe, a read ending between a row's CR and its LF: the
+// longest row and its CR wait for the LF.
+TEST_F(cgview, takes_a_row_whose_cr_lf_is_split_by_a_read) {
+  using namespace std::chrono_literals;
+  std::string text;
+  for (int row = 0; row < 8; ++row)
+    text += std::string(16, '3') + "\r\n";
+  text += "\r\n";
+  const std::size_t split = text.size() - 3; // after the last row's CR
+  file("whole", text);
+  const program_result whole =
+      run_program({CGVIEW_BINARY, "whole"}, {.env = {"COLUMNS=80"}, .dir = dir.string()});
+  ASSERT_EQ(whole.status, 0);
+  running_program view({CGVIEW_BINARY}, {.env = {"COLUMNS=80"}});
+  ASSERT_TRUE(view.put(text.substr(0, split)));
+  std::this_thread::sleep_for(200ms); // for the read to take what came
+  ASSERT_TRUE(view.put(text.substr(split)));
+  view.close_input();
+  const program_result r = view.wait();
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, whole.out);
 }
 
 TEST_F(cgview, refuses_a_picture_past_the_png_limits_before_writing_it) {
