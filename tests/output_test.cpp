@@ -65,11 +65,14 @@ bool huge_pages_offered() {
 }
 
 // Starts cgdots on the named file with standard output on out_fd and
-// standard error into the file err, SIGPIPE at its default or ignored.
+// standard error into the file err, SIGPIPE at its default or ignored, and
+// standard input on in_fd unless it is -1.
 pid_t start_cgdots(const std::string &name, const std::vector<std::string> &settings, int out_fd,
-                   const std::string &err, bool sigpipe_ignored) {
+                   const std::string &err, bool sigpipe_ignored, int in_fd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (in_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -276,6 +279,55 @@ TEST_F(output, what_came_before_a_wait_arrives_after_blocks_were_handed_over) {
   EXPECT_EQ(got.size(), expected.size());
   EXPECT_TRUE(got == expected) << "the bytes differ";
   EXPECT_EQ(cgdots.wait().status, 0);
+}
+
+// Input that comes in bursts, with pauses: each pause flushes a partial
+// block, whose bytes the next burst writes again where they lay. A reader
+// that passes the pages onward and reads them late must get the bytes as
+// they were when flushed.
+TEST_F(output, bursts_with_pauses_reach_a_reader_that_splices_and_reads_late) {
+  // First more than a huge page of glyphs, so that the hand-over is under
+  // way, then short lines, each on its own.
+  std::string first;
+  for (int i = 0; i < 30'000; ++i)
+    first += "\x88\x9F";
+  first += "A\n";
+  std::vector<std::string> bursts = {first};
+  for (int line = 0; line < 40; ++line)
+    bursts.push_back("\x82\xA0" + std::to_string(line) + "\n");
+  std::string text;
+  for (const std::string &burst : bursts)
+    text += burst;
+  const std::string expected = into_a_file(file("text", text));
+  int in_fds[2], out_fds[2];
+  ASSERT_EQ(::pipe2(in_fds, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(out_fds, O_CLOEXEC), 0);
+  const pid_t pid = start_cgdots("/dev/stdin", shim_env({}), out_fds[1], (dir / "err").string(),
+                                 false, in_fds[0]);
+  ::close(in_fds[0]);
+  ::close(out_fds[1]);
+  ASSERT_GT(pid, 0);
+  std::thread writer([&] {
+    for (const std::string &burst : bursts) {
+      for (std::string_view left = burst; !left.empty();) {
+        const ssize_t count = ::write(in_fds[1], left.data(), left.size());
+        if (count <= 0)
+          break;
+        left.remove_prefix(static_cast<std::size_t>(count));
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    ::close(in_fds[1]);
+  });
+  const std::string got = read_late(out_fds[0]);
+  writer.join();
+  ::close(out_fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_all(dir / "err"), "");
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected) << "the bytes differ";
 }
 
 TEST_F(output, a_closed_pipe_is_a_failed_write_where_sigpipe_is_ignored) {
