@@ -1,9 +1,14 @@
 // CGDOTS_FONT_IMAGE: the built program serving a font file of the user's own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "builtin_glyphs.h"
@@ -17,6 +22,7 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 
 const std::string not_a_font_image =
     "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP)";
@@ -106,6 +112,86 @@ TEST_F(font_variable, a_bitmap_serves_the_patterns_of_the_dump_it_was_made_from)
   EXPECT_EQ(bitmap.status, 0);
   // And they are not the built-in image's.
   EXPECT_NE(dump.out, run("", text).out);
+}
+
+// A bitmap whose pixels start far past its headers: the bytes between are
+// passed over, not kept, from a sparse file and from a FIFO alike.
+class bitmap_past_a_gap : public font_variable, public testing::WithParamInterface<bool> {};
+
+TEST_P(bitmap_past_a_gap, is_served_without_holding_the_gap) {
+  const bool from_a_fifo = GetParam();
+  std::vector<unsigned char> image = crafted_font_image();
+  std::copy(cgdots_font_image, cgdots_font_image + font_rom_ank16_offset, image.begin());
+  file("FONT.ROM", as_text(image));
+  const std::string bitmap = font_bitmap_of(image.data());
+  const std::size_t headers = 14 + 40 + 8,
+                    gap = from_a_fifo ? std::size_t{256} << 20 : std::size_t{1} << 30;
+  std::string front = bitmap.substr(0, headers);
+  font_bitmap_detail::put(front, 10, static_cast<std::uint32_t>(headers + gap), 4);
+  const std::string pixels = bitmap.substr(headers);
+  const std::string path = (dir / "gap.bmp").string();
+  std::thread writer;
+  if (from_a_fifo) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    writer = std::thread([&] {
+      std::ofstream out(path, std::ios::binary);
+      out << front;
+      const std::string zeros(1 << 20, '\0');
+      for (std::size_t written = 0; written < gap && out; written += zeros.size())
+        out << zeros;
+      out << pixels;
+    });
+  } else {
+    std::ofstream out(path, std::ios::binary);
+    out << front;
+    out.seekp(static_cast<std::streamoff>(headers + gap));
+    out << pixels;
+  }
+  const std::string text = "A\x82\xA0\x88\x9F";
+  const std::string expected = run("FONT.ROM", text).out;
+  running_program program({CGDOTS_BINARY},
+                          {.env = {"CGDOTS_FONT_IMAGE=gap.bmp"}, .dir = dir.string()});
+  ASSERT_TRUE(program.put(text));
+  // Standard input stays open: the glyphs come, and the program still runs.
+  const std::string got = program.read_output(expected.size(), 60s);
+  const long peak_kb = program.peak_rss_kb();
+  if (writer.joinable())
+    writer.join();
+  const program_result end = program.wait();
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(end.err, "");
+  EXPECT_EQ(end.status, 0);
+  EXPECT_GT(peak_kb, 0);
+  EXPECT_LT(peak_kb, 32 * 1024) << "kB at the most";
+}
+
+INSTANTIATE_TEST_SUITE_P(files, bitmap_past_a_gap, testing::Bool(), [](const auto &info) {
+  return std::string(info.param ? "from_a_fifo" : "from_a_sparse_file");
+});
+
+// An image editor saves a one-bit BMP with a larger header (ImageMagick: 108
+// bytes) and may order its palette as it likes.
+TEST_F(font_variable, a_bitmap_saved_by_imagemagick_serves_the_same_patterns) {
+  std::vector<unsigned char> image = crafted_font_image();
+  std::copy(cgdots_font_image, cgdots_font_image + font_rom_ank16_offset, image.begin());
+  file("FONT.ROM", as_text(image));
+  std::string bitmap = font_bitmap_of(image.data());
+  font_bitmap_detail::put(bitmap, 2, static_cast<std::uint32_t>(bitmap.size()),
+                          4); // ImageMagick asks
+  file("FONT.BMP", bitmap);
+  const program_result saved = run_program(
+      {CGDOTS_IMAGEMAGICK, "FONT.BMP", "-type", "bilevel", "SAVED.BMP"}, {.dir = dir.string()});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::string bytes = read_all(dir / "SAVED.BMP");
+  ASSERT_GT(bytes.size(), 18u);
+  const unsigned header = static_cast<unsigned char>(bytes[14]);
+  EXPECT_TRUE(header == 108 || header == 124) << header << "-byte header";
+  const std::string text = every_character();
+  const program_result r = run("SAVED.BMP", text);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  const std::string expected = run("FONT.ROM", text).out;
+  EXPECT_TRUE(r.out == expected) << first_difference(r.out, expected);
 }
 
 TEST_F(font_variable, set_empty_means_the_built_in_image) {
