@@ -170,15 +170,6 @@ void watch(const char *name, int fd) {
   }
 }
 
-int open_with(const char *symbol, const char *name, int flags, va_list args) {
-  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
-  if (fault("open") == outcome::fail)
-    return -1;
-  const int fd = real_open(symbol, name, flags, mode);
-  watch(name, fd);
-  return fd;
-}
-
 void log_handed(ssize_t count) {
   const char *name = std::getenv("CGDOTS_HANDED_LOG");
   if (!name || count <= 0)
@@ -195,18 +186,16 @@ long vmsplice_calls = 0;
 extern "C" int open(const char *name, int flags, ...) {
   va_list args;
   va_start(args, flags);
-  const int fd = open_with("open", name, flags, args);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
   va_end(args);
+  if (fault("open") == outcome::fail)
+    return -1;
+  const int fd = real_open("open", name, flags, mode);
+  watch(name, fd);
   return fd;
 }
 
-extern "C" int open64(const char *name, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const int fd = open_with("open64", name, flags, args);
-  va_end(args);
-  return fd;
-}
+extern "C" int open64(const char *, int, ...) __attribute__((alias("open")));
 
 extern "C" ssize_t read(int fd, void *bytes, size_t size) {
   REAL(read, ssize_t(*)(int, void *, size_t));
@@ -287,15 +276,8 @@ extern "C" int fcntl(int fd, int command, ...) {
   return real_fcntl(fd, command, arg);
 }
 
-extern "C" int fcntl64(int fd, int command, ...) {
-  va_list args;
-  va_start(args, command);
-  const long arg = va_arg(args, long);
-  va_end(args);
-  if (fault("fcntl", fd) == outcome::fail)
-    return -1;
-  return real_fcntl(fd, command, arg);
-}
+// The same call under its other name (on 64-bit systems glibc's two are one).
+extern "C" int fcntl64(int, int, ...) __attribute__((alias("fcntl")));
 
 extern "C" int fstat(int fd, struct stat *status) {
   REAL(fstat, int (*)(int, struct stat *));

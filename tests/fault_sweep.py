@@ -13,7 +13,8 @@ run completes without reaching N. After each run:
   - never a signal, a hang or a sanitizer's report.
 Prints one line of figures; the status is 1 if any run broke a rule.
 
-usage: fault_sweep.py SHIM CGDOTS CGVIEW SAMPLE WORKDIR
+usage: fault_sweep.py SHIM SAMPLE WORKDIR PROGRAM=PATH ...
+PROGRAM is one that MODES knows how to run; SAMPLE is Shift_JIS text.
 """
 import os
 import re
@@ -210,35 +211,39 @@ class sweep:
                     n += 1
 
 
-def main():
-    shim, cgdots, cgview, sample, workdir = sys.argv[1:6]
-    os.makedirs(workdir, exist_ok=True)
-    with open(sample, "rb") as f:
-        sample_text = f.read()
+def old_picture(folder):
+    with open(os.path.join(folder, "out.png"), "wb") as f:
+        f.write(b"the picture before\n")
+
+
+def linked_picture(folder):
+    os.makedirs(os.path.join(folder, "pictures"))
+    with open(os.path.join(folder, "pictures", "out.png"), "wb") as f:
+        f.write(b"the picture before\n")
+    os.symlink("pictures/out.png", os.path.join(folder, "link.png"))
+
+
+# The ways each program is run, as (mode, the files its folder starts with).
+# A program that writes files (as cgview --png does, through output_file.h)
+# gives its target, and a setup for a target that is there before.
+
+def cgdots_modes(cgdots, sample_text, programs):
     small = {"a.txt": sample_text, "b.txt": shift_jis_text(3000)}
     # Enough for the hand-over to a pipe to run through its region twice.
     large = shift_jis_text(120000)
-    glyphs = subprocess.run([cgdots], input=sample_text + shift_jis_text(2000),
-                            capture_output=True, check=True).stdout
-
-    def old_picture(folder):
-        with open(os.path.join(folder, "out.png"), "wb") as f:
-            f.write(b"the picture before\n")
-
-    def linked_picture(folder):
-        os.makedirs(os.path.join(folder, "pictures"))
-        with open(os.path.join(folder, "pictures", "out.png"), "wb") as f:
-            f.write(b"the picture before\n")
-        os.symlink("pictures/out.png", os.path.join(folder, "link.png"))
-
-    cgdots_modes = [
+    return [
         (mode("cgdots-files", cgdots, ["a.txt", "b.txt"], parts=["a.txt", "b.txt"]), small),
         (mode("cgdots-standard-input", cgdots, [], stdin="b.txt"), small),
         (mode("cgdots-pipe", cgdots, [], stdin=large), {}),
         (mode("cgdots-to-null", cgdots, ["a.txt", "b.txt"], stdout_null=True), small),
     ]
+
+
+def cgview_modes(cgview, sample_text, programs):
+    glyphs = subprocess.run([programs["cgdots"]], input=sample_text + shift_jis_text(2000),
+                            capture_output=True, check=True).stdout
     glyph_input = {"glyphs.txt": glyphs}
-    cgview_modes = [
+    return [
         (mode("cgview-terminal", cgview, [], stdin=glyphs, env={"COLUMNS": "80"}), {}),
         (mode("cgview-png-new", cgview, ["--png", "out.png", "glyphs.txt"], target="out.png"),
          glyph_input),
@@ -247,9 +252,21 @@ def main():
         (mode("cgview-png-symlink", cgview, ["--png", "link.png", "glyphs.txt"],
               target="pictures/out.png", setup=linked_picture), glyph_input),
     ]
+
+
+MODES = {"cgdots": cgdots_modes, "cgview": cgview_modes}
+
+
+def main():
+    shim, sample, workdir = sys.argv[1:4]
+    programs = dict(argument.split("=", 1) for argument in sys.argv[4:])
+    os.makedirs(workdir, exist_ok=True)
+    with open(sample, "rb") as f:
+        sample_text = f.read()
     s = sweep(shim, workdir)
-    for m, inputs in cgdots_modes + cgview_modes:
-        s.sweep_mode(m, inputs)
+    for name, path in programs.items():
+        for m, inputs in MODES[name](path, sample_text, programs):
+            s.sweep_mode(m, inputs)
     for failure in s.failures:
         print(f"fault_sweep: {failure}", file=sys.stderr)
     print(f"{s.runs} runs, {s.injected} faults injected, {s.recovered} overcome, "
