@@ -120,10 +120,17 @@ fault_setting read_setting() {
   return s;
 }
 
-fault_setting &setting() {
-  static fault_setting s = read_setting();
-  return s;
+// Read once the shim is loaded: the sanitizers' runtime may write before the
+// program's environment is at hand, and those calls are not counted.
+fault_setting the_setting;
+bool setting_read = false;
+
+[[gnu::constructor]] void read_the_setting() {
+  the_setting = read_setting();
+  setting_read = true;
 }
+
+fault_setting &setting() { return the_setting; }
 
 bool is_pipe_or_socket(int fd) {
   struct stat status;
@@ -135,7 +142,7 @@ bool is_pipe_or_socket(int fd) {
 // no size) meets; sets errno for outcome::fail.
 outcome fault(const char *kind, int fd = -1, size_t size = 0) {
   fault_setting &s = setting();
-  if (s.at == 0 || std::strcmp(kind, s.kind) != 0)
+  if (!setting_read || s.at == 0 || std::strcmp(kind, s.kind) != 0)
     return outcome::none;
   if (s.error == EAGAIN && (fd < 0 || !is_pipe_or_socket(fd)))
     return outcome::none;
@@ -144,7 +151,7 @@ outcome fault(const char *kind, int fd = -1, size_t size = 0) {
   if (++s.calls != s.at)
     return outcome::none;
   if (const char *log = std::getenv("CGDOTS_FAULT_LOG")) {
-    char line[64];
+    char line[128];
     std::snprintf(line, sizeof line, "%s %ld %s\n", s.kind, s.at, s.error_name);
     append_line(log, line);
   }

@@ -55,10 +55,13 @@ class mode:
     and how that file is set up before each run."""
 
     def __init__(self, name, program, args, stdin=None, stdout_null=False,
-                 target=None, setup=None, env=None, parts=None):
+                 target=None, setup=None, env=None, parts=None, uses=()):
         self.name, self.program, self.args = name, program, args
         # The inputs whose outputs make the whole, when a failed one is passed over.
         self.parts = parts or []
+        # The kinds of call it surely makes: a fault of each must be injected,
+        # else the shim does not reach the program.
+        self.uses = {"read", "write"} | set(uses)
         self.stdin, self.stdout_null = stdin, stdout_null
         self.target, self.setup, self.env = target, setup, env or {}
 
@@ -185,6 +188,7 @@ class sweep:
         whole, parts, picture = self.reference(m, inputs)
         log = os.path.join(self.workdir, "injected")
         for kind, errors in ERRORS.items():
+            kind_before = self.injected
             for error in errors:
                 n = 1
                 while True:
@@ -209,6 +213,9 @@ class sweep:
                     self.check(m, fault, whole, parts, picture, before, folder, names,
                                result)
                     n += 1
+            if kind in m.uses and self.injected == kind_before:
+                self.broken += 1
+                self.fail(f"{m.name}: no fault of {kind} was injected")
 
 
 def old_picture(folder):
@@ -232,10 +239,12 @@ def cgdots_modes(cgdots, sample_text, programs):
     # Enough for the hand-over to a pipe to run through its region twice.
     large = shift_jis_text(120000)
     return [
-        (mode("cgdots-files", cgdots, ["a.txt", "b.txt"], parts=["a.txt", "b.txt"]), small),
+        (mode("cgdots-files", cgdots, ["a.txt", "b.txt"], parts=["a.txt", "b.txt"],
+              uses={"open"}), small),
         (mode("cgdots-standard-input", cgdots, [], stdin="b.txt"), small),
-        (mode("cgdots-pipe", cgdots, [], stdin=large), {}),
-        (mode("cgdots-to-null", cgdots, ["a.txt", "b.txt"], stdout_null=True), small),
+        (mode("cgdots-pipe", cgdots, [], stdin=large, uses={"fstat"}), {}),
+        (mode("cgdots-to-null", cgdots, ["a.txt", "b.txt"], stdout_null=True, uses={"open"}),
+         small),
     ]
 
 
@@ -243,14 +252,15 @@ def cgview_modes(cgview, sample_text, programs):
     glyphs = subprocess.run([programs["cgdots"]], input=sample_text + shift_jis_text(2000),
                             capture_output=True, check=True).stdout
     glyph_input = {"glyphs.txt": glyphs}
+    replacing = {"open", "mkstemp", "fchmod", "close", "rename"}
     return [
         (mode("cgview-terminal", cgview, [], stdin=glyphs, env={"COLUMNS": "80"}), {}),
-        (mode("cgview-png-new", cgview, ["--png", "out.png", "glyphs.txt"], target="out.png"),
-         glyph_input),
+        (mode("cgview-png-new", cgview, ["--png", "out.png", "glyphs.txt"], target="out.png",
+              uses=replacing), glyph_input),
         (mode("cgview-png-over", cgview, ["--png", "out.png", "glyphs.txt"], target="out.png",
-              setup=old_picture), glyph_input),
+              setup=old_picture, uses=replacing), glyph_input),
         (mode("cgview-png-symlink", cgview, ["--png", "link.png", "glyphs.txt"],
-              target="pictures/out.png", setup=linked_picture), glyph_input),
+              target="pictures/out.png", setup=linked_picture, uses=replacing), glyph_input),
     ]
 
 
