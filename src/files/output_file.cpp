@@ -144,7 +144,10 @@ std::string open_output(const char *name, output_file &out) {
                         "another user; remove it or choose another name";
     return open_temporary(out, &status);
   }
-  out.fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  // A FIFO's open waits for a reader, and a signal may interrupt it.
+  do
+    out.fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  while (out.fd < 0 && errno == EINTR);
   if (out.fd < 0)
     return failed(out, errno);
   return {};
