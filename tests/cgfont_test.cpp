@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
-#include <regex>
+#include <sstream>
 
 #include "cgfont/chart.h"
 #include "cgfont_support.h"
@@ -173,6 +174,40 @@ TEST(cgfont_cell_table, holds_the_machines_characters) {
     EXPECT_EQ(held_character(code), c) << std::hex << code;
   for (const std::uint16_t empty : {0x0000, 0x807F, 0x2821, 0x7421, 0x222F, 0x2B21})
     EXPECT_EQ(held_character(empty), 0u) << std::hex << empty;
+}
+
+} // namespace
+
+namespace {
+
+// The README's examples, as written there, in a folder with a dump and a BMP
+// of those names.
+TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
+  std::istringstream readme(read_all(CGDOTS_README));
+  std::vector<std::string> examples;
+  bool in_section = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0)
+      in_section = line.find("cgfont") != std::string::npos;
+    else if (in_section && line.rfind("    ", 0) == 0)
+      examples.push_back(line.substr(4));
+  }
+  ASSERT_EQ(examples.size(), 5u);
+  for (const char *tool : {"bdftopcf", "fonttosfnt"})
+    if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+      GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
+  file("FONT.ROM", std::string(crafted.begin(), crafted.end()));
+  file("FREECG98.BMP", font_bitmap_of(cgdots_font_image));
+  const std::string path =
+      std::filesystem::path(CGFONT_BINARY).parent_path().string() + ":" + std::getenv("PATH");
+  for (const std::string &example : examples) {
+    const program_result r =
+        run_program({"/bin/sh", "-c", example}, {.env = {"PATH=" + path}, .dir = dir.string()});
+    const bool diff = example.rfind("cgfont diff ", 0) == 0;
+    EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
+  }
+  for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb"})
+    EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
 }
 
 } // namespace
