@@ -25,6 +25,7 @@
 
 #include "code_pages.h"
 #include "drawing.h"
+#include "font/cell_table.h"
 #include "font/font_rom.h"
 #include "freetype_font.h"
 #include "sources.h"
@@ -44,21 +45,6 @@ std::string hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
   return text;
-}
-
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
 }
 
 std::string unicode_name(char32_t c) { return "U+" + hex(c, 4) + (c > 0x20 ? " " + utf8(c) : ""); }

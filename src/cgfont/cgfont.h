@@ -7,8 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "font/cell_table.h"
 
 inline constexpr const char *program_name = "cgfont";
 
@@ -68,8 +71,6 @@ char32_t held_character(std::uint16_t code);
 // The code's Shift_JIS: the byte of a one-byte code, the pair of a JIS code.
 unsigned shift_jis_of(std::uint16_t code);
 
-std::string utf8(char32_t c);
-
 // --- pictures -----------------------------------------------------------
 
 enum colour : unsigned char {
@@ -101,7 +102,17 @@ void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots,
 // standard output); reports on standard error and returns false on failure.
 bool write_picture(const picture &p, std::size_t scale, const char *name);
 
-// --- files --------------------------------------------------------------
+// --- files and messages -------------------------------------------------
+
+// "cgfont: message" on standard error.
+void report(const std::string &message);
+
+// Opens the named file (- for standard output) through the safe writing,
+// has write write it to fd (naming it `shown` in the reason it returns, or an
+// empty string), and puts it in place; reports on standard error and returns
+// false on failure.
+bool write_through(const char *name,
+                   const std::function<std::string(int fd, const std::string &shown)> &write);
 
 // Writes bytes to the named file (- for standard output) through the safe
 // writing; reports on standard error and returns false on failure.

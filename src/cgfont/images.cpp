@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "cgfont/cgfont.h"
@@ -50,11 +51,11 @@ bool write_all(int fd, const unsigned char *bytes, std::size_t size, int &error)
   return true;
 }
 
+} // namespace
+
 void report(const std::string &message) {
   std::fprintf(stderr, "%s: %s\n", program_name, message.c_str());
 }
-
-} // namespace
 
 font_image builtin_font_image() {
   return {"the built-in image", {builtin_bytes(), builtin_bytes() + font_rom_size}, true};
@@ -136,41 +137,30 @@ unsigned shift_jis_of(std::uint16_t code) {
   return is_jis_code(code) ? jis_to_sjis_pair(code) : code & 0xFF;
 }
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | c >> 18);
-    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
-bool write_output(const char *name, const void *bytes, std::size_t size) {
+bool write_through(const char *name,
+                   const std::function<std::string(int fd, const std::string &shown)> &write) {
   output_file out;
   if (std::string error = open_output(name, out); !error.empty()) {
     report(error);
     return false;
   }
-  int error = 0;
-  if (!write_all(out.fd, static_cast<const unsigned char *>(bytes), size, error)) {
-    report(out.name + ": " + std::strerror(error));
+  if (std::string error = write(out.fd, out.name); !error.empty()) {
+    report(error);
     abandon_output(out);
     return false;
   }
-  if (std::string failed = finish_output(out); !failed.empty()) {
-    report(failed);
+  if (std::string error = finish_output(out); !error.empty()) {
+    report(error);
     return false;
   }
   return true;
+}
+
+bool write_output(const char *name, const void *bytes, std::size_t size) {
+  return write_through(name, [&](int fd, const std::string &shown) -> std::string {
+    int error = 0;
+    if (write_all(fd, static_cast<const unsigned char *>(bytes), size, error))
+      return {};
+    return shown + ": " + std::strerror(error);
+  });
 }

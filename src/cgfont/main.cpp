@@ -48,6 +48,25 @@ struct arguments {
   }
 };
 
+// The images named, in order; each option goes to take_option, which returns
+// false for one it does not know.
+template <typename Options>
+std::vector<const char *> images_and_options(arguments &args, const char *command,
+                                             Options take_option) {
+  std::vector<const char *> images;
+  while (!args.done()) {
+    if (!args.at_option()) {
+      if (!args.done())
+        images.push_back(args.take());
+      continue;
+    }
+    const std::string option = args.take();
+    if (!take_option(option))
+      usage_error(option + ": not an option of " + command);
+  }
+  return images;
+}
+
 std::size_t scale_of(const char *text) {
   char *end = nullptr;
   errno = 0;
@@ -97,14 +116,7 @@ std::vector<cell_set> sets_of(const std::string &list) {
 int chart(arguments &args) {
   chart_options o;
   o.sets = all_sets();
-  std::vector<const char *> images;
-  while (!args.done()) {
-    if (!args.at_option()) {
-      if (!args.done())
-        images.push_back(args.take());
-      continue;
-    }
-    const std::string option = args.take();
+  const auto images = images_and_options(args, "chart", [&](const std::string &option) {
     if (option == "--png")
       o.png = args.value_of("--png");
     else if (option == "--rows")
@@ -112,8 +124,9 @@ int chart(arguments &args) {
     else if (option == "--scale")
       o.scale = scale_of(args.value_of("--scale"));
     else
-      usage_error(option + ": not an option of chart");
-  }
+      return false;
+    return true;
+  });
   if (images.size() > 1)
     usage_error("chart takes one image");
   if (!o.png)
@@ -124,21 +137,15 @@ int chart(arguments &args) {
 
 int diff(arguments &args) {
   diff_options o;
-  std::vector<const char *> images;
-  while (!args.done()) {
-    if (!args.at_option()) {
-      if (!args.done())
-        images.push_back(args.take());
-      continue;
-    }
-    const std::string option = args.take();
+  const auto images = images_and_options(args, "diff", [&](const std::string &option) {
     if (option == "--png")
       o.png = args.value_of("--png");
     else if (option == "--scale")
       o.scale = scale_of(args.value_of("--scale"));
     else
-      usage_error(option + ": not an option of diff");
-  }
+      return false;
+    return true;
+  });
   if (images.size() != 2)
     usage_error("diff takes two images");
   o.image_a = images[0];
@@ -159,14 +166,7 @@ target_format format_of(const std::string &name) {
 int convert(arguments &args) {
   convert_options o;
   const char *to = nullptr;
-  std::vector<const char *> images;
-  while (!args.done()) {
-    if (!args.at_option()) {
-      if (!args.done())
-        images.push_back(args.take());
-      continue;
-    }
-    const std::string option = args.take();
+  const auto images = images_and_options(args, "convert", [&](const std::string &option) {
     if (option == "-o") {
       o.output = args.value_of("-o");
     } else if (option == "--to") {
@@ -180,9 +180,10 @@ int convert(arguments &args) {
     } else if (option == "--wide-ambiguous") {
       o.wide_ambiguous = true;
     } else {
-      usage_error(option + ": not an option of convert");
+      return false;
     }
-  }
+    return true;
+  });
   if (images.size() > 1 || (o.fontx2_half && !images.empty()))
     usage_error("convert takes one image: a file, or --fontx2 HALF FULL");
   if (!o.output || !to)

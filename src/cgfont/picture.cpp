@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "cgfont/cgfont.h"
-#include "files/output_file.h"
 #include "files/png_image.h"
 #include "font/font_rom.h"
 #include "platform/host/character_generator.h"
@@ -31,10 +30,6 @@ const unsigned char *scaled_row(void *context, std::size_t y) {
     for (std::size_t x = 0; x < s.p->width * s.scale; ++x)
       s.row[x] = in[x / s.scale];
   return s.row;
-}
-
-void report(const std::string &message) {
-  std::fprintf(stderr, "%s: %s\n", program_name, message.c_str());
 }
 
 } // namespace
@@ -80,19 +75,6 @@ bool write_picture(const picture &p, std::size_t scale, const char *name) {
   rows.palette = palette;
   rows.row = scaled_row;
   rows.context = &scaled;
-  output_file out;
-  if (std::string error = open_output(name, out); !error.empty()) {
-    report(error);
-    return false;
-  }
-  if (std::string error = encode_png(rows, out.fd, out.name); !error.empty()) {
-    report(error);
-    abandon_output(out);
-    return false;
-  }
-  if (std::string error = finish_output(out); !error.empty()) {
-    report(error);
-    return false;
-  }
-  return true;
+  return write_through(
+      name, [&](int fd, const std::string &shown) { return encode_png(rows, fd, shown); });
 }
