@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "cgfont/chart.h"
@@ -99,8 +100,15 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
       "\n" + "2A32h 85B0h \xEF\xBD\xB2 " + counts(h, 0x10) + "\n" + "3033h 88B1h \xE9\xB0\xBA " +
       counts(k, 0xFF) + "\n" + "4 cells differ\n";
   EXPECT_EQ(r.out, expected);
+  // A line a cell; 3033h's line shows dots only in A and only in B, each in
+  // its own colour, and none of them is black.
   const rgb_image png = read_rgb_png(dir / "d.png");
   EXPECT_EQ(png.height, 4u * 20);
+  std::map<std::array<unsigned char, 3>, int> colours;
+  for (std::size_t y = 3 * 20; y < 4 * 20; ++y)
+    for (std::size_t x = png.width / 2; x < png.width; ++x)
+      ++colours[png.at(x, y)];
+  EXPECT_EQ(colours.size(), 5u); // paper, grid, ink, only in A, only in B
 }
 
 TEST_F(cgfont_diff, finds_nothing_between_an_image_and_itself) {
@@ -162,6 +170,20 @@ TEST_F(cgfont_command_line, takes_usage_errors_with_status_2_and_a_usage_line) {
     EXPECT_EQ(r.out, "") << shown;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "x.rom"));
+}
+
+// An output that cannot be written: its reason, status 2, nothing left.
+TEST_F(cgfont_command_line, says_why_an_output_cannot_be_written) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"convert", "-o", "no/such/x.bdf", "--to", "bdf"},
+        {"chart", "--rows", "21", "--png", "no/such/x.png"},
+        {"diff", "crafted.rom", "crafted.rom", "--png", "no/such/x.png"}}) {
+    const program_result r = cgfont(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.err.rfind("cgfont: no/such/x.", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
 // What fonts/cells.txt says, cell by cell, for cells that catch a wrong table.
