@@ -9,6 +9,7 @@
 
 #include "cgfont/chart.h"
 #include "cgfont_support.h"
+#include "font/cell_table.h"
 #include "font/font_rom.h"
 #include "platform/host/character_generator.h"
 
@@ -55,6 +56,12 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       EXPECT_EQ(png.black(3 * (last.x + x) + 2, 3 * (last.y + y) + 1), p.dot(x, y));
+  // The same image as a BMP gives the same chart of the sets a BMP holds.
+  file("crafted.bmp", font_bitmap_of(crafted.data()));
+  ASSERT_EQ(cgfont({"chart", "crafted.bmp", "--rows", "2d,ank16", "--png", "b.png", "--scale", "3"})
+                .status,
+            0);
+  EXPECT_EQ(read_all(dir / "b.png"), read_all(dir / "c.png"));
 }
 
 // The built-in image: a cell left empty where the machine holds nothing is
@@ -184,6 +191,17 @@ TEST_F(cgfont_command_line, says_why_an_output_cannot_be_written) {
     EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST(cgfont_cell_table, names_the_first_line_that_is_not_a_table_line) {
+  cell_characters cells;
+  EXPECT_EQ(read_cell_table("# a comment\n\n3033  U+9C3A \xE9\xB0\xBA\n8041  U+0041\n", cells), 0u);
+  EXPECT_EQ(cells[0x3033], U'\u9C3A');
+  EXPECT_EQ(cells[0x8041], U'A');
+  EXPECT_EQ(cells[0x8042], 0u);
+  for (const char *bad : {"303  U+9C3A", "3033 9C3A", "3033  U+9C3", "3033  U+9C3AX", "3033",
+                          "3033  U+110000", " 3033  U+9C3A"})
+    EXPECT_EQ(read_cell_table(std::string("# table\n") + bad + "\n", cells), 2u) << bad;
 }
 
 // What fonts/cells.txt says, cell by cell, for cells that catch a wrong table.
