@@ -1,13 +1,17 @@
 #include "font/bdf.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
 
-template <typename... Args> std::string format(const char *text, Args... args) {
+__attribute__((format(printf, 1, 2))) std::string format(const char *text, ...) {
   char line[160];
-  std::snprintf(line, sizeof line, text, args...);
+  std::va_list args;
+  va_start(args, text);
+  std::vsnprintf(line, sizeof line, text, args);
+  va_end(args);
   return line;
 }
 

@@ -1,6 +1,7 @@
 #include "font/fontx2.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,9 +13,12 @@ namespace {
 
 constexpr std::size_t header_size = 17;
 
-template <typename... Args> font_file_result refused(const char *format, Args... args) {
+__attribute__((format(printf, 1, 2))) font_file_result refused(const char *format, ...) {
   font_file_result result;
-  std::snprintf(result.why, sizeof result.why, format, args...);
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(result.why, sizeof result.why, format, args);
+  va_end(args);
   return result;
 }
 
