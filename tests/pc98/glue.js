@@ -61,7 +61,7 @@ function makeGuardedGlue(nodeDir) {
 // The package's API, its DOSBox-X started from the guarded copy.
 function loadEmulators(nodeDir) {
   makeGuardedGlue(nodeDir);
-  require(path.join(nodeDir, 'node_modules', 'emulators'));
+  require(path.resolve(nodeDir, 'node_modules', 'emulators'));
   const emulators = globalThis.emulators;
   if (!emulators || emulators.version === undefined)
     throw new Error(`${nodeDir}: the emulators package gave no API`);
