@@ -47,6 +47,7 @@ async function boot(nodeDir, jobDir) {
 boot(process.argv[2], process.argv[3]).then(
   () => process.exit(0),
   (e) => {
-    console.error(`boot.js: ${e && e.stack ? e.stack : e}`);
+    // The emulator's own faults with their stack, which names its functions.
+    console.error(`boot.js: ${e instanceof WebAssembly.RuntimeError ? e.stack : e.message}`);
     process.exit(1);
   });

@@ -47,7 +47,8 @@ function makeGuardedGlue(nodeDir) {
   try {
     glue = fs.readFileSync(gluePath);
   } catch (e) {
-    throw new Error(`${gluePath}: ${e.message} (install it: bash tests/pc98/install BUILD_DIR)`);
+    throw new Error(`emulators ${packageVersion} is not installed in ${nodeDir} ` +
+                    `(bash tests/pc98/install ${path.dirname(nodeDir)}): ${e.message}`);
   }
   const text = guardedText(glue, gluePath);
   const copyPath = path.join(dist, copyName);
@@ -60,8 +61,9 @@ function makeGuardedGlue(nodeDir) {
 
 // The package's API, its DOSBox-X started from the guarded copy.
 function loadEmulators(nodeDir) {
+  nodeDir = path.resolve(nodeDir); // the package requires by the prefix
   makeGuardedGlue(nodeDir);
-  require(path.resolve(nodeDir, 'node_modules', 'emulators'));
+  require(path.join(nodeDir, 'node_modules', 'emulators'));
   const emulators = globalThis.emulators;
   if (!emulators || emulators.version === undefined)
     throw new Error(`${nodeDir}: the emulators package gave no API`);
