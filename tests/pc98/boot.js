@@ -9,8 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { loadEmulators } = require('./glue.js');
 
-// core=normal: the others are not built into the package's DOSBox-X.
-// fastbioslogo: the BIOS's logo screen does not wait a second.
+// fastbioslogo: the BIOS's logo screen does not wait half a second.
 const dosboxConf = `[dosbox]
 machine=pc98
 memsize=16

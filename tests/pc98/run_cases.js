@@ -23,7 +23,7 @@ function shiftJis(row, cell) {
 }
 
 // Every cell of the JIS rows, as Shift_JIS pairs.
-function rows(first, last) {
+function cellsOfRows(first, last) {
   const bytes = [];
   for (let row = first; row <= last; ++row)
     for (let cell = 0x21; cell <= 0x7E; ++cell)
@@ -97,8 +97,8 @@ function codesOf(text) {
 const inputs = {
   'JIS.TXT': jisX0208(),
   'ROW13.TXT': necRow13(),
-  'HALF.TXT': rows(0x29, 0x2C),
-  'IBM.TXT': rows(0x79, 0x7C),
+  'HALF.TXT': cellsOfRows(0x29, 0x2C),
+  'IBM.TXT': cellsOfRows(0x79, 0x7C),
   'SAMHALF.TXT': sampleLine(1),
   'SAMKANJI.TXT': sampleLine(2),
   'BYTES.TXT': Buffer.from([0x80, 0xFD, 0xFE, 0xFF]),
