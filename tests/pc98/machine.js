@@ -46,7 +46,9 @@ function boot(nodeDir, job, timeoutSeconds) {
     let log = '';
     child.stdout.on('data', (d) => { log += d; });
     child.stderr.on('data', (d) => { log += d; });
+    let timedOut = false;
     const timer = setTimeout(() => {
+      timedOut = true;
       child.kill('SIGKILL');
       reject(new Error(`the boot did not end within ${timeoutSeconds} s: ` +
                        'a program hangs or waits for a key'));
@@ -57,8 +59,8 @@ function boot(nodeDir, job, timeoutSeconds) {
     });
     child.on('exit', (status, signal) => {
       clearTimeout(timer);
-      if (signal === 'SIGKILL')
-        return; // the time-out's, rejected already
+      if (timedOut)
+        return; // rejected already
       if (status !== 0)
         reject(new Error(`the emulator stopped (${signal || `status ${status}`}):\n` +
                          log.trim().split('\n').slice(-20).join('\n')));
