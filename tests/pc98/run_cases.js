@@ -239,6 +239,7 @@ async function main() {
   }
 }
 
+process.exitCode = 1; // should Node end with the cases unanswered
 main().then((status) => process.exit(status), (e) => {
   console.log(`run_cases.js: ${e.message}`);
   process.exit(1);
