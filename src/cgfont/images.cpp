@@ -1,14 +1,14 @@
 // The font image, its cells and the output files.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
 
 #include "cgfont/cgfont.h"
 #include "files/output_file.h"
+#include "files/write_all.h"
 #include "font/cell_table.h"
 #include "font/character_set.h"
 #include "font/font_file.h"
@@ -26,7 +26,7 @@ const cell_characters &table() {
   static const cell_characters cells = [] {
     cell_characters read;
     if (const std::size_t line = read_cell_table(cgfont_cell_table, read)) {
-      // The table is built in from fonts/cells.txt, which a test reads too.
+      // Built in from fonts/cells.txt, which the generator writes and the tests check.
       std::fprintf(stderr, "%s: the built-in table of cells: line %zu is not a table line\n",
                    program_name, line);
       std::exit(status_trouble);
@@ -34,21 +34,6 @@ const cell_characters &table() {
     return read;
   }();
   return cells;
-}
-
-bool write_all(int fd, const unsigned char *bytes, std::size_t size, int &error) {
-  while (size > 0) {
-    const ssize_t count = ::write(fd, bytes, size);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count < 0) {
-      error = errno;
-      return false;
-    }
-    bytes += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
 }
 
 } // namespace
@@ -158,9 +143,8 @@ bool write_through(const char *name,
 
 bool write_output(const char *name, const void *bytes, std::size_t size) {
   return write_through(name, [&](int fd, const std::string &shown) -> std::string {
-    int error = 0;
-    if (write_all(fd, static_cast<const unsigned char *>(bytes), size, error))
-      return {};
-    return shown + ": " + std::strerror(error);
+    if (const int error = write_all(fd, bytes, size))
+      return shown + ": " + std::strerror(error);
+    return {};
   });
 }

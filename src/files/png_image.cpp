@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "files/write_all.h"
+
 namespace {
 
 // Level 1 makes an image a sixth larger than zlib's default level does, in a
@@ -49,29 +51,19 @@ struct png_job {
   char message[160];
 };
 
-bool write_all(int fd, const unsigned char *bytes, std::size_t size, int *error) {
-  while (size > 0) {
-    const ssize_t count = ::write(fd, bytes, size);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count < 0) {
-      *error = errno;
-      return false;
-    }
-    bytes += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
+bool write_out(int fd, const unsigned char *bytes, std::size_t size, int *error) {
+  *error = write_all(fd, bytes, size);
+  return *error == 0;
 }
 
 void put_bytes(png_structp png, png_bytep data, std::size_t size) {
   png_job *job = static_cast<png_job *>(png_get_io_ptr(png));
   if (job->out_used + size > job->out_size) {
-    if (!write_all(job->fd, job->out, job->out_used, &job->error))
+    if (!write_out(job->fd, job->out, job->out_used, &job->error))
       png_error(png, "write failed");
     job->out_used = 0;
     if (size > job->out_size) {
-      if (!write_all(job->fd, data, size, &job->error))
+      if (!write_out(job->fd, data, size, &job->error))
         png_error(png, "write failed");
       return;
     }
@@ -140,7 +132,7 @@ bool encode_job(png_job *job) {
     png_write_row(png, picture.row(picture.context, y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return write_all(job->fd, job->out, job->out_used, &job->error);
+  return write_out(job->fd, job->out, job->out_used, &job->error);
 }
 
 // cgview's picture, each dot as scale x scale pixels.

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "files/write_all.h"
+
 namespace {
 
 // A space for no dot, the upper half block (U+2580) for the upper dot, the
@@ -32,19 +34,9 @@ std::vector<char> buffer(1 << 16);
 std::size_t used = 0;
 int write_error = 0;
 
-bool write_all(const char *bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t count = ::write(STDOUT_FILENO, bytes, size);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count < 0) {
-      write_error = errno;
-      return false;
-    }
-    bytes += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
+bool write_out(const char *bytes, std::size_t size) {
+  write_error = write_all(STDOUT_FILENO, bytes, size);
+  return write_error == 0;
 }
 
 std::string output_error() { return std::string("standard output: ") + std::strerror(write_error); }
@@ -52,7 +44,7 @@ std::string output_error() { return std::string("standard output: ") + std::stre
 // Makes room for size more bytes.
 char *reserve(std::size_t size) {
   if (used + size > buffer.size()) {
-    if (!write_all(buffer.data(), used))
+    if (!write_out(buffer.data(), used))
       return nullptr;
     used = 0;
     if (size > buffer.size())
@@ -137,7 +129,7 @@ std::string draw_in_terminal(const glyph_line &line) {
 }
 
 std::string flush_terminal() {
-  if (used > 0 && !write_all(buffer.data(), used))
+  if (used > 0 && !write_out(buffer.data(), used))
     return output_error();
   used = 0;
   return {};

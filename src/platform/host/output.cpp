@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/write_all.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 
@@ -35,18 +36,9 @@ namespace {
   std::_Exit(1);
 }
 
-void write_all(const char *bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t count = ::write(STDOUT_FILENO, bytes, size);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count < 0)
-      write_failed(errno);
-    if (count == 0)
-      write_failed(ENOSPC); // nothing taken of a non-empty buffer
-    bytes += count;
-    size -= static_cast<std::size_t>(count);
-  }
+void write_out(const char *bytes, std::size_t size) {
+  if (const int error = write_all(STDOUT_FILENO, bytes, size))
+    write_failed(error);
 }
 
 // The block of plain writes.
@@ -196,7 +188,7 @@ void hand_over_block() {
   const char *bytes = start;
   std::size_t size = static_cast<std::size_t>(limit - start);
   if (!hand_over(bytes, size)) {
-    write_all(bytes, size);
+    write_out(bytes, size);
     start = limit;
     leave_region();
     return;
@@ -232,7 +224,7 @@ void send_block() {
     hand_over_block();
     return;
   }
-  write_all(start, static_cast<std::size_t>(limit - start));
+  write_out(start, static_cast<std::size_t>(limit - start));
   start = limit;
   move_to(write_buffer, write_block);
 }
@@ -250,6 +242,6 @@ output_space reserve_output_space() {
 void commit_output(char *end) { next = end; }
 
 void flush_output() {
-  write_all(start, static_cast<std::size_t>(next - start));
+  write_out(start, static_cast<std::size_t>(next - start));
   next = start;
 }
