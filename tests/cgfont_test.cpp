@@ -251,3 +251,31 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
 }
 
 } // namespace
+
+namespace {
+
+// The table and the built-in image agree: every cell that shows a glyph holds
+// a character, and the cells that hold one but are blank are the spaces and
+// the 13 kanji that no free font of the image has.
+TEST(cgfont_cell_table, names_every_cell_the_built_in_image_draws) {
+  const font_image image = builtin_font_image();
+  std::vector<std::uint16_t> blank_but_held;
+  for (const cell_set set : all_sets())
+    for (const std::uint16_t code : codes_of(set)) {
+      const bool blank = pattern_of(image, code).blank();
+      EXPECT_TRUE(blank || held_character(code)) << std::hex << code;
+      if (blank && held_character(code))
+        blank_but_held.push_back(code);
+    }
+  std::size_t spaces = 0, kanji = 0;
+  for (const std::uint16_t code : blank_but_held) {
+    const char32_t c = held_character(code);
+    spaces += c == U' ' || c == U'\u3000';
+    kanji += code >> 8 >= 0x79 && c >= 0x4E00;
+  }
+  EXPECT_EQ(spaces, 3u); // 0020h, 8020h and 2121h
+  EXPECT_EQ(kanji, 13u);
+  EXPECT_EQ(blank_but_held.size(), spaces + kanji);
+}
+
+} // namespace
