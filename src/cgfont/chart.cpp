@@ -31,7 +31,9 @@ std::string title_of(cell_set set) {
   if (set == ank16_set)
     return "8x16 one-byte set, codes 80xxh";
   const unsigned row = set >> 8;
-  return "JIS row " + hex(row, 2) + "h (ku " + std::to_string(row - 0x20) + ")";
+  return "JIS row " + hex(row, 2) + "h (ku " + std::to_string(row - 0x20) + ")  Shift_JIS " +
+         hex(jis_to_sjis_pair(set | JIS_FIRST_BYTE), 4) + "h-" +
+         hex(jis_to_sjis_pair(set | JIS_LAST_BYTE), 4) + "h";
 }
 
 // The top left pixel of the cell at a set's low byte, the table at top.
