@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,9 +24,12 @@ std::uint32_t little_endian(std::span<const unsigned char> bytes, std::size_t at
   return value;
 }
 
-template <typename... Args> font_file_result refused(const char *format, Args... args) {
+[[gnu::format(printf, 1, 2)]] font_file_result refused(const char *format, ...) {
   font_file_result result;
-  std::snprintf(result.why, sizeof result.why, format, args...);
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(result.why, sizeof result.why, format, args);
+  va_end(args);
   return result;
 }
 
