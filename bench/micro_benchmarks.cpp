@@ -1,7 +1,7 @@
 // The cost of one glyph and of one byte of text, with standard output
 // replaced by a buffer that is thrown away as it fills. micro_benchmarks
-// prints through the host's store of glyph texts, so that all but the first
-// glyph of a code are copies; micro_benchmarks_rendering keeps none and
+// prints through the host's glyph cache, so that all but the first
+// glyph of a code are copies; micro_benchmarks_rendering caches none and
 // renders every glyph.
 #include <benchmark/benchmark.h>
 
