@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "builtin_glyphs.h"
+#include "font/character_set.h"
 #include "model.h"
 #include "platform/host/character_generator.h"
 #include "reference.h"
@@ -190,7 +191,7 @@ codes jis_x_0208_by_iconv() {
   iconv_t converter = iconv_open("EUC-JP", "SHIFT_JIS");
   codes list;
   for (int lead = 0x81; lead <= 0xEF; ++lead)
-    for (int second = 0x40; second <= 0xFC && (lead <= 0x9F || lead >= 0xE0); ++second) {
+    for (int second = 0x40; second <= 0xFC && is_sjis_lead(lead); ++second) {
       char pair[2] = {static_cast<char>(lead), static_cast<char>(second)};
       unsigned char euc[8];
       char *in = pair, *out = reinterpret_cast<char *>(euc);

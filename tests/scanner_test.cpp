@@ -7,6 +7,7 @@
 
 #include "fake_platform.h"
 #include "input/scanner.h"
+#include "model.h"
 #include "test_names.h"
 
 namespace {
@@ -115,12 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
 // lead byte): a lead byte (81h-9Fh, E0h-FCh) makes one character of the two,
 // any other byte is a character and so is the "@".
 TEST(print_text, pairs_a_lead_byte_with_the_next_byte_and_no_other_byte) {
-  const auto in_lead_set = [](unsigned b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-  };
   for (unsigned b = 0; b < 256; ++b) {
     const std::vector<std::uint16_t> codes = scan({static_cast<char>(b), '@'});
-    if (in_lead_set(b))
+    if (model_is_lead(b))
       EXPECT_EQ(codes.size(), 1u) << std::hex << b;
     else
       EXPECT_EQ(codes, (std::vector<std::uint16_t>{static_cast<std::uint16_t>(b), 0x40}))
