@@ -12,6 +12,7 @@
 #include "platform/host/character_generator.h"
 #include "reference.h"
 #include "run_program.h"
+#include "support/bytes.h"
 #include "test_folder.h"
 #include "test_names.h"
 
@@ -21,10 +22,6 @@ using namespace std::string_literals;
 
 const std::string not_a_font_image =
     "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP)";
-
-std::string as_text(const std::vector<unsigned char> &image) {
-  return std::string(image.begin(), image.end());
-}
 
 // Where two long outputs part, for a failure message that fits on a screen.
 std::string first_difference(const std::string &a, const std::string &b) {

@@ -25,6 +25,7 @@
 #include "font/character_set.h"
 #include "platform/host/pipe_hand_over.h"
 #include "run_program.h"
+#include "support/environment.h"
 #include "test_folder.h"
 
 namespace {
@@ -79,14 +80,7 @@ pid_t start_cgdots(const std::string &name, const std::vector<std::string> &sett
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   }
 
-  // The settings in place of the inherited entries of their names.
-  const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
-  std::vector<std::string> env = settings;
-  for (char **entry = environ; *entry; ++entry)
-    if (std::none_of(settings.begin(), settings.end(), [&](const std::string &setting) {
-          return name_of(setting) == name_of(*entry);
-        }))
-      env.emplace_back(*entry);
+  std::vector<std::string> env = environment_with(settings);
   std::vector<char *> envp,
       argv = {const_cast<char *>(CGDOTS_BINARY), const_cast<char *>(name.c_str()), nullptr};
   for (std::string &entry : env)
