@@ -230,7 +230,7 @@ struct result {
 std::vector<std::uint16_t> kanji_cells() {
   std::vector<std::uint16_t> cells;
   for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
-    for (unsigned column = 0x21; column <= 0x7E; ++column)
+    for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column)
       cells.push_back(static_cast<std::uint16_t>(row << 8 | column));
   return cells;
 }
