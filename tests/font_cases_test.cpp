@@ -48,7 +48,7 @@ TEST(font_cases, each_code_prints_its_cell_at_its_width) {
   }
 }
 
-// Rows 29h-2Bh are half-width: 8 dots wide, 16 tall, whatever the image.
+// The half-width rows are 8 dots wide, 16 tall, whatever the image.
 TEST(font_cases, the_half_width_rows_are_8x16) {
   for (unsigned row = JIS_FIRST_HALFWIDTH_ROW; row <= JIS_LAST_HALFWIDTH_ROW; ++row)
     for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column) {
