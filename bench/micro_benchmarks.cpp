@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "font/character_set.h"
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
 #include "platform/output.h"
@@ -55,7 +56,7 @@ std::vector<std::uint16_t> one_byte_codes() {
 std::vector<std::uint16_t> two_byte_codes() {
   std::vector<std::uint16_t> codes;
   for (unsigned row = 0x30; row < 0x32; ++row)
-    for (unsigned col = 0x21; col < 0x7F; ++col)
+    for (unsigned col = JIS_FIRST_BYTE; col <= JIS_LAST_BYTE; ++col)
       codes.push_back(static_cast<std::uint16_t>(row << 8 | col));
   return codes;
 }
