@@ -26,6 +26,7 @@
 #include "code_pages.h"
 #include "drawing.h"
 #include "font/cell_table.h"
+#include "font/character_set.h"
 #include "font/font_rom.h"
 #include "freetype_font.h"
 #include "sources.h"
@@ -72,8 +73,8 @@ cell_place place_of(std::uint16_t cell) {
     return {8, 8, font_rom_ank8_offset + low * 8, false};
   if (high == 0x80)
     return {8, 16, font_rom_ank16_offset + low * 16, false};
-  // Rows 29h-2Bh hold half-width characters in the left half of the cell.
-  const bool half = high >= 0x29 && high <= 0x2B;
+  // The half-width rows hold their characters in the left half of the cell.
+  const bool half = is_halfwidth_row(high);
   return {half ? 8 : 16, 16, font_rom_cell_offset(high, low), true};
 }
 
@@ -268,7 +269,7 @@ struct result {
 std::vector<std::uint16_t> kanji_cells() {
   std::vector<std::uint16_t> cells;
   for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
-    for (unsigned column = 0x21; column <= 0x7E; ++column)
+    for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column)
       cells.push_back(static_cast<std::uint16_t>(row << 8 | column));
   return cells;
 }
