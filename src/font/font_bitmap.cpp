@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "font/font_rom.h"
+#include "font/little_endian.h"
 
 namespace {
 
@@ -13,11 +14,6 @@ const unsigned char *bitmap_row(const unsigned char *pixels, std::size_t r) {
 
 unsigned char *bitmap_row(unsigned char *pixels, std::size_t r) {
   return pixels + (font_bitmap_side - 1 - r) * font_bitmap_row_bytes;
-}
-
-void put_little_endian(unsigned char *at, std::size_t value, int size) {
-  for (int i = 0; i < size; ++i)
-    at[i] = static_cast<unsigned char>(value >> 8 * i & 0xFF);
 }
 
 constexpr unsigned kanji_columns = font_rom_row_stride / font_rom_cell_size;

@@ -8,24 +8,18 @@
 
 #include "font/character_set.h"
 #include "font/font_rom.h"
+#include "font/little_endian.h"
 
 namespace {
 
 constexpr std::size_t header_size = 17;
 
-__attribute__((format(printf, 1, 2))) font_file_result refused(const char *format, ...) {
-  font_file_result result;
-  std::va_list args;
-  va_start(args, format);
-  std::vsnprintf(result.why, sizeof result.why, format, args);
-  va_end(args);
-  return result;
+font_file_result patterns_past_the_end() {
+  return font_file_refusal("FONTX2: patterns end past the file");
 }
 
-font_file_result patterns_past_the_end() { return refused("FONTX2: patterns end past the file"); }
-
 unsigned little_endian_16(std::span<const unsigned char> file, std::size_t at) {
-  return file[at] | file[at + 1] << 8;
+  return read_little_endian(file, at, 2);
 }
 
 font_file_result one_byte_into(std::span<const unsigned char> file, unsigned char *image) {
@@ -37,18 +31,19 @@ font_file_result one_byte_into(std::span<const unsigned char> file, unsigned cha
 
 font_file_result two_byte_into(std::span<const unsigned char> file, unsigned char *image) {
   if (file.size() < header_size + 1)
-    return refused("FONTX2: the table of blocks ends past the file");
+    return font_file_refusal("FONTX2: the table of blocks ends past the file");
   const std::size_t blocks = file[header_size];
   const std::size_t table = header_size + 1;
   std::size_t patterns = table + 4 * blocks;
   if (file.size() < patterns)
-    return refused("FONTX2: the table of blocks ends past the file");
+    return font_file_refusal("FONTX2: the table of blocks ends past the file");
   std::size_t codes = 0;
   for (std::size_t b = 0; b < blocks; ++b) {
     const unsigned first = little_endian_16(file, table + 4 * b);
     const unsigned last = little_endian_16(file, table + 4 * b + 2);
     if (last < first)
-      return refused("FONTX2: block %zu runs backwards (%04Xh-%04Xh)", b + 1, first, last);
+      return font_file_refusal("FONTX2: block %zu runs backwards (%04Xh-%04Xh)", b + 1, first,
+                               last);
     codes += last - first + 1;
   }
   if (file.size() < patterns + 32 * codes)
@@ -75,18 +70,20 @@ font_file_result two_byte_into(std::span<const unsigned char> file, unsigned cha
 font_file_result fontx2_into_image(std::span<const unsigned char> file, fontx2_set set,
                                    unsigned char *image) {
   if (file.size() < header_size || std::memcmp(file.data(), "FONTX2", 6) != 0)
-    return refused("not a FONTX2 file (no \"FONTX2\" header)");
+    return font_file_refusal("not a FONTX2 file (no \"FONTX2\" header)");
   const unsigned width = file[14], height = file[15], flag = file[16];
   const bool one_byte = set == fontx2_set::one_byte;
   if (flag > 1)
-    return refused("FONTX2: code flag %u: only 0 (one-byte) and 1 (Shift_JIS) are taken", flag);
+    return font_file_refusal("FONTX2: code flag %u: only 0 (one-byte) and 1 (Shift_JIS) are taken",
+                             flag);
   if (flag != (one_byte ? 0u : 1u))
-    return refused("FONTX2: a %s file where a %s file is wanted", flag ? "two-byte" : "one-byte",
-                   one_byte ? "one-byte (half-width)" : "two-byte (full-width)");
+    return font_file_refusal("FONTX2: a %s file where a %s file is wanted",
+                             flag ? "two-byte" : "one-byte",
+                             one_byte ? "one-byte (half-width)" : "two-byte (full-width)");
   const unsigned wanted = one_byte ? 8 : 16;
   if (width != wanted || height != 16)
-    return refused("FONTX2: %ux%u dots: a %s file here is %ux16", width, height,
-                   one_byte ? "one-byte" : "two-byte", wanted);
+    return font_file_refusal("FONTX2: %ux%u dots: a %s file here is %ux16", width, height,
+                             one_byte ? "one-byte" : "two-byte", wanted);
   return one_byte ? one_byte_into(file, image) : two_byte_into(file, image);
 }
 
