@@ -5,19 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/bios.h"
+#include "font/character_set.h"
+#include "glyph/font_pattern.h"
 
 namespace {
 
-struct font_pattern {
-  std::uint8_t height;
-  std::uint8_t width;
-  std::uint8_t bits[32];
-};
-
 void print_glyph(std::uint16_t code) {
   font_pattern record{};
-  call_int18(0x14, static_cast<std::uint8_t>(code & 0xFF), code, &record);
+  read_font_pattern(read_pattern_function, code, &record);
   const std::uint8_t *bits = record.bits;
   for (int r = 0; r < record.height * 8 && r < 16; r += 2) {
     if (record.width == 1) {
@@ -37,20 +32,6 @@ void print_glyph(std::uint16_t code) {
   std::printf("\n");
 }
 
-std::uint16_t sjis_to_jis(unsigned lead, unsigned trail) {
-  if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF)) || trail < 0x40 ||
-      trail > 0xFC || trail == 0x7F)
-    return 0;
-  const unsigned row = 2 * (lead - (lead <= 0x9F ? 0x81 : 0xC1)) + 0x21;
-  if (trail <= 0x7E)
-    return static_cast<std::uint16_t>(row << 8 | (trail - 0x1F));
-  if (trail <= 0x9E)
-    return static_cast<std::uint16_t>(row << 8 | (trail - 0x20));
-  return static_cast<std::uint16_t>((row + 1) << 8 | (trail - 0x7E));
-}
-
-bool is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 void print_file(std::FILE *in) {
   char chunk[256];
   unsigned pending = 0;
@@ -58,9 +39,9 @@ void print_file(std::FILE *in) {
     for (const char *p = chunk; *p; ++p) {
       const unsigned b = static_cast<unsigned char>(*p);
       if (pending) {
-        print_glyph(sjis_to_jis(pending, b));
+        print_glyph(sjis_pair_to_jis(pending << 8 | b));
         pending = 0;
-      } else if (is_lead(b)) {
+      } else if (is_sjis_lead(b)) {
         pending = b;
       } else {
         print_glyph(static_cast<std::uint16_t>(b));

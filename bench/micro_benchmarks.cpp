@@ -1,7 +1,7 @@
 // The cost of one glyph and of one byte of text, with standard output
 // replaced by a buffer that is thrown away as it fills. micro_benchmarks
-// prints through the host's store of glyph texts, so that all but the first
-// glyph of a code are copies; micro_benchmarks_rendering keeps none and
+// prints through the host's glyph cache, so that all but the first
+// glyph of a code are copies; micro_benchmarks_rendering caches none and
 // renders every glyph.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "font/character_set.h"
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
 #include "platform/output.h"
@@ -55,7 +56,7 @@ std::vector<std::uint16_t> one_byte_codes() {
 std::vector<std::uint16_t> two_byte_codes() {
   std::vector<std::uint16_t> codes;
   for (unsigned row = 0x30; row < 0x32; ++row)
-    for (unsigned col = 0x21; col < 0x7F; ++col)
+    for (unsigned col = JIS_FIRST_BYTE; col <= JIS_LAST_BYTE; ++col)
       codes.push_back(static_cast<std::uint16_t>(row << 8 | col));
   return codes;
 }

@@ -13,7 +13,7 @@ foreach(file bin/cgdots share/man/man1/cgdots.1.gz share/doc/cgdots/copyright
   endif()
 endforeach()
 if(EXISTS "${BUILD}/cgview")
-  foreach(file bin/cgview share/man/man1/cgview.1.gz)
+  foreach(file bin/cgview share/man/man1/cgview.1.gz bin/cgfont share/man/man1/cgfont.1.gz)
     if(NOT EXISTS "${PREFIX}/${file}")
       message(FATAL_ERROR "${file} is not installed")
     endif()

@@ -1,8 +1,8 @@
-# CGDOTS.COM for MS-DOS on a PC-98, and CGSTUB.COM, the character-generator
-# stand-in its tests run under: `cmake --build build --target dos` leaves
-# both in build/dos. The code of the system is the same as the host's; only
-# src/platform/dos differs. Needs GCC with 32-bit support (Debian:
-# g++-multilib).
+# CGDOTS.COM for MS-DOS on a PC-98, in build/dos; `--target
+# dos_test_programs` adds the stand-ins its tests run under (CGSTUB.COM, the
+# character generator's, and NEWLINES.COM and ERRTO.COM). The code of the
+# system is the same as the host's; only src/platform/dos differs. Needs GCC
+# with 32-bit support (Debian: g++-multilib).
 include(CheckCXXSourceCompiles)
 
 set(CGDOTS_DOS_FLAGS -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
@@ -88,8 +88,11 @@ add_custom_command(OUTPUT ${dos_dir}/CGSTUB.COM
           ${PROJECT_SOURCE_DIR}/src/font/font_rom.h ${CGDOTS_FONT_IMAGE} ${linker_script}
   COMMENT "Assembling CGSTUB.COM, the character-generator stand-in for tests" VERBATIM)
 
-add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGSTUB.COM
-  ${dos_dir}/NEWLINES.COM ${dos_dir}/ERRTO.COM)
+add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM)
+# The stand-ins are built for the MS-DOS cases (tests/CMakeLists.txt), not by
+# default.
+add_custom_target(dos_test_programs DEPENDS ${dos_dir}/CGSTUB.COM ${dos_dir}/NEWLINES.COM
+  ${dos_dir}/ERRTO.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
 set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)
 set(CGDOTS_DOS_NEWLINES ${dos_dir}/NEWLINES.COM)

@@ -26,6 +26,11 @@ if(TARGET cgview)
   cgdots_gzip(${PROJECT_SOURCE_DIR}/man/cgview.1 cgview.1)
   install(FILES ${staged}/cgview.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+if(TARGET cgfont)
+  install(TARGETS cgfont DESTINATION ${CMAKE_INSTALL_BINDIR})
+  cgdots_gzip(${PROJECT_SOURCE_DIR}/man/cgfont.1 cgfont.1)
+  install(FILES ${staged}/cgfont.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 # The licence, as Debian names it, and the notices of the fonts the image is
 # made from, which travel with every binary.
@@ -51,7 +56,7 @@ set(CGDOTS_PACKAGE_MAINTAINER "the cgdots authors <cgdots@example.org>" CACHE ST
 file(CONFIGURE OUTPUT ${staged}/changelog.in @ONLY CONTENT
 "cgdots (@PROJECT_VERSION@) unstable; urgency=medium
 
-  * cgdots @PROJECT_VERSION@: cgdots and cgview with their manual pages.
+  * cgdots @PROJECT_VERSION@: cgdots, cgview and cgfont with their manual pages.
 
  -- @CGDOTS_PACKAGE_MAINTAINER@  @CGDOTS_RELEASE_DATE@
 ")
@@ -66,7 +71,8 @@ character, its dot pattern as the NEC PC-9801's character generator supplies
 it: rows of the digits 0 to 3, one digit for each pair of vertically adjacent
 dots. The patterns come from a font image built into the program, made from
 public-domain and freely licensed bitmap fonts. cgview draws what cgdots
-prints, in the terminal or as a PNG image.")
+prints, in the terminal or as a PNG image. cgfont charts a font image, compares
+two, and converts one to a font-ROM dump, the emulators' BMP or a BDF font.")
 set(CPACK_PACKAGE_CONTACT "${CGDOTS_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

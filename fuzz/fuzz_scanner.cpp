@@ -1,5 +1,5 @@
 // The scanner on any bytes, cut into chunks anywhere, its glyphs printed
-// through the host's store of glyph texts (kept across inputs, so that most
+// through the host's glyph cache (kept across inputs, so that most
 // come out as copies): the codes it prints are those of a plain decoder of
 // the whole text, whatever the cuts.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -12,6 +12,7 @@
 #include "font/font_rom.h"
 #include "platform/bios.h"
 #include "platform/host/character_generator.h"
+#include "support/bytes.h"
 #include "test_names.h"
 
 namespace {
@@ -167,8 +168,6 @@ TEST(font_image, has_printable_one_byte_characters_that_are_drawn_and_distinct) 
 std::span<const unsigned char> as_file(const std::string &text) {
   return {reinterpret_cast<const unsigned char *>(text.data()), text.size()};
 }
-
-std::string as_text(const bytes &image) { return std::string(image.begin(), image.end()); }
 
 TEST(user_font_file, a_dump_is_the_image_as_it_is) {
   bytes image(font_rom_size);

@@ -1,7 +1,6 @@
 // The built program, run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -14,10 +13,12 @@
 #include <vector>
 
 #include "builtin_glyphs.h"
+#include "font/character_set.h"
 #include "model.h"
 #include "platform/host/character_generator.h"
 #include "reference.h"
 #include "run_program.h"
+#include "support/iconv_codes.h"
 #include "test_folder.h"
 #include "test_names.h"
 
@@ -158,15 +159,8 @@ TEST_F(cgdots, reports_a_failed_write) {
 
 // The codes of Shift_JIS text, decoded by glibc through EUC-JP.
 codes codes_by_iconv(const std::string &sjis) {
-  iconv_t converter = iconv_open("EUC-JP", "SHIFT_JIS");
-  std::string euc(sjis.size() * 2, '\0');
-  char *in = const_cast<char *>(sjis.data());
-  char *out = euc.data();
-  std::size_t in_left = sjis.size(), out_left = euc.size();
-  const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
-  iconv_close(converter);
-  EXPECT_NE(result, static_cast<std::size_t>(-1)) << "the sample is not Shift_JIS";
-  euc.resize(euc.size() - out_left);
+  const std::string euc = euc_jp_by_iconv(sjis).value_or("");
+  EXPECT_FALSE(euc.empty()) << "the sample is not Shift_JIS";
   codes list;
   for (std::size_t i = 0; i < euc.size(); ++i) {
     const auto byte = static_cast<unsigned char>(euc[i]);
@@ -235,20 +229,11 @@ std::vector<std::string> split_glyphs(const std::string &text) {
 // Every Shift_JIS pair that glibc converts to a JIS X 0208 code, in order:
 // the pairs of all lead bytes that convert, tried one by one.
 codes jis_x_0208_by_iconv() {
-  iconv_t converter = iconv_open("EUC-JP", "SHIFT_JIS");
   codes list;
   for (int lead = 0x81; lead <= 0xEF; ++lead)
-    for (int second = 0x40; second <= 0xFC && (lead <= 0x9F || lead >= 0xE0); ++second) {
-      char pair[2] = {static_cast<char>(lead), static_cast<char>(second)};
-      unsigned char euc[8];
-      char *in = pair, *out = reinterpret_cast<char *>(euc);
-      std::size_t in_left = 2, out_left = sizeof euc;
-      iconv(converter, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
-          sizeof euc - out_left == 2 && euc[0] >= 0xA1 && euc[1] >= 0xA1)
-        list.push_back(static_cast<std::uint16_t>((euc[0] << 8 | euc[1]) - 0x8080));
-    }
-  iconv_close(converter);
+    for (int second = 0x40; second <= 0xFC && is_sjis_lead(lead); ++second)
+      if (const std::uint16_t code = jis_by_iconv(static_cast<unsigned>(lead << 8 | second)))
+        list.push_back(code);
   return list;
 }
 

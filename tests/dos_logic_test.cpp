@@ -2,6 +2,8 @@
 // buffer, the command tail, the error texts and the device information.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -155,6 +157,28 @@ TEST_P(dos_command_tail, splits_into_words) {
     got.emplace_back(words[i]);
   EXPECT_EQ(got, GetParam().words);
   EXPECT_EQ(words[count], nullptr);
+}
+
+// What is left after the first words, split again, is the rest of the words:
+// ERRTO.COM hands a program the tail after its own two.
+TEST_P(dos_command_tail, skips_words_as_it_splits_them) {
+  const std::string &tail = GetParam().tail;
+  const std::vector<std::string> &all = GetParam().words;
+  const auto *text = reinterpret_cast<const unsigned char *>(tail.data()) + 1;
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<unsigned char>(tail[0]), command_tail_limit);
+  for (std::size_t skipped = 0; skipped <= all.size(); ++skipped) {
+    const std::size_t start = skip_tail_words(text, length, skipped);
+    const std::string rest(reinterpret_cast<const char *>(text) + start, length - start);
+    std::vector<char> split(command_tail_limit + 1);
+    std::vector<char *> words(most_tail_words + 1, nullptr);
+    const std::string again = tail_of(rest);
+    const std::size_t count = split_command_tail(
+        reinterpret_cast<const unsigned char *>(again.data()), split.data(), words.data());
+    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + count),
+              std::vector<std::string>(all.begin() + skipped, all.end()))
+        << skipped << " skipped";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

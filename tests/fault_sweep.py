@@ -264,18 +264,43 @@ def cgview_modes(cgview, sample_text, programs):
     ]
 
 
-MODES = {"cgdots": cgdots_modes, "cgview": cgview_modes}
+def cgfont_modes(cgfont, sample_text, programs):
+    folder = os.path.join(os.path.dirname(programs["workdir"]), "fault_sweep-font")
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([cgfont, "convert", "-o", "FONT.ROM", "--to", "rom"], cwd=folder, check=True)
+    with open(os.path.join(folder, "FONT.ROM"), "rb") as f:
+        font = {"FONT.ROM": f.read()}
+
+    def old_font(folder):
+        with open(os.path.join(folder, "out.rom"), "wb") as f:
+            f.write(b"the font before\n")
+
+    replacing = {"open", "mkstemp", "fchmod", "close", "rename"}
+    convert = ["convert", "FONT.ROM", "-o", "out.rom", "--to", "rom"]
+    return [
+        (mode("cgfont-convert-new", cgfont, convert, target="out.rom", uses=replacing), font),
+        (mode("cgfont-convert-over", cgfont, convert, target="out.rom", setup=old_font,
+              uses=replacing), font),
+        (mode("cgfont-chart-symlink", cgfont,
+              ["chart", "FONT.ROM", "--png", "link.png", "--rows", "24"],
+              target="pictures/out.png", setup=linked_picture, uses=replacing), font),
+    ]
+
+
+MODES = {"cgdots": cgdots_modes, "cgview": cgview_modes, "cgfont": cgfont_modes}
 
 
 def main():
     shim, sample, workdir = sys.argv[1:4]
     programs = dict(argument.split("=", 1) for argument in sys.argv[4:])
+    order = list(programs)
+    programs["workdir"] = workdir
     os.makedirs(workdir, exist_ok=True)
     with open(sample, "rb") as f:
         sample_text = f.read()
     s = sweep(shim, workdir)
-    for name, path in programs.items():
-        for m, inputs in MODES[name](path, sample_text, programs):
+    for name in order:
+        for m, inputs in MODES[name](programs[name], sample_text, programs):
             s.sweep_mode(m, inputs)
     for failure in s.failures:
         print(f"fault_sweep: {failure}", file=sys.stderr)

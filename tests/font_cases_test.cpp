@@ -1,10 +1,12 @@
-// Characters a PC-98 user's text is full of, through the built program: each
-// Shift_JIS code reaches its cell of the image, at its width.
+// Characters a PC-98 user's text is full of: through the built program,
+// each Shift_JIS code reaches its cell of the image, at its width; the
+// half-width rows through this machine's character generator itself.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "builtin_glyphs.h"
+#include "font/character_set.h"
 #include "platform/host/character_generator.h"
 #include "reference.h"
 #include "run_program.h"
@@ -46,10 +48,10 @@ TEST(font_cases, each_code_prints_its_cell_at_its_width) {
   }
 }
 
-// Rows 29h-2Bh are half-width: 8 dots wide, 16 tall, whatever the image.
+// The half-width rows are 8 dots wide, 16 tall, whatever the image.
 TEST(font_cases, the_half_width_rows_are_8x16) {
-  for (unsigned row = 0x29; row <= 0x2B; ++row)
-    for (unsigned column = 0x21; column <= 0x7E; ++column) {
+  for (unsigned row = JIS_FIRST_HALFWIDTH_ROW; row <= JIS_LAST_HALFWIDTH_ROW; ++row)
+    for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column) {
       std::uint8_t record[34] = {};
       read_character_pattern(static_cast<std::uint16_t>(row << 8 | column), record);
       EXPECT_EQ(record[0], 2) << std::hex << row << column;
@@ -64,6 +66,71 @@ TEST(font_cases, the_exchanged_pair_shows_two_glyphs) {
   const program_result level2 = run_program({CGDOTS_BINARY}, {.input = "\xE9\xCB"});
   EXPECT_NE(level1.out, level2.out);
   EXPECT_EQ(level2.out, builtin_glyphs({0x724D}));
+}
+
+// What cgdots prints, digit for digit, for a few inputs of each kind.
+struct golden_case {
+  const char *what;
+  const char *text;
+  const char *out;
+};
+
+TEST(font_cases, prints_these_digits) {
+  const golden_case cases[] = {
+      {"the README's example: a kana, 16x16, then a letter, 8x8",
+       "\x82\xa0"
+       "A",
+       R"(0000003000000000
+0002223221100000
+0000003002000000
+0000021113112000
+0002130021000120
+0030012210000030
+0012210100022100
+0000000001100000
+
+00212000
+02101200
+21111120
+10000010
+
+)"},
+      {"a half-width katakana, one byte, 8x8", "\xb1",
+       R"(01111130
+00032100
+00030000
+00100000
+
+)"},
+      {"a box piece of the half-width rows, 8x16", "\x86\x43",
+       R"(00000000
+00000000
+00000000
+00000000
+11111111
+00000000
+00000000
+00000000
+
+)"},
+      {"the first kanji, 16x16", "\x88\x9f",
+       R"(0022222222222222
+0000003000300000
+0002223222322200
+0003003000300300
+0003003000300300
+0001113111311100
+0000003000300000
+0111111111111111
+
+)"},
+  };
+  for (const golden_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const program_result r = run_program({CGDOTS_BINARY}, {.input = c.text});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+  }
 }
 #endif
 

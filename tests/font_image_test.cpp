@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "font/character_set.h"
 #include "font/font_rom.h"
 #include "model.h"
 #include "platform/host/character_generator.h"
@@ -151,7 +152,7 @@ TEST(font_image, every_other_kanji_cell_is_shinonomes_at_its_code) {
   const font_face &shinonome = font_named("shnmk16");
   int cells = 0;
   for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
-    for (unsigned column = 0x21; column <= 0x7E; ++column) {
+    for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column) {
       const auto cell = static_cast<std::uint16_t>(row << 8 | column);
       if (record().count(cell))
         continue;

@@ -13,9 +13,11 @@
 
 #include "builtin_glyphs.h"
 #include "crafted_font.h"
+#include "font/character_set.h"
 #include "platform/host/character_generator.h"
 #include "reference.h"
 #include "run_program.h"
+#include "support/bytes.h"
 #include "test_folder.h"
 #include "test_names.h"
 
@@ -26,10 +28,6 @@ using namespace std::chrono_literals;
 
 const std::string not_a_font_image =
     "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP)";
-
-std::string as_text(const std::vector<unsigned char> &image) {
-  return std::string(image.begin(), image.end());
-}
 
 // Where two long outputs part, for a failure message that fits on a screen.
 std::string first_difference(const std::string &a, const std::string &b) {
@@ -50,7 +48,7 @@ protected:
 };
 
 TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
-  std::vector<unsigned char> image(cgdots_font_image, cgdots_font_image + 0x46800);
+  std::vector<unsigned char> image(cgdots_font_image, cgdots_font_image + font_rom_size);
   const unsigned char a[8] = {0xFF, 0x00, 0xF0, 0x0F, 0xAA, 0x55, 0x81, 0x18};
   std::copy(a, a + 8, image.begin() + 0x41 * 8);
   // あ, JIS 2422h: its top half ink on the left, its bottom half on the right.
@@ -88,10 +86,10 @@ TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
 std::string every_character() {
   std::string text;
   for (int byte = 0; byte < 256; ++byte)
-    if (byte != '\r' && byte != 0x1A && !(byte >= 0x81 && byte <= 0x9F) && byte < 0xE0)
+    if (byte != '\r' && byte != 0x1A && !is_sjis_lead(byte) && byte < 0xE0)
       text += static_cast<char>(byte);
-  for (int lead = 0x81; lead <= 0xFC; ++lead)
-    if (lead <= 0x9F || lead >= 0xE0)
+  for (int lead = 0; lead < 256; ++lead)
+    if (is_sjis_lead(lead))
       for (int trail = 0x40; trail <= 0xFC; ++trail)
         text += {static_cast<char>(lead), static_cast<char>(trail)};
   return text;

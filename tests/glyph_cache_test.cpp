@@ -1,4 +1,4 @@
-// The host's store of glyph texts in front of the glyph printer: a code's
+// The host's glyph cache in front of the glyph printer: a code's
 // pattern is asked for once, and what is copied afterwards is what the
 // printer renders.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "input/scanner.h"
 #include "model.h"
 #include "platform/host/character_generator.h"
-#include "platform/host/kept_glyphs.h"
+#include "platform/host/glyph_cache.h"
 #include "reference.h"
 
 namespace {
@@ -51,7 +51,7 @@ class glyph_cache : public testing::Test {
 protected:
   void SetUp() override {
     fake::reset();
-    forget_kept_glyphs();
+    clear_glyph_cache();
   }
 };
 
@@ -122,7 +122,7 @@ TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
   for (const service each : {service{read_character_pattern}, service{odd_record}}) {
     SCOPED_TRACE(each == odd_record ? "records of any size" : "the font's records");
     fake::reset();
-    forget_kept_glyphs();
+    clear_glyph_cache();
     fake::service = each;
     std::mt19937 random(12);
     std::string text;
@@ -164,7 +164,7 @@ TEST_F(glyph_cache, renders_each_time_once_it_holds_as_many_texts_as_it_keeps) {
     kept += !again.asked;
     ASSERT_EQ(again.text, rendered(static_cast<std::uint16_t>(c))) << std::hex << c;
   }
-  EXPECT_EQ(kept, kept_text_limit);
+  EXPECT_EQ(kept, glyph_cache_limit);
 }
 
 } // namespace

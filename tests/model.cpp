@@ -1,8 +1,8 @@
 #include "model.h"
 
-namespace {
+bool model_is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-bool is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+namespace {
 
 std::uint16_t jis(unsigned lead, unsigned trail) {
   if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF)))
@@ -39,7 +39,7 @@ std::vector<std::uint16_t> model_codes(const std::string &text) {
   std::vector<std::uint16_t> codes;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (!is_lead(b))
+    if (!model_is_lead(b))
       codes.push_back(b);
     else if (i + 1 < text.size())
       codes.push_back(jis(b, static_cast<unsigned char>(text[++i])));

@@ -16,14 +16,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "font/character_set.h"
+#include "platform/host/pipe_hand_over.h"
 #include "run_program.h"
+#include "support/environment.h"
 #include "test_folder.h"
 
 namespace {
@@ -38,8 +40,8 @@ std::string mixed_text() {
   for (int byte = 0; byte < 256; ++byte)
     if (byte != 0x1A)
       text += static_cast<char>(byte);
-  for (int lead = 0x81; lead <= 0xFC; ++lead)
-    if (lead <= 0x9F || lead >= 0xE0)
+  for (int lead = 0; lead < 256; ++lead)
+    if (is_sjis_lead(lead))
       for (int trail = 0x40; trail <= 0xFC; ++trail)
         text += {static_cast<char>(lead), static_cast<char>(trail)};
   while (text.size() < 200'000)
@@ -55,13 +57,6 @@ std::vector<std::string> shim_env(std::vector<std::string> settings) {
   settings.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
                      ":verify_asan_link_order=0");
   return settings;
-}
-
-bool huge_pages_offered() {
-  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-  std::string setting;
-  std::getline(in, setting);
-  return !setting.empty() && setting.find("[never]") == std::string::npos;
 }
 
 // Starts cgdots on the named file with standard output on out_fd and
@@ -88,14 +83,7 @@ pid_t start_cgdots(const std::string &name, const std::vector<std::string> &sett
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   }
 
-  // The settings in place of the inherited entries of their names.
-  const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
-  std::vector<std::string> env = settings;
-  for (char **entry = environ; *entry; ++entry)
-    if (std::none_of(settings.begin(), settings.end(), [&](const std::string &setting) {
-          return name_of(setting) == name_of(*entry);
-        }))
-      env.emplace_back(*entry);
+  std::vector<std::string> env = environment_with(settings);
   std::vector<char *> envp,
       argv = {const_cast<char *>(CGDOTS_BINARY), const_cast<char *>(name.c_str()), nullptr};
   for (std::string &entry : env)
@@ -236,7 +224,7 @@ TEST_P(through_a_pipe, gives_the_bytes_written_into_a_file) {
   else if (huge_pages_offered())
     EXPECT_GT(got.handed, 0) << "the hand-over was not used";
   else
-    std::cout << "transparent huge pages are off here: plain writes only\n";
+    GTEST_SKIP() << "transparent huge pages are off here: the hand-over cannot run";
 }
 
 std::string case_name(const testing::TestParamInfo<pipe_case> &info) { return info.param.name; }

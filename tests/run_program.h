@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-extern char **environ;
+#include "support/environment.h"
 
 struct program_options {
   std::string input = {};            // standard input; then its end (run_program)
@@ -71,7 +71,7 @@ public:
       if (out_fd < 0)
         fail(options.stdout_file.c_str());
     }
-    std::vector<std::string> env = environment(options.env);
+    std::vector<std::string> env = environment_with(options.env);
     std::vector<char *> args = pointers(argv), envp = pointers(env);
     pid = ::fork();
     if (pid < 0)
@@ -170,22 +170,6 @@ private:
       list.push_back(const_cast<char *>(s.c_str()));
     list.push_back(nullptr);
     return list;
-  }
-
-  // This process's environment, with the settings in place of any of the
-  // same names.
-  static std::vector<std::string> environment(const std::vector<std::string> &settings) {
-    const auto name = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
-    std::vector<std::string> env;
-    for (char **entry = environ; *entry; ++entry) {
-      bool replaced = false;
-      for (const std::string &setting : settings)
-        replaced = replaced || name(setting) == name(*entry);
-      if (!replaced)
-        env.emplace_back(*entry);
-    }
-    env.insert(env.end(), settings.begin(), settings.end());
-    return env;
   }
 
   // In the child, between fork and exec: only async-signal-safe calls.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <string>
 #include <vector>
 
 #include "fake_platform.h"
 #include "input/scanner.h"
+#include "model.h"
+#include "support/iconv_codes.h"
 #include "test_names.h"
 
 namespace {
@@ -35,36 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
                     pair_case{0x8100, 0}, pair_case{0x810A, 0}),
     [](const auto &info) { return hex_name("pair_", info.param.pair); });
 
-// glibc's converter, from Shift_JIS to EUC-JP, whose two bytes are the JIS
-// code plus 8080h; 0 where it does not convert the pair.
-unsigned jis_by_iconv(iconv_t converter, unsigned pair) {
-  char in[2] = {static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)};
-  unsigned char out[8];
-  char *in_at = in;
-  char *out_at = reinterpret_cast<char *>(out);
-  std::size_t in_left = 2, out_left = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1))
-    return 0;
-  if (sizeof out - out_left != 2 || out[0] < 0xA1 || out[1] < 0xA1)
-    return 0;
-  return (out[0] << 8 | out[1]) - 0x8080u;
-}
-
 TEST(sjis_to_jis, agrees_with_glibc_on_every_pair_it_converts) {
-  iconv_t converter = iconv_open("EUC-JP", "SHIFT_JIS");
-  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  ASSERT_TRUE(euc_jp_by_iconv("A")) << "glibc does not convert Shift_JIS here";
   int confirmed = 0;
   for (unsigned lead = 0x80; lead <= 0xFF; ++lead)
     for (unsigned trail = 0x00; trail <= 0xFF; ++trail) {
       const unsigned pair = lead << 8 | trail;
-      const unsigned expected = jis_by_iconv(converter, pair);
+      const unsigned expected = jis_by_iconv(pair);
       if (expected == 0)
         continue;
       ++confirmed;
       ASSERT_EQ(sjis_to_jis(static_cast<std::uint16_t>(pair)), expected) << std::hex << pair;
     }
-  iconv_close(converter);
   // JIS X 0208 has 6879 characters; every one must have been checked.
   EXPECT_GE(confirmed, 6879);
 }
@@ -115,12 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
 // lead byte): a lead byte (81h-9Fh, E0h-FCh) makes one character of the two,
 // any other byte is a character and so is the "@".
 TEST(print_text, pairs_a_lead_byte_with_the_next_byte_and_no_other_byte) {
-  const auto in_lead_set = [](unsigned b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-  };
   for (unsigned b = 0; b < 256; ++b) {
     const std::vector<std::uint16_t> codes = scan({static_cast<char>(b), '@'});
-    if (in_lead_set(b))
+    if (model_is_lead(b))
       EXPECT_EQ(codes.size(), 1u) << std::hex << b;
     else
       EXPECT_EQ(codes, (std::vector<std::uint16_t>{static_cast<std::uint16_t>(b), 0x40}))

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "font/character_set.h"
 #include "freetype_font.h"
 
 namespace {
@@ -38,11 +39,9 @@ unsigned byte(const std::string &s, std::size_t i) { return static_cast<unsigned
 } // namespace
 
 std::optional<char32_t> cp932_character(unsigned row, unsigned column) {
-  unsigned lead = (row + 1) / 2 + 0x70;
-  if (lead >= 0xA0)
-    lead += 0x40;
-  const unsigned trail = row % 2 ? column + 0x1F + (column >= 0x60) : column + 0x7E;
-  const auto u = convert("CP932", "UCS-4BE", {static_cast<char>(lead), static_cast<char>(trail)});
+  const unsigned pair = jis_to_sjis_pair(row << 8 | column);
+  const auto u =
+      convert("CP932", "UCS-4BE", {static_cast<char>(pair >> 8), static_cast<char>(pair)});
   if (!u || u->size() != 4)
     return std::nullopt;
   return static_cast<char32_t>(byte(*u, 0) << 24 | byte(*u, 1) << 16 | byte(*u, 2) << 8 |

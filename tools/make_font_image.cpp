@@ -1,12 +1,14 @@
 // make_font_image: builds the character-generator image from bitmap fonts.
 //
-// usage: make_font_image IMAGE RECORD EMPTIES FONT...
+// usage: make_font_image IMAGE RECORD EMPTIES CELLS FONT...
 //
 //   IMAGE    the image to write, in the layout of a PC-98 font-ROM dump
 //   RECORD   a text file saying where each cell outside JIS X 0208, and
 //            each cell of JIS X 0208 that the machine holds elsewhere or not
 //            at all, comes from
 //   EMPTIES  a text file listing the cells the image leaves empty, and why
+//   CELLS    a text file naming the character each cell of the machine
+//            holds, as Unicode (cgfont reads it)
 //   FONT     the font files, each known by its name (shnmk16.pcf.gz,
 //            misaki_gothic.ttf, ...); all of sources.cpp's fonts are needed
 //
@@ -23,6 +25,8 @@
 
 #include "code_pages.h"
 #include "drawing.h"
+#include "font/cell_table.h"
+#include "font/character_set.h"
 #include "font/font_rom.h"
 #include "freetype_font.h"
 #include "sources.h"
@@ -42,21 +46,6 @@ std::string hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
   return text;
-}
-
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
 }
 
 std::string unicode_name(char32_t c) { return "U+" + hex(c, 4) + (c > 0x20 ? " " + utf8(c) : ""); }
@@ -84,8 +73,8 @@ cell_place place_of(std::uint16_t cell) {
     return {8, 8, font_rom_ank8_offset + low * 8, false};
   if (high == 0x80)
     return {8, 16, font_rom_ank16_offset + low * 16, false};
-  // Rows 29h-2Bh hold half-width characters in the left half of the cell.
-  const bool half = high >= 0x29 && high <= 0x2B;
+  // The half-width rows hold their characters in the left half of the cell.
+  const bool half = is_halfwidth_row(high);
   return {half ? 8 : 16, 16, font_rom_cell_offset(high, low), true};
 }
 
@@ -219,17 +208,68 @@ made make_cell(const source &s, std::uint16_t cell, const fonts &fs, const image
   fail("a source of no known kind");
 }
 
+// --- what each cell holds ---------------------------------------------
+
+char32_t jis_character(std::uint32_t code) {
+  const auto u = cp932_character(code >> 8, code & 0xFF);
+  return u ? *u : 0;
+}
+
+// A code of the JIS X 0201 font: its Roman half has the yen sign and the
+// overline where ASCII has the backslash and the tilde.
+char32_t jis_x0201_character(std::uint32_t code) {
+  if (code == 0x5C)
+    return 0xA5;
+  if (code == 0x7E)
+    return 0x203E;
+  return code >= 0xA1 ? 0xFF61 + (code - 0xA1) : code;
+}
+
+// The character the machine holds at a cell that source s (or, with none,
+// Shinonome's JIS X 0208 font at the same code) makes; 0 for nothing. Code
+// page 932 names the JIS X 0208 characters, as the text that a PC-98 user
+// converts does.
+char32_t cell_character(const source *s, std::uint16_t cell) {
+  if (cell >> 8 == 0x00 || cell >> 8 == 0x80)
+    return one_byte_character(cell & 0xFF);
+  if (!s)
+    return jis_character(cell);
+  const unsigned i = cell - s->first;
+  const std::uint32_t code = s->list.empty() ? s->code + i : s->list[i];
+  switch (s->what) {
+  case how::empty: return 0;
+  case how::nec: return jis_character(cell);
+  case how::font:
+  case how::font_list:
+    if (font_file_of(s->font).unicode)
+      return code;
+    return s->font == font_id::shnmk16 ? jis_character(code) : jis_x0201_character(code);
+  case how::box:
+  case how::box_list: return code;
+  case how::narrowed:
+  case how::ink_centred: return jis_character(code);
+  case how::voiced: {
+    // The voiced form follows its kana in Unicode, but for ウ's, ヴ.
+    const char32_t kana = fullwidth_kana_of(code);
+    return kana == 0x30A6 ? 0x30F4 : kana + 1;
+  }
+  case how::semi_voiced: return fullwidth_kana_of(code) + 2;
+  default: fail(hex(cell, 4) + ": a source whose character is not known");
+  }
+}
+
 // --- the image ---------------------------------------------------------
 
 struct result {
   image im = image(font_rom_size, 0);
   std::map<std::uint16_t, std::string> how; // every cell the table names
+  std::map<std::uint16_t, char32_t> held;   // every cell that holds a character
 };
 
 std::vector<std::uint16_t> kanji_cells() {
   std::vector<std::uint16_t> cells;
   for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
-    for (unsigned column = 0x21; column <= 0x7E; ++column)
+    for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column)
       cells.push_back(static_cast<std::uint16_t>(row << 8 | column));
   return cells;
 }
@@ -244,12 +284,17 @@ result make_image(const fonts &fs) {
       const made m = make_cell(s, code, fs, r.im);
       put(r.im, code, m.g);
       r.how[code] = m.how;
+      if (const char32_t c = cell_character(&s, code))
+        r.held[code] = c;
     }
   // Every other cell is JIS X 0208's, from Shinonome.
   for (const std::uint16_t cell : kanji_cells())
-    if (!r.how.count(cell))
+    if (!r.how.count(cell)) {
       if (auto g = render(fs[font_id::shnmk16], cell, 16, 16))
         put(r.im, cell, *g);
+      if (const char32_t c = cell_character(nullptr, cell))
+        r.held[cell] = c;
+    }
   return r;
 }
 
@@ -300,6 +345,18 @@ std::string empties_of(const result &r) {
   return text;
 }
 
+std::string cells_of(const result &r) {
+  std::string text =
+      "# What each cell of a PC-98's character generator holds: the code the\n"
+      "# character generator takes (00xxh the 8x8 one-byte set, 80xxh the 8x16 one,\n"
+      "# JIS row and column for the others), then the character as Unicode, in the\n"
+      "# order of JIS C 6226-1978 that the machine keeps. A cell not named holds\n"
+      "# nothing. Written by tools/make_font_image; do not edit.\n";
+  for (const auto &[cell, c] : r.held)
+    text += hex(cell, 4) + "  " + unicode_name(c) + "\n";
+  return text;
+}
+
 void write_file(const char *path, const void *data, std::size_t size) {
   std::FILE *out = std::fopen(path, "wb");
   if (!out)
@@ -331,20 +388,22 @@ fonts open_fonts(int count, char **paths) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: make_font_image IMAGE RECORD EMPTIES FONT...\n");
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: make_font_image IMAGE RECORD EMPTIES CELLS FONT...\n");
     return 2;
   }
   // The unified forms of the compatibility ideographs come from this
   // locale's transliteration, which the C library carries.
   if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
     fail("the C.UTF-8 locale is not available");
-  const fonts fs = open_fonts(argc - 4, argv + 4);
+  const fonts fs = open_fonts(argc - 5, argv + 5);
   const result r = make_image(fs);
   const std::string record = record_of(r);
   const std::string empties = empties_of(r);
+  const std::string cells = cells_of(r);
   write_file(argv[1], r.im.data(), r.im.size());
   write_file(argv[2], record.data(), record.size());
   write_file(argv[3], empties.data(), empties.size());
+  write_file(argv[4], cells.data(), cells.size());
   return 0;
 }

@@ -242,4 +242,42 @@ constexpr source table[] = {
 
 font_file font_file_of(font_id id) { return files[static_cast<int>(id)]; }
 
+char32_t one_byte_character(unsigned byte) {
+  if (byte >= 0x01 && byte <= 0x1B)
+    return 0x2400 + byte; // the control pictures
+  if (byte >= 0x1C && byte <= 0x1F)
+    return arrows[byte - 0x1C];
+  if (byte == 0x5C)
+    return 0xA5; // the yen sign
+  if (byte == 0x7C)
+    return 0xA6; // the broken bar
+  if (byte >= 0x20 && byte <= 0x7E)
+    return byte;
+  if (byte >= 0x80 && byte <= 0x87)
+    return 0x2581 + (byte - 0x80); // the lower eighths
+  if (byte >= 0x88 && byte <= 0x8E)
+    return 0x258F - (byte - 0x88); // the left eighths
+  if (byte >= 0x8F && byte <= 0x93)
+    return tees[byte - 0x8F];
+  if (byte == 0x94)
+    return 0x2594; // the top dot row
+  if (byte == 0x95 || byte == 0x96)
+    return lines[byte - 0x95];
+  if (byte == 0x97)
+    return 0x2595; // the right dot column
+  if (byte >= 0x98 && byte <= 0x9F)
+    return corners[byte - 0x98];
+  if (byte >= 0xA1 && byte <= 0xDF)
+    return 0xFF61 + (byte - 0xA1);
+  if (byte >= 0xE0 && byte <= 0xF7)
+    return graphics_e0[byte - 0xE0];
+  if (byte == 0xFC)
+    return 0x5C; // the backslash
+  return 0;
+}
+
+char32_t fullwidth_kana_of(unsigned byte) {
+  return byte >= 0xA1 && byte <= 0xDF ? fullwidth_kana[byte - 0xA1] : 0;
+}
+
 std::span<const source> sources() { return table; }

@@ -53,4 +53,11 @@ struct source {
 // Every run, in the order of their cells; no two share a cell.
 std::span<const source> sources();
 
+// What a PC-98 shows at a one-byte code, as the nearest Unicode character;
+// 0 for a blank cell.
+char32_t one_byte_character(unsigned byte);
+
+// The full-width form of a JIS X 0201 katakana byte (A1h-DFh), or 0.
+char32_t fullwidth_kana_of(unsigned byte);
+
 #endif

@@ -43,9 +43,7 @@ std::string too_large(const dot_picture &picture, const char *which) {
 // Everything the encoder needs, in plain memory: nothing with a destructor
 // may be alive where libpng can jump from.
 struct png_job {
-  const std::unique_ptr<unsigned char[]> *blocks;
-  std::size_t rows_a_block, stride, width, rows, scale;
-  unsigned char *scaled_row; // (width * scale + 7) / 8 bytes
+  const png_rows *picture;
   int fd;
   unsigned char *out;
   std::size_t out_size, out_used;
@@ -104,7 +102,7 @@ void scale_row(unsigned char *out, const unsigned char *in, std::size_t width, s
 }
 
 // libpng reports a failure by longjmp to here.
-bool encode_png(png_job *job) {
+bool encode_job(png_job *job) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, job, png_failed, png_warned);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -116,25 +114,44 @@ bool encode_png(png_job *job) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
+  const png_rows &picture = *job->picture;
   png_set_write_fn(png, job, put_bytes, flush_bytes);
   png_set_compression_level(png, compression_level);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(job->width * job->scale),
-               static_cast<png_uint_32>(job->rows * job->scale), 1, PNG_COLOR_TYPE_GRAY,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (std::size_t y = 0; y < job->rows; ++y) {
-    const unsigned char *row =
-        job->blocks[y / job->rows_a_block].get() + y % job->rows_a_block * job->stride;
-    if (job->scale > 1) {
-      scale_row(job->scaled_row, row, job->width, job->scale);
-      row = job->scaled_row;
-    }
-    for (std::size_t copy = 0; copy < job->scale; ++copy)
-      png_write_row(png, row);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), picture.colours ? 8 : 1,
+               picture.colours ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (picture.colours) {
+    png_color palette[256];
+    for (std::size_t i = 0; i < picture.colours; ++i)
+      palette[i] = {picture.palette[i][0], picture.palette[i][1], picture.palette[i][2]};
+    png_set_PLTE(png, info, palette, static_cast<int>(picture.colours));
   }
+  png_write_info(png, info);
+  for (std::size_t y = 0; y < picture.height; ++y)
+    png_write_row(png, picture.row(picture.context, y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return write_out(job->fd, job->out, job->out_used, &job->error);
+}
+
+// cgview's picture, each dot as scale x scale pixels.
+struct scaled_dots {
+  const std::unique_ptr<unsigned char[]> *blocks;
+  std::size_t rows_a_block, stride, width, scale;
+  unsigned char *scaled_row; // (width * scale + 7) / 8 bytes
+};
+
+const unsigned char *scaled_dot_row(void *context, std::size_t y) {
+  const scaled_dots &dots = *static_cast<const scaled_dots *>(context);
+  const std::size_t dot_y = y / dots.scale;
+  const unsigned char *row =
+      dots.blocks[dot_y / dots.rows_a_block].get() + dot_y % dots.rows_a_block * dots.stride;
+  if (dots.scale == 1)
+    return row;
+  if (y % dots.scale == 0)
+    scale_row(dots.scaled_row, row, dots.width, dots.scale);
+  return dots.scaled_row;
 }
 
 unsigned char *dot_row(dot_picture &picture, std::size_t y) {
@@ -173,29 +190,32 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
   return {};
 }
 
+std::string encode_png(const png_rows &picture, int fd, const std::string &name) {
+  std::vector<unsigned char> out(1 << 16);
+  png_job job{&picture, fd, out.data(), out.size(), 0, 0, ""};
+  if (encode_job(&job))
+    return {};
+  if (job.error)
+    return name + ": " + std::strerror(job.error);
+  return name + ": the image could not be made: " + job.message;
+}
+
 std::string write_png(const dot_picture &picture, int fd, const std::string &name) {
   // With no glyphs, one black dot: an image has at least one pixel.
   std::unique_ptr<unsigned char[]> no_dots[1] = {std::make_unique<unsigned char[]>(1)};
   const bool empty = picture.rows == 0;
   const std::size_t width = empty ? 1 : picture.width;
   std::vector<unsigned char> scaled_row((width * picture.scale + 7) / 8);
-  std::vector<unsigned char> out(1 << 16);
-  png_job job{empty ? no_dots : picture.blocks.data(),
-              empty ? 1 : picture.rows_a_block,
-              empty ? 1 : picture.stride,
-              width,
-              empty ? 1 : picture.rows,
-              picture.scale,
-              scaled_row.data(),
-              fd,
-              out.data(),
-              out.size(),
-              0,
-              0,
-              ""};
-  if (encode_png(&job))
-    return {};
-  if (job.error)
-    return name + ": " + std::strerror(job.error);
-  return name + ": the image could not be made: " + job.message;
+  scaled_dots dots{empty ? no_dots : picture.blocks.data(),
+                   empty ? 1 : picture.rows_a_block,
+                   empty ? 1 : picture.stride,
+                   width,
+                   picture.scale,
+                   scaled_row.data()};
+  png_rows rows;
+  rows.width = width * picture.scale;
+  rows.height = (empty ? 1 : picture.rows) * picture.scale;
+  rows.row = scaled_dot_row;
+  rows.context = &dots;
+  return encode_png(rows, fd, name);
 }

@@ -1,5 +1,5 @@
-// The picture for a PNG image: one bit a dot, kept as the lines arrive, then
-// encoded once its size is known.
+// PNG images: the encoder the programs share, and cgview's picture of one
+// bit a dot, kept as the lines arrive, then encoded once its size is known.
 #ifndef CGDOTS_VIEW_PNG_IMAGE_H
 #define CGDOTS_VIEW_PNG_IMAGE_H
 
@@ -12,6 +12,23 @@
 
 // The most pixels across or down: libpng's readers take no more by default.
 inline constexpr std::size_t most_png_pixels = 1000000;
+
+// A picture as the encoder takes it, a row at a time.
+struct png_rows {
+  std::size_t width = 0, height = 0; // pixels
+  // 0: grey, one bit a pixel, the leftmost in bit 7, 1 white; otherwise the
+  // number of colours of palette, one byte a pixel.
+  std::size_t colours = 0;
+  const unsigned char (*palette)[3] = nullptr; // red, green, blue
+  // Pixel row y, asked for once each, top to bottom; the bytes stay valid
+  // until the next call. Nothing with a destructor may be made in it.
+  const unsigned char *(*row)(void *context, std::size_t y) = nullptr;
+  void *context = nullptr;
+};
+
+// Encodes the picture as a PNG image onto fd; returns the reason it failed,
+// naming the image as `name`, or an empty string.
+std::string encode_png(const png_rows &picture, int fd, const std::string &name);
 
 struct dot_picture {
   std::size_t scale = 1;      // pixels a side for each dot

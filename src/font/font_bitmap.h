@@ -8,6 +8,7 @@
 #define CGDOTS_FONT_FONT_BITMAP_H
 
 #include <cstddef>
+#include <vector>
 
 inline constexpr std::size_t font_bitmap_side = 2048;
 inline constexpr std::size_t font_bitmap_row_bytes = font_bitmap_side / 8;
@@ -16,5 +17,10 @@ inline constexpr std::size_t font_bitmap_pixels_size = font_bitmap_side * font_b
 // Fills the 8x16 and 16x16 patterns of image, a dump's layout, from the
 // pixels of a bitmap; the 8x8 set is left as it was.
 void font_image_from_bitmap(const unsigned char *pixels, unsigned char *image);
+
+// The whole bitmap file of image, a dump's layout: the headers (40-byte
+// information header, a palette of black and white), then the pixels; its
+// 8x8 set is left out, as the format has no place for it.
+std::vector<unsigned char> font_bitmap_file_of(const unsigned char *image);
 
 #endif

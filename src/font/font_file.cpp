@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,26 +13,13 @@
 
 #include "font/font_bitmap.h"
 #include "font/font_rom.h"
+#include "font/little_endian.h"
 
 namespace {
 
-std::uint32_t little_endian(std::span<const unsigned char> bytes, std::size_t at,
-                            std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;)
-    value = value << 8 | bytes[at + i];
-  return value;
-}
-
-template <typename... Args> font_file_result refused(const char *format, Args... args) {
-  font_file_result result;
-  std::snprintf(result.why, sizeof result.why, format, args...);
-  return result;
-}
-
 font_file_result neither_format() {
-  return refused("not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)",
-                 font_rom_size, font_bitmap_side, font_bitmap_side);
+  return font_file_refusal("not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)",
+                           font_rom_size, font_bitmap_side, font_bitmap_side);
 }
 
 // The headers of a bitmap: a file header of 14 bytes, then an information
@@ -55,38 +43,42 @@ bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
     return layout;
   };
   if (head.size() < file_header_size + 4)
-    return refuse(refused("BMP: the headers end past the file"));
-  const std::uint32_t info_size = little_endian(head, 14, 4);
+    return refuse(font_file_refusal("BMP: the headers end past the file"));
+  const std::uint32_t info_size = read_little_endian(head, 14, 4);
   // Image editors write the longer versions 4 and 5 (108 and 124 bytes) as
   // readily as the first.
   if (info_size != 40 && info_size != 108 && info_size != 124)
-    return refuse(refused("BMP: %u-byte header: only 40-, 108- and 124-byte headers are taken",
+    return refuse(
+        font_file_refusal("BMP: %u-byte header: only 40-, 108- and 124-byte headers are taken",
                           static_cast<unsigned>(info_size)));
   if (head.size() < file_header_size + info_header_base)
-    return refuse(refused("BMP: the headers end past the file"));
-  const std::uint32_t width = little_endian(head, 18, 4);
-  const auto height = static_cast<std::int32_t>(little_endian(head, 22, 4));
+    return refuse(font_file_refusal("BMP: the headers end past the file"));
+  const std::uint32_t width = read_little_endian(head, 18, 4);
+  const auto height = static_cast<std::int32_t>(read_little_endian(head, 22, 4));
   if (height < 0)
-    return refuse(refused("BMP: top-down rows are not taken"));
+    return refuse(font_file_refusal("BMP: top-down rows are not taken"));
   if (width != font_bitmap_side || static_cast<std::uint32_t>(height) != font_bitmap_side)
-    return refuse(refused("BMP: %ux%u dots: a font image is %zux%zu", static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), font_bitmap_side, font_bitmap_side));
-  if (little_endian(head, 26, 2) != 1)
-    return refuse(refused("BMP: %u planes: only one is taken",
-                          static_cast<unsigned>(little_endian(head, 26, 2))));
-  if (little_endian(head, 28, 2) != 1)
-    return refuse(refused("BMP: %u bits a dot: only one-bit bitmaps are taken",
-                          static_cast<unsigned>(little_endian(head, 28, 2))));
-  if (little_endian(head, 30, 4) != 0)
-    return refuse(refused("BMP: compressed pixels are not taken"));
-  const std::uint32_t offset = little_endian(head, 10, 4);
+    return refuse(font_file_refusal("BMP: %ux%u dots: a font image is %zux%zu",
+                                    static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                    font_bitmap_side, font_bitmap_side));
+  if (read_little_endian(head, 26, 2) != 1)
+    return refuse(font_file_refusal("BMP: %u planes: only one is taken",
+                                    static_cast<unsigned>(read_little_endian(head, 26, 2))));
+  if (read_little_endian(head, 28, 2) != 1)
+    return refuse(font_file_refusal("BMP: %u bits a dot: only one-bit bitmaps are taken",
+                                    static_cast<unsigned>(read_little_endian(head, 28, 2))));
+  if (read_little_endian(head, 30, 4) != 0)
+    return refuse(font_file_refusal("BMP: compressed pixels are not taken"));
+  const std::uint32_t offset = read_little_endian(head, 10, 4);
   if (offset < file_header_size + info_size)
-    return refuse(refused("BMP: pixels begin within the headers"));
+    return refuse(font_file_refusal("BMP: pixels begin within the headers"));
   layout.pixels_at = offset;
   return layout;
 }
 
-font_file_result pixels_past_the_end() { return refused("BMP: pixels end past the file"); }
+font_file_result pixels_past_the_end() {
+  return font_file_refusal("BMP: pixels end past the file");
+}
 
 bool is_bitmap(std::span<const unsigned char> head) {
   return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
@@ -198,6 +190,15 @@ font_file_result read_open_file(input &in, unsigned char *image) {
 }
 
 } // namespace
+
+font_file_result font_file_refusal(const char *format, ...) {
+  font_file_result result;
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(result.why, sizeof result.why, format, args);
+  va_end(args);
+  return result;
+}
 
 font_file_result font_image_from_bytes(std::span<const unsigned char> file, unsigned char *image) {
   if (file.size() == font_rom_size)

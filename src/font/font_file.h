@@ -19,6 +19,10 @@ inline bool font_file_read(const font_file_result &result) {
   return result.error == 0 && result.why[0] == '\0';
 }
 
+// A refusal, its reason made as printf makes text, for the readers of font
+// files.
+[[gnu::format(printf, 1, 2)]] font_file_result font_file_refusal(const char *format, ...);
+
 // Fills image (font_rom_size bytes, laid out as a dump) from the bytes of a
 // whole font file: all of it from a dump; from a bitmap all but the 8x8 set,
 // which is left as it was. Where the bytes are not a font image, image is

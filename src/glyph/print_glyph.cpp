@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/bios.h"
+#include "glyph/font_pattern.h"
 
 namespace {
 
@@ -63,14 +63,6 @@ char *put_wide_rows(char *out, const std::uint8_t *bits, std::size_t rows) {
   return out;
 }
 
-} // namespace
-
-std::uint16_t read_font_pattern(std::uint8_t function, std::uint16_t code, font_pattern *record) {
-  return call_int18(function, static_cast<std::uint8_t>(code & 0xFF), code, record);
-}
-
-namespace {
-
 // The request, the record and its rows.
 void render_glyph(std::uint16_t code) {
   font_pattern record{};
@@ -90,18 +82,19 @@ void render_glyph(std::uint16_t code) {
   else
     out = put_wide_rows(out, record.bits, std::min<std::size_t>(record.height * 4u, 8));
   *out++ = '\n';
-  keep_glyph(code, text, static_cast<std::size_t>(out - text));
+  cache_glyph(code, text, static_cast<std::size_t>(out - text));
   commit_output(out);
 }
 
 } // namespace
 
-// Where no text is kept, the glyph rendered; where the space is used up, a
-// fresh one. kept_end is where the kept text copied ends, or nullptr.
-[[gnu::noinline]] output_space print_glyph_anew(output_space space, char *kept_end,
-                                                std::uint16_t code) {
-  if (kept_end) {
-    commit_output(kept_end);
+// The way out of print_glyph_into(): where the cache held no text
+// (copied_end nullptr), the glyph rendered; then, as where the copy used up
+// the space, a fresh space.
+[[gnu::noinline]] output_space print_glyph_and_reserve(output_space space, char *copied_end,
+                                                       std::uint16_t code) {
+  if (copied_end) {
+    commit_output(copied_end);
   } else {
     commit_output(space.next);
     render_glyph(code);
@@ -110,5 +103,5 @@ void render_glyph(std::uint16_t code) {
 }
 
 void print_glyph(std::uint16_t code) {
-  commit_output(print_glyph(reserve_output_space(), code).next);
+  commit_output(print_glyph_into(reserve_output_space(), code).next);
 }

@@ -4,6 +4,7 @@
 
 #include "font/character_set.h"
 #include "glyph/print_glyph.h"
+#include "platform/wide_moves.h"
 
 namespace {
 
@@ -46,26 +47,27 @@ std::uint16_t sjis_to_jis(std::uint16_t pair) {
 
 namespace {
 
-// A two-byte character whose text is kept is copied as found by its bytes,
+// A two-byte character whose text is cached is copied as found by its bytes,
 // without its conversion; otherwise (the first time its bytes come, or a
 // text the machine does not find so) they are converted and printed, and the
 // code noted for them.
-[[gnu::noinline]] output_space print_sjis_glyph_anew(output_space space, std::uint16_t sjis) {
+[[gnu::noinline]] output_space convert_and_print_sjis_glyph(output_space space,
+                                                            std::uint16_t sjis) {
   const std::uint16_t code = sjis_to_jis(sjis);
-  space = print_glyph(space, code);
-  keep_sjis_code(sjis, code);
+  space = print_glyph_into(space, code);
+  cache_sjis_code(sjis, code);
   return space;
 }
 
 inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
-  char *const end = copy_kept_sjis_glyph(space.next, sjis);
+  char *const end = copy_cached_sjis_glyph(space.next, sjis);
   if (end && end < space.end) [[likely]]
     return {end, space.end};
-  return print_sjis_glyph_anew(space, sjis);
+  return convert_and_print_sjis_glyph(space, sjis);
 }
 
 // The loop of every character: it holds the output's space, and the copying
-// of kept texts is in line.
+// of cached texts is in line.
 [[gnu::always_inline]] inline void print_characters(const unsigned char *chunk, std::size_t length,
                                                     unsigned char &pending_lead) {
   const unsigned char *p = chunk;
@@ -84,25 +86,25 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
   while (p < last) {
     const unsigned char byte = *p;
     if (is_lead_byte(byte)) {
-      // Each kind of character has a call of its own: one call for both, with
-      // the kind tested again after it, made the loop slower (1.01 to 1.05).
+      // Each kind of character has a call of its own: one call for both would
+      // test the kind again after it.
       space = print_sjis_glyph(space, static_cast<std::uint16_t>(byte << 8 | p[1]));
       p += 2;
       continue;
     }
     ++p;
-    space = print_glyph(space, byte);
+    space = print_glyph_into(space, byte);
     // One-byte characters come in runs (ASCII text, the markup of manual
     // pages): after one, they go two at a time, with fewer tests for each.
     while (p < last && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
-           print_glyph_pair(space, p[0], p[1]))
+           print_glyph_pair_into(space, p[0], p[1]))
       p += 2;
   }
   if (p == last) {
     if (is_lead_byte(*p))
       pending_lead = *p;
     else
-      space = print_glyph(space, *p);
+      space = print_glyph_into(space, *p);
   }
   commit_output(space.next);
 }

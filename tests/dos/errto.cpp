@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/dos/command_tail.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -13,21 +14,6 @@ constexpr int not_run = 4;
 
 std::uint16_t offset_of(const void *p) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p));
-}
-
-bool is_separator(unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// Where the text after the first two words of the command tail begins (its
-// separators and all, for the program to see as typed).
-std::size_t after_two_words(const unsigned char *text, std::size_t length) {
-  std::size_t i = 0;
-  for (int word = 0; word < 2; ++word) {
-    while (i < length && is_separator(text[i]))
-      ++i;
-    while (i < length && !is_separator(text[i]))
-      ++i;
-  }
-  return i;
 }
 
 std::uint16_t data_segment() {
@@ -75,9 +61,11 @@ int main(int argc, char **argv) {
   // call of DOS can use the space.
   const unsigned char *own_tail;
   asm("" : "=r"(own_tail) : "0"(0x80));
-  static unsigned char tail[128];
-  const std::size_t own_length = own_tail[0] < 127 ? own_tail[0] : 127;
-  const std::size_t start = after_two_words(own_tail + 1, own_length);
+  static unsigned char tail[command_tail_limit + 2]; // its length, its text, a CR
+  const std::size_t own_length =
+      own_tail[0] < command_tail_limit ? own_tail[0] : command_tail_limit;
+  // The text after the first two words, as typed, is the program's.
+  const std::size_t start = skip_tail_words(own_tail + 1, own_length, 2);
   const std::size_t length = own_length - start;
   tail[0] = static_cast<unsigned char>(length);
   for (std::size_t i = 0; i < length; ++i)

@@ -15,6 +15,7 @@ on a read of the console, which waits for a key for ever: all the output
 before it must have been written by then.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -25,10 +26,29 @@ import time
 dosbox, cgdots_com, cgstub_com, newlines_com, errto_com, host_cgdots = \
     (os.path.abspath(a) for a in sys.argv[1:7])
 
+
+def is_one_byte_character(b):
+    """Whether the host's cgdots prints b, followed by an "@", as two glyphs:
+    a lead byte takes the "@" as its second byte."""
+    out = subprocess.run([host_cgdots], input=bytes([b, 0x40]), stdout=subprocess.PIPE,
+                         check=True).stdout
+    return out.count(b"\n\n") == 2
+
+
+def output_reserve_limit():
+    """The largest reservation of the buffered output, as output.h has it."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                          "..", "..", "src", "platform", "output.h")
+    found = re.search(r"output_reserve_limit = (\d+);", open(header).read())
+    if not found:
+        sys.exit(f"run_cases.py: {header}: no output_reserve_limit")
+    return int(found.group(1))
+
+
 # Characters the stand-in has: every one-byte code (bar Ctrl-Z, which ends
 # the data, and CR, which text mode drops), and JIS rows 21h-28h.
 ONE_BYTE = bytes(b for b in range(256) if b not in (0x0A, 0x0D, 0x1A)
-                 and not (0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC))
+                 and is_one_byte_character(b))
 JIS = "　、。，．・：；？！あいうえおアイウエオΑΒΓαβγАБВабв─│┌┐┘└├┬┤┴┼０１２ＡＢＣ".encode("shift_jis")
 LINES = [ONE_BYTE[:80], ONE_BYTE[80:], JIS, b"PC-9801 \x82\xa0\x82\xa2 \xb1\xb2\xb3\t."]
 
@@ -187,7 +207,8 @@ def main():
 
         # Every reservation, of 1 to output_reserve_limit (output.h) bytes, filled
         # with LFs, all of which become CR LF.
-        expected = b"".join(b"x" + b"\r\n" * size for size in range(1, 257))
+        expected = b"".join(b"x" + b"\r\n" * size
+                            for size in range(1, output_reserve_limit() + 1))
         got = read(work, "NEWLINES.OUT")
         error = read(work, "NEWLINES.ERR")
         status = int(read(work, "NEWLINES.ST").strip() or b"-1")

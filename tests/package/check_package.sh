@@ -30,6 +30,7 @@ need apt-get apt
 need lintian lintian
 need man man-db
 [ -x "$build/cgview" ] || fail "$build/cgview is not built (Debian: libpng-dev)"
+[ -x "$build/cgfont" ] || fail "$build/cgfont is not built (Debian: libpng-dev)"
 
 installed() {
   [ "$(dpkg-query -W -f='${Status}' cgdots 2>/dev/null)" = "install ok installed" ]
@@ -62,7 +63,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -tv | grep -v '^d' | awk '{print $6}' |
   sed 's|^\./usr/||' | sort >"$work/deb.files"
 tar -tvzf "$tgz" | grep -v '^d' | awk '{print $6}' | sed 's|^[^/]*/||' | sort >"$work/tgz.files"
 cat "$work/deb.files"
-for file in bin/cgdots bin/cgview share/man/man1/cgdots.1.gz share/man/man1/cgview.1.gz \
+for file in bin/cgdots bin/cgview bin/cgfont share/man/man1/cgdots.1.gz \
+    share/man/man1/cgview.1.gz share/man/man1/cgfont.1.gz \
     share/doc/cgdots/copyright share/doc/cgdots/changelog.gz share/doc/cgdots/fonts/README.md; do
   grep -qxF "$file" "$work/deb.files" || fail "the package holds no /usr/$file"
 done
@@ -72,7 +74,7 @@ dpkg-deb -f "$deb" Depends | grep -q 'libpng' ||
   fail "the package does not depend on the PNG library: Depends: $(dpkg-deb -f "$deb" Depends)"
 mkdir "$work/tree"
 dpkg-deb -x "$deb" "$work/tree"
-for page in cgdots cgview; do
+for page in cgdots cgview cgfont; do
   gzip -9n -c "$source/man/$page.1" | cmp -s - "$work/tree/usr/share/man/man1/$page.1.gz" ||
     fail "/usr/share/man/man1/$page.1.gz is not man/$page.1 under gzip -9n"
 done
@@ -104,7 +106,13 @@ cmp "$work/installed.view" "$work/built.view" ||
   fail "/usr/bin/cgview does not draw what $build/cgview does"
 /usr/bin/cgview --png "$work/sample.png" <"$work/installed.dots" && [ -s "$work/sample.png" ] ||
   fail "/usr/bin/cgview --png wrote no picture"
-for page in cgdots cgview; do
+/usr/bin/cgfont chart --rows 2D --png "$work/row13.png" && [ -s "$work/row13.png" ] ||
+  fail "/usr/bin/cgfont chart wrote no picture"
+/usr/bin/cgfont convert -o "$work/installed.bdf" --to bdf || fail "/usr/bin/cgfont convert failed"
+"$build/cgfont" convert -o "$work/built.bdf" --to bdf
+cmp "$work/installed.bdf" "$work/built.bdf" ||
+  fail "/usr/bin/cgfont does not convert as $build/cgfont does"
+for page in cgdots cgview cgfont; do
   path=$(man -w "$page") || fail "man -w $page finds no page"
   [ "$path" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page gives $path"
   MANPAGER=cat MANWIDTH=80 man "$page" >"$work/$page.man" 2>"$work/$page.man.err" ||

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_separator(unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 } // namespace
 
@@ -13,14 +13,25 @@ std::size_t split_command_tail(const unsigned char *tail, char *text, char **wor
   text[length] = 0;
   std::size_t count = 0;
   for (char *p = text; *p;) {
-    while (is_separator(*p))
+    while (is_separator(static_cast<unsigned char>(*p)))
       *p++ = 0;
     if (!*p)
       break;
     words[count++] = p;
-    while (*p && !is_separator(*p))
+    while (*p && !is_separator(static_cast<unsigned char>(*p)))
       ++p;
   }
   words[count] = nullptr;
   return count;
+}
+
+std::size_t skip_tail_words(const unsigned char *text, std::size_t length, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t word = 0; word < count; ++word) {
+    while (i < length && is_separator(text[i]))
+      ++i;
+    while (i < length && !is_separator(text[i]))
+      ++i;
+  }
+  return i;
 }

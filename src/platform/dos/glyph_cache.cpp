@@ -1,10 +1,10 @@
-// MS-DOS keeps no glyph: the patterns of the user-definable rows can change
+// MS-DOS caches no glyph: the patterns of the user-definable rows can change
 // while a program runs, and 64 KiB hold the whole program.
 #include "platform/glyph_cache.h"
 
-char *copy_kept_glyph(char *, std::uint16_t) { return nullptr; }
-char *copy_kept_glyph_pair(char *, std::uint16_t, std::uint16_t) { return nullptr; }
-char *copy_kept_sjis_glyph(char *, std::uint16_t) { return nullptr; }
+char *copy_cached_glyph(char *, std::uint16_t) { return nullptr; }
+char *copy_cached_glyph_pair(char *, std::uint16_t, std::uint16_t) { return nullptr; }
+char *copy_cached_sjis_glyph(char *, std::uint16_t) { return nullptr; }
 
-void keep_glyph(std::uint16_t, const char *, std::size_t) {}
-void keep_sjis_code(std::uint16_t, std::uint16_t) {}
+void cache_glyph(std::uint16_t, const char *, std::size_t) {}
+void cache_sjis_code(std::uint16_t, std::uint16_t) {}

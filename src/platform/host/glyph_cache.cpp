@@ -6,26 +6,26 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/host/kept_glyphs.h"
+#include "platform/host/glyph_cache.h"
 #include "platform/output.h"
 
 namespace {
 
 // A text is copied in whole pieces of 32 bytes, one move each where the
-// processor has 32-byte moves (glyph_cache.h), two elsewhere; the bytes past
+// processor has 32-byte moves (wide_moves.h), two elsewhere; the bytes past
 // its end that the last piece carries land where the next glyph goes.
 constexpr std::size_t piece = 32;
 constexpr std::size_t round_up(std::size_t size, std::size_t unit) {
   return (size + unit - 1) / unit * unit;
 }
 
-// The longest text kept, in whole pieces; every glyph fits (16 rows of 8
+// The longest text cached, in whole pieces; every glyph fits (16 rows of 8
 // digits, the longest, take 145 bytes).
-constexpr std::size_t longest_kept = 160;
-static_assert(longest_kept <= output_reserve_limit && longest_kept % piece == 0);
+constexpr std::size_t longest_cached = 160;
+static_assert(longest_cached <= output_reserve_limit && longest_cached % piece == 0);
 
 // The texts, one after another, each at a 16-byte boundary, and those of
-// 16x16 glyphs at a 32-byte one (below): a copy reads at most longest_kept
+// 16x16 glyphs at a 32-byte one (below): a copy reads at most longest_cached
 // bytes from a text's start, which stays within the array, as no text takes
 // more with its padding. Only the pages that hold texts are ever touched, so
 // that memory grows with the distinct glyphs printed. The first 32 bytes
@@ -33,18 +33,18 @@ static_assert(longest_kept <= output_reserve_limit && longest_kept % piece == 0)
 constexpr std::size_t text_alignment = 16;
 constexpr std::size_t wide_alignment = 32;
 constexpr std::size_t wide_text = 8 * (16 + 1) + 1; // 16x16: 8 rows of 16 digits
-alignas(64) char texts[2 * wide_alignment + kept_text_limit * longest_kept];
+alignas(64) char texts[2 * wide_alignment + glyph_cache_limit * longest_cached];
 std::size_t texts_used = wide_alignment;
-std::size_t texts_kept = 0;
+std::size_t texts_cached = 0;
 static_assert(round_up(wide_text, text_alignment) + wide_alignment - text_alignment <=
-              longest_kept);
+              longest_cached);
 
-// A kept text: its offset in texts in the low 24 bits, its size above them;
+// A cached text: its offset in texts in the low 24 bits, its size above them;
 // 0 for none (no text is empty). One load gives the copy all it needs.
 using place = std::uint32_t;
 constexpr unsigned size_shift = 24;
 constexpr place offset_mask = (place{1} << size_shift) - 1;
-static_assert(sizeof texts <= offset_mask && longest_kept < (place{1} << (32 - size_shift)));
+static_assert(sizeof texts <= offset_mask && longest_cached < (place{1} << (32 - size_shift)));
 
 const char *text_at(place where) { return texts + (where & offset_mask); }
 std::size_t size_of(place where) { return where >> size_shift; }
@@ -59,11 +59,11 @@ place places[65536];
 std::uint16_t sjis_units[65536];
 static_assert(sizeof texts / wide_alignment <= 0xFFFF);
 
-// The places of the texts kept, found by their bytes: codes with the same
+// The places of the cached texts, found by their bytes: codes with the same
 // glyph share one text (every code outside the character sets prints the
 // same blank cell). Open addressing, never fuller than three quarters.
 constexpr std::size_t slot_count = 16 * 1024;
-static_assert(kept_text_limit * 4 <= slot_count * 3);
+static_assert(glyph_cache_limit * 4 <= slot_count * 3);
 place slots[slot_count];
 
 // Eight bytes at a time, each word multiplied in; the high half, where every
@@ -83,7 +83,7 @@ std::uint32_t hash_of(const char *text, std::size_t size) {
 }
 
 // Where every page of memory may be a huge one, the first text would take
-// 2 MiB: the texts ask for small pages, once, before the first is kept.
+// 2 MiB: the texts ask for small pages, once, before the first is cached.
 void ask_for_small_pages() {
   static bool asked = false;
   if (asked)
@@ -104,74 +104,73 @@ void copy_pieces(char *to, const char *from, std::size_t begin, std::size_t end)
     *reinterpret_cast<piece_bytes *>(to + at) = *reinterpret_cast<const piece_bytes *>(from + at);
 }
 
-// In tiers of the sizes the character generator gives: 37 bytes (8x8), 73
-// (8x16) and 137 (16x16); the last tier covers any text kept.
-constexpr std::size_t narrow = round_up(37, piece), tall = round_up(73, piece),
-                      wide = round_up(wide_text, piece);
-static_assert(wide == longest_kept);
+// The bytes a copy moves, in tiers of the sizes the character generator
+// gives: 37 bytes (8x8), 73 (8x16) and 137 (16x16); the last tier covers any
+// text cached.
+constexpr std::size_t copy_8x8 = round_up(37, piece), copy_8x16 = round_up(73, piece),
+                      copy_16x16 = round_up(wide_text, piece);
+static_assert(copy_16x16 == longest_cached);
 
 } // namespace
 
-char *copy_kept_glyph(char *out, std::uint16_t code) {
+char *copy_cached_glyph(char *out, std::uint16_t code) {
   const place where = places[std::size_t{code}];
   if (where == 0)
     return nullptr;
   const char *const text = text_at(where);
   const std::size_t size = size_of(where);
-  // (Pieces of 16 bytes for the short texts, which run less far past their
-  // end, made the program slower, not faster.)
-  copy_pieces(out, text, 0, narrow);
-  if (size > narrow) {
-    copy_pieces(out, text, narrow, tall);
-    if (size > tall)
-      copy_pieces(out, text, tall, wide);
+  copy_pieces(out, text, 0, copy_8x8);
+  if (size > copy_8x8) {
+    copy_pieces(out, text, copy_8x8, copy_8x16);
+    if (size > copy_8x16)
+      copy_pieces(out, text, copy_8x16, copy_16x16);
   }
   return out + size;
 }
 
-char *copy_kept_sjis_glyph(char *out, std::uint16_t sjis) {
+char *copy_cached_sjis_glyph(char *out, std::uint16_t sjis) {
   const std::size_t unit = sjis_units[std::size_t{sjis}];
   if (unit == 0)
     return nullptr;
-  copy_pieces(out, texts + unit * wide_alignment, 0, wide);
+  copy_pieces(out, texts + unit * wide_alignment, 0, copy_16x16);
   return out + wide_text;
 }
 
-void keep_sjis_code(std::uint16_t sjis, std::uint16_t code) {
+void cache_sjis_code(std::uint16_t sjis, std::uint16_t code) {
   const place where = places[code];
   if (size_of(where) == wide_text)
     sjis_units[sjis] = static_cast<std::uint16_t>((where & offset_mask) / wide_alignment);
 }
 
-// Two narrow texts take at most 2 * narrow bytes from out, within the room
+// Two 8x8 texts take at most 2 * copy_8x8 bytes from out, within the room
 // of one reservation.
-static_assert(2 * narrow <= output_reserve_limit);
+static_assert(2 * copy_8x8 <= output_reserve_limit);
 
-char *copy_kept_glyph_pair(char *out, std::uint16_t first, std::uint16_t second) {
+char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t second) {
   const place one = places[std::size_t{first}], two = places[std::size_t{second}];
   // A place less one keeps its size, as no offset is 0, and none becomes a
-  // size larger than any: one test covers both kept and short. The bits of
+  // size larger than any: one test covers both cached and short. The bits of
   // both sizes together are at least the larger size.
-  if (((one - 1) | (two - 1)) >> size_shift > narrow)
+  if (((one - 1) | (two - 1)) >> size_shift > copy_8x8)
     return nullptr;
-  copy_pieces(out, text_at(one), 0, narrow);
+  copy_pieces(out, text_at(one), 0, copy_8x8);
   char *const next = out + size_of(one);
-  copy_pieces(next, text_at(two), 0, narrow);
+  copy_pieces(next, text_at(two), 0, copy_8x8);
   return next + size_of(two);
 }
 
-void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
-  if (size == 0 || size > longest_kept || places[code] != 0)
+void cache_glyph(std::uint16_t code, const char *text, std::size_t size) {
+  if (size == 0 || size > longest_cached || places[code] != 0)
     return;
   std::size_t slot = hash_of(text, size) % slot_count;
   for (; slots[slot] != 0; slot = (slot + 1) % slot_count) {
-    const place kept = slots[slot];
-    if (size_of(kept) == size && std::memcmp(text_at(kept), text, size) == 0) {
-      places[code] = kept;
+    const place cached = slots[slot];
+    if (size_of(cached) == size && std::memcmp(text_at(cached), text, size) == 0) {
+      places[code] = cached;
       return;
     }
   }
-  if (texts_kept == kept_text_limit)
+  if (texts_cached == glyph_cache_limit)
     return;
   ask_for_small_pages();
   if (size == wide_text)
@@ -179,13 +178,13 @@ void keep_glyph(std::uint16_t code, const char *text, std::size_t size) {
   std::memcpy(texts + texts_used, text, size);
   places[code] = slots[slot] = static_cast<place>(texts_used | size << size_shift);
   texts_used += round_up(size, text_alignment);
-  ++texts_kept;
+  ++texts_cached;
 }
 
-void forget_kept_glyphs() {
+void clear_glyph_cache() {
   std::memset(places, 0, sizeof places);
   std::memset(sjis_units, 0, sizeof sjis_units);
   std::memset(slots, 0, sizeof slots);
   texts_used = wide_alignment;
-  texts_kept = 0;
+  texts_cached = 0;
 }

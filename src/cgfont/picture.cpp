@@ -1,0 +1,80 @@
+// The pictures of the chart and of the differences, and their PNG images.
+#include <cstdio>
+
+#include "cgfont/cgfont.h"
+#include "files/png_image.h"
+#include "font/font_rom.h"
+#include "platform/host/character_generator.h"
+
+namespace {
+
+constexpr unsigned char palette[colours][3] = {
+    {0xFF, 0xFF, 0xFF}, // paper
+    {0x00, 0x00, 0x00}, // ink
+    {0x9A, 0x9A, 0x9A}, // grid
+    {0xDC, 0xDC, 0xDC}, // empty_cell
+    {0xD0, 0x10, 0x10}, // only_a
+    {0x10, 0x50, 0xE0}, // only_b
+};
+
+struct scaled_picture {
+  const picture *p;
+  std::size_t scale;
+  unsigned char *row; // p->width * scale bytes
+};
+
+const unsigned char *scaled_row(void *context, std::size_t y) {
+  const scaled_picture &s = *static_cast<const scaled_picture *>(context);
+  const unsigned char *in = s.p->pixels.data() + y / s.scale * s.p->width;
+  if (y % s.scale == 0)
+    for (std::size_t x = 0; x < s.p->width * s.scale; ++x)
+      s.row[x] = in[x / s.scale];
+  return s.row;
+}
+
+} // namespace
+
+void picture::fill(std::size_t x, std::size_t y, std::size_t w, std::size_t h, colour c) {
+  for (std::size_t dy = 0; dy < h; ++dy)
+    for (std::size_t dx = 0; dx < w; ++dx)
+      put(x + dx, y + dy, c);
+}
+
+void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text) {
+  for (const char ch : text) {
+    const unsigned char *rows =
+        cgdots_font_image + font_rom_ank16_offset + 16 * static_cast<unsigned char>(ch);
+    for (std::size_t r = 0; r < 16; ++r)
+      for (std::size_t c = 0; c < 8; ++c)
+        if (rows[r] >> (7 - c) & 1)
+          p.put(x + c, y + r, ink);
+    x += 8;
+  }
+}
+
+void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots, colour c) {
+  for (int r = 0; r < dots.height; ++r)
+    for (int d = 0; d < dots.width; ++d)
+      if (dots.dot(d, r))
+        p.put(x + static_cast<std::size_t>(d), y + static_cast<std::size_t>(r), c);
+}
+
+bool write_picture(const picture &p, std::size_t scale, const char *name) {
+  if (p.width * scale > most_png_pixels || p.height * scale > most_png_pixels) {
+    report(std::string(name) + ": the picture would be more than " +
+           std::to_string(most_png_pixels) +
+           " pixels across or down, more than PNG readers take; a smaller --scale makes it fit");
+    return false;
+  }
+  std::vector<unsigned char> row(p.width * scale);
+  scaled_picture scaled{&p, scale, row.data()};
+  png_rows rows;
+  rows.width = p.width * scale;
+  rows.height = p.height * scale;
+  rows.colours = colours;
+  rows.palette = palette;
+  rows.row = scaled_row;
+  rows.context = &scaled;
+  return write_through(
+      name, [&](int fd, const std::string &shown) { return encode_png(rows, fd, shown); });
+}

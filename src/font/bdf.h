@@ -1,0 +1,22 @@
+// BDF 2.1 fonts indexed by Unicode (ISO10646-1), as bdftopcf and fonttosfnt
+// take them.
+#ifndef CGDOTS_FONT_BDF_H
+#define CGDOTS_FONT_BDF_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct bdf_glyph {
+  char32_t code;
+  int width, height;                  // dots; the advance is the width
+  std::array<std::uint16_t, 16> rows; // top to bottom, the leftmost dot in bit 15
+};
+
+// The text of a font of glyphs (in the order given) height dots high,
+// descent of them below the baseline, named by family in its XLFD name.
+std::string bdf_text(const std::vector<bdf_glyph> &glyphs, int height, int descent,
+                     const std::string &family);
+
+#endif

@@ -1,0 +1,237 @@
+// cgfont convert: a dump to a BMP and back, FONTX2 files read as a machine's
+// font, and the BDF font read back through FreeType and taken by X11's tools.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "cgfont_support.h"
+#include "font/character_set.h"
+#include "font/font_rom.h"
+#include "platform/host/character_generator.h"
+
+namespace {
+
+using cgfont_convert = cgfont_folder;
+
+const std::vector<unsigned char> builtin(cgdots_font_image, cgdots_font_image + font_rom_size);
+
+bool same_8x8_set(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b) {
+  return std::equal(a.begin(), a.begin() + font_rom_ank16_offset, b.begin());
+}
+
+// All but the 8x8 set comes back byte for byte; the BMP has no place for it.
+TEST_F(cgfont_convert, takes_a_dump_to_a_bmp_and_back) {
+  const program_result to_bmp = cgfont({"convert", "crafted.rom", "-o", "c.bmp", "--to", "bmp"});
+  ASSERT_EQ(to_bmp.status, 0) << to_bmp.err;
+  EXPECT_EQ(to_bmp.err, "cgfont: c.bmp: a BMP holds no 8x8 set: the 8x8 patterns are left out\n");
+  const program_result back = cgfont({"convert", "c.bmp", "-o", "back.rom", "--to", "rom"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.err, "cgfont: c.bmp: holds no 8x8 set: back.rom has the built-in image's\n");
+  const std::vector<unsigned char> dump = bytes_of("back.rom");
+  ASSERT_EQ(dump.size(), font_rom_size);
+  EXPECT_TRUE(std::equal(dump.begin() + font_rom_ank16_offset, dump.end(),
+                         crafted.begin() + font_rom_ank16_offset));
+  EXPECT_TRUE(same_8x8_set(dump, builtin));
+  // The BMP the emulators read, as the tests' own writer makes it.
+  font_image read;
+  EXPECT_TRUE(load_font_image((dir / "c.bmp").c_str(), read));
+  EXPECT_EQ(font_bitmap_of(crafted.data()).substr(62), read_all(dir / "c.bmp").substr(62));
+}
+
+// FONTX2 files of the crafted image's patterns: a one-byte file of the 8x16
+// set and a two-byte file of blocks of Shift_JIS codes, one a lead byte,
+// with the codes that are not pairs (7Fh) inside the blocks.
+std::string fontx2_header(int width, int flag) {
+  std::string h = "FONTX2TESTFONT";
+  h += static_cast<char>(width);
+  h += static_cast<char>(16);
+  h += static_cast<char>(flag);
+  return h;
+}
+
+std::string half_fontx2(const std::vector<unsigned char> &image) {
+  return fontx2_header(8, 0) +
+         std::string(image.begin() + font_rom_ank16_offset, image.begin() + font_rom_kanji_offset);
+}
+
+std::string full_fontx2(const std::vector<unsigned char> &image) {
+  std::vector<unsigned> leads;
+  for (unsigned lead = 0x81; lead <= 0xEE; ++lead)
+    if (is_sjis_lead(lead))
+      leads.push_back(lead);
+  std::string file = fontx2_header(16, 1) + static_cast<char>(leads.size());
+  for (const unsigned lead : leads)
+    for (const unsigned code : {lead << 8 | 0x40, lead << 8 | 0xFC}) {
+      file += static_cast<char>(code & 0xFF);
+      file += static_cast<char>(code >> 8);
+    }
+  for (const unsigned lead : leads)
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const unsigned jis = sjis_pair_to_jis(lead << 8 | trail);
+      for (unsigned r = 0; r < 16; ++r)
+        for (unsigned half = 0; half < 2; ++half)
+          file += jis ? static_cast<char>(
+                            image[font_rom_cell_offset(jis >> 8, jis & 0xFF) + 16 * half + r])
+                      : '\x55';
+    }
+  return file;
+}
+
+TEST_F(cgfont_convert, reads_fontx2_files_into_the_machines_cells) {
+  file("HALF.FNT", half_fontx2(crafted));
+  file("FULL.FNT", full_fontx2(crafted));
+  const program_result r =
+      cgfont({"convert", "--fontx2", "HALF.FNT", "FULL.FNT", "-o", "m.rom", "--to", "rom"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "cgfont: HALF.FNT and FULL.FNT: holds no 8x8 set: m.rom has the built-in "
+                   "image's\n");
+  const std::vector<unsigned char> dump = bytes_of("m.rom");
+  ASSERT_EQ(dump.size(), font_rom_size);
+  EXPECT_TRUE(same_8x8_set(dump, builtin));
+  EXPECT_TRUE(std::equal(dump.begin() + font_rom_ank16_offset, dump.begin() + font_rom_kanji_offset,
+                         crafted.begin() + font_rom_ank16_offset));
+  std::size_t wrong = 0;
+  for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
+    for (unsigned column = 0x21; column <= 0x7E; ++column) {
+      const std::size_t at = font_rom_cell_offset(row, column);
+      if (std::memcmp(&dump[at], &crafted[at], 32) != 0 && wrong++ < 5)
+        ADD_FAILURE() << std::hex << "cell " << (row << 8 | column);
+    }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(cgfont_convert, refuses_fontx2_files_with_their_reason) {
+  std::string backwards = fontx2_header(16, 1) + '\x01' + std::string("\xFC\x81\x40\x81", 4);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"FONTX1" + half_fontx2(crafted).substr(6), "not a FONTX2 file (no \"FONTX2\" header)"},
+      {fontx2_header(8, 2) + std::string(4096, '\0'),
+       "FONTX2: code flag 2: only 0 (one-byte) and 1 (Shift_JIS) are taken"},
+      {full_fontx2(crafted),
+       "FONTX2: a two-byte file where a one-byte (half-width) file is wanted"},
+      {fontx2_header(8, 0).replace(15, 1, "\x08") + std::string(2048, '\0'),
+       "FONTX2: 8x8 dots: a one-byte file here is 8x16"},
+      {half_fontx2(crafted).substr(0, 1000), "FONTX2: patterns end past the file"},
+  };
+  file("FULL.FNT", full_fontx2(crafted));
+  for (const auto &[bytes, why] : cases) {
+    file("HALF.FNT", bytes);
+    const program_result r =
+        cgfont({"convert", "--fontx2", "HALF.FNT", "FULL.FNT", "-o", "m.rom", "--to", "rom"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "cgfont: HALF.FNT: " + why + "\n");
+  }
+  file("HALF.FNT", half_fontx2(crafted));
+  file("FULL.FNT", backwards);
+  const program_result r =
+      cgfont({"convert", "--fontx2", "HALF.FNT", "FULL.FNT", "-o", "m.rom", "--to", "rom"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "cgfont: FULL.FNT: FONTX2: block 1 runs backwards (81FCh-8140h)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.rom"));
+}
+
+// The glyph FreeType reads from a BDF font for c, as a pattern.
+struct read_font {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  explicit read_font(const std::string &path) {
+    FT_Init_FreeType(&library);
+    if (FT_New_Face(library, path.c_str(), 0, &face) == 0)
+      FT_Select_Size(face, 0);
+  }
+  ~read_font() {
+    if (face)
+      FT_Done_Face(face);
+    FT_Done_FreeType(library);
+  }
+  std::optional<pattern> glyph(char32_t c) const {
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+      return std::nullopt;
+    const FT_Bitmap &b = face->glyph->bitmap;
+    pattern p;
+    p.width = static_cast<int>(face->glyph->advance.x >> 6);
+    p.height = static_cast<int>(b.rows);
+    for (unsigned y = 0; y < b.rows; ++y)
+      for (unsigned x = 0; x < b.width; ++x)
+        if (b.buffer[y * b.pitch + x / 8] >> (7 - x % 8) & 1)
+          p.rows[y] |= static_cast<std::uint16_t>(0x8000 >> x);
+    return p;
+  }
+};
+
+std::string shown(const pattern &p) {
+  std::string text = std::to_string(p.width) + "x" + std::to_string(p.height) + "\n";
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x)
+      text += p.dot(x, y) ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
+// Characters that a wrong table or a wrong choice between two forms gets
+// wrong: 3033h is 鰺 in the 1978 order, NEC's row 13, the IBM extension,
+// a half-width katakana and a box piece that the machine holds three times.
+TEST_F(cgfont_convert, writes_a_bdf_font_that_freetype_reads_cell_by_cell) {
+  const font_image image = image_of(crafted);
+  for (const bool wide : {false, true}) {
+    std::vector<std::string> args{"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"};
+    if (wide)
+      args.push_back("--wide-ambiguous");
+    const program_result r = cgfont(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    read_font font((dir / "f.bdf").string());
+    ASSERT_NE(font.face, nullptr);
+    const std::vector<std::pair<char32_t, std::uint16_t>> cells = {
+        {U'鰺', 0x3033},
+        {U'鯵', 0x724D},
+        {U'①', 0x2D21},
+        {U'㍉', 0x2D40},
+        {U'纊', 0x7921},
+        {U'ｱ', 0x80B1},
+        {U'ガ', 0x252C},
+        {U'A', 0x8041},
+        {U'Ａ', 0x2341},
+        {U'─', static_cast<std::uint16_t>(wide ? 0x2C24 : 0x8095)},
+        {U'━', static_cast<std::uint16_t>(wide ? 0x2C25 : 0x2B25)}};
+    for (const auto &[c, code] : cells) {
+      const auto glyph = font.glyph(c);
+      ASSERT_TRUE(glyph) << std::hex << static_cast<unsigned>(c);
+      EXPECT_EQ(shown(*glyph), shown(pattern_of(image, code)))
+          << std::hex << static_cast<unsigned>(c) << " from " << code;
+    }
+    EXPECT_FALSE(font.glyph(U'\u0100')); // nothing the machine does not hold
+  }
+}
+
+TEST_F(cgfont_convert, writes_the_8x8_set_alone) {
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "e.bdf", "--to", "bdf", "--8x8"}).status, 0);
+  read_font font((dir / "e.bdf").string());
+  ASSERT_NE(font.face, nullptr);
+  for (const auto &[c, code] : std::vector<std::pair<char32_t, std::uint16_t>>{
+           {U'A', 0x0041}, {U'ｱ', 0x00B1}, {U'─', 0x0095}, {U'¥', 0x005C}}) {
+    const auto glyph = font.glyph(c);
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(shown(*glyph), shown(pattern_of(image_of(crafted), code)));
+  }
+}
+
+// bdftopcf makes an X11 font of it, fonttosfnt an OpenType bitmap font.
+TEST_F(cgfont_convert, makes_a_bdf_font_that_x11s_tools_take) {
+  ASSERT_EQ(cgfont({"convert", "-o", "pc98.bdf", "--to", "bdf"}).status, 0);
+  for (const char *tool : {"bdftopcf", "fonttosfnt"})
+    if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+      GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
+  for (const auto &[tool, out] : {std::pair{"bdftopcf", "pc98.pcf"}, {"fonttosfnt", "pc98.otb"}}) {
+    const program_result r = run_program(
+        {"/bin/sh", "-c", std::string(tool) + " -o " + out + " pc98.bdf"}, {.dir = dir.string()});
+    EXPECT_EQ(r.status, 0) << tool << ": " << r.err;
+    EXPECT_GT(std::filesystem::file_size(dir / out), 100000u) << tool;
+  }
+}
+
+} // namespace

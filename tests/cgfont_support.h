@@ -1,0 +1,67 @@
+// What cgfont's tests share: a folder with a crafted image in it, cgfont run
+// there, and the reading of its PNG images.
+#ifndef CGDOTS_TESTS_CGFONT_SUPPORT_H
+#define CGDOTS_TESTS_CGFONT_SUPPORT_H
+
+#include <png.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cgfont/cgfont.h"
+#include "crafted_font.h"
+#include "run_program.h"
+#include "test_folder.h"
+
+struct rgb_image {
+  png_uint_32 width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  std::array<unsigned char, 3> at(std::size_t x, std::size_t y) const {
+    const unsigned char *p = &rgb[3 * (y * width + x)];
+    return {p[0], p[1], p[2]};
+  }
+  bool black(std::size_t x, std::size_t y) const {
+    return at(x, y) == std::array<unsigned char, 3>{};
+  }
+};
+
+inline rgb_image read_rgb_png(const std::filesystem::path &path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  rgb_image result;
+  if (!png_image_begin_read_from_file(&png, path.c_str()))
+    return result;
+  png.format = PNG_FORMAT_RGB;
+  result.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, result.rgb.data(), 0, nullptr)) {
+    result.width = png.width;
+    result.height = png.height;
+  }
+  return result;
+}
+
+inline font_image image_of(const std::vector<unsigned char> &bytes, bool has_ank8 = true) {
+  return {"test image", bytes, has_ank8};
+}
+
+class cgfont_folder : public test_folder {
+protected:
+  const std::vector<unsigned char> crafted = crafted_font_image();
+
+  void SetUp() override {
+    test_folder::SetUp();
+    file("crafted.rom", std::string(crafted.begin(), crafted.end()));
+  }
+  program_result cgfont(const std::vector<std::string> &args) {
+    std::vector<std::string> argv{CGFONT_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, {.dir = dir.string()});
+  }
+  std::vector<unsigned char> bytes_of(const std::string &name) {
+    const std::string text = read_all(dir / name);
+    return {text.begin(), text.end()};
+  }
+};
+
+#endif

@@ -1,0 +1,281 @@
+// cgfont's chart and diff, its command line and its refusals.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "cgfont/chart.h"
+#include "cgfont_support.h"
+#include "font/cell_table.h"
+#include "font/font_rom.h"
+#include "platform/host/character_generator.h"
+
+namespace {
+
+using cgfont_chart = cgfont_folder;
+using cgfont_diff = cgfont_folder;
+using cgfont_command_line = cgfont_folder;
+
+// Every cell of every set, in the chart's pixels: ink exactly where the
+// character generator serves a dot for that code.
+TEST_F(cgfont_chart, holds_each_cells_pattern_at_its_place) {
+  const program_result r = cgfont({"chart", "crafted.rom", "--png", "chart.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const rgb_image png = read_rgb_png(dir / "chart.png");
+  ASSERT_GT(png.width, 0u);
+  const std::vector<cell_set> sets = all_sets();
+  const font_image image = image_of(crafted);
+  std::size_t wrong = 0;
+  for (const cell_set set : sets)
+    for (const std::uint16_t code : codes_of(set)) {
+      const pattern p = pattern_of(image, code);
+      const chart_point at = pattern_place(sets, code);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const bool ink = x < p.width && y < p.height && p.dot(x, y);
+          if (png.black(at.x + x, at.y + y) != ink && wrong++ < 5)
+            ADD_FAILURE() << std::hex << "cell " << code << " dot " << x << "," << y;
+        }
+    }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
+  ASSERT_EQ(cgfont({"chart", "crafted.rom", "--rows", "2d,ank16", "--png", "c.png", "--scale", "3"})
+                .status,
+            0);
+  const rgb_image png = read_rgb_png(dir / "c.png");
+  const std::vector<cell_set> sets{ank16_set, 0x2D00};
+  const chart_point last = pattern_place(sets, 0x2D7E);
+  ASSERT_GT(png.height, 3 * (last.y + 16));
+  const pattern p = pattern_of(image_of(crafted), 0x2D7E);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      EXPECT_EQ(png.black(3 * (last.x + x) + 2, 3 * (last.y + y) + 1), p.dot(x, y));
+  // The same image as a BMP gives the same chart of the sets a BMP holds.
+  file("crafted.bmp", font_bitmap_of(crafted.data()));
+  ASSERT_EQ(cgfont({"chart", "crafted.bmp", "--rows", "2d,ank16", "--png", "b.png", "--scale", "3"})
+                .status,
+            0);
+  EXPECT_EQ(read_all(dir / "b.png"), read_all(dir / "c.png"));
+}
+
+// The built-in image: a cell left empty where the machine holds nothing is
+// grey; the space, a blank glyph of a character, stays white.
+TEST_F(cgfont_chart, marks_empty_cells_apart_from_blank_glyphs) {
+  ASSERT_EQ(cgfont({"chart", "--rows", "ank16,74", "--png", "c.png"}).status, 0);
+  const rgb_image png = read_rgb_png(dir / "c.png");
+  const std::vector<cell_set> sets{ank16_set, 0x7400};
+  const auto colour_at = [&](std::uint16_t code) {
+    const chart_point at = pattern_place(sets, code);
+    return png.at(at.x + 4, at.y + 4);
+  };
+  const std::array<unsigned char, 3> white{0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(colour_at(0x8020), white);
+  EXPECT_NE(colour_at(0x807F), white);
+  EXPECT_EQ(colour_at(0x807F), colour_at(0x7421));
+  EXPECT_FALSE(png.black(pattern_place(sets, 0x807F).x + 4, pattern_place(sets, 0x807F).y + 4));
+}
+
+// Changes that the character generator shows, and two that it does not: the
+// right half of a half-width cell and a row's column 20h are not served.
+TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
+  std::vector<unsigned char> changed = crafted;
+  const std::size_t kanji = font_rom_cell_offset(0x30, 0x33);
+  changed[kanji + 3] = static_cast<unsigned char>(~changed[kanji + 3]);
+  changed[font_rom_ank16_offset + 0x41 * 16 + 15] ^= 0x81;
+  changed[font_rom_ank8_offset + 0xA1 * 8] ^= 0x01;
+  changed[font_rom_cell_offset(0x2A, 0x31) + 16 + 4] ^= 0xFF; // right half: not served
+  changed[font_rom_cell_offset(0x2A, 0x32) + 4] ^= 0x10;
+  changed[font_rom_cell_offset(0x45, 0x20)] ^= 0xFF; // not a code
+  file("changed.rom", std::string(changed.begin(), changed.end()));
+  const program_result r = cgfont({"diff", "crafted.rom", "changed.rom", "--png", "d.png"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  const auto bits = [](unsigned byte) { return std::to_string(std::popcount(byte & 0xFFu)); };
+  const unsigned k = crafted[kanji + 3], a16 = crafted[font_rom_ank16_offset + 0x41 * 16 + 15];
+  const unsigned a8 = crafted[font_rom_ank8_offset + 0xA1 * 8];
+  const unsigned h = crafted[font_rom_cell_offset(0x2A, 0x32) + 4];
+  const auto counts = [&](unsigned a, unsigned flip) {
+    return bits(a & flip) + " " + bits(~a & flip);
+  };
+  const std::string expected =
+      "00A1h A1h \xEF\xBD\xA1 " + counts(a8, 0x01) + "\n" + "8041h 41h A " + counts(a16, 0x81) +
+      "\n" + "2A32h 85B0h \xEF\xBD\xB2 " + counts(h, 0x10) + "\n" + "3033h 88B1h \xE9\xB0\xBA " +
+      counts(k, 0xFF) + "\n" + "4 cells differ\n";
+  EXPECT_EQ(r.out, expected);
+  // A line a cell; 3033h's line shows dots only in A and only in B, each in
+  // its own colour, and none of them is black.
+  const rgb_image png = read_rgb_png(dir / "d.png");
+  EXPECT_EQ(png.height, 4u * 20);
+  std::map<std::array<unsigned char, 3>, int> colours;
+  for (std::size_t y = 3 * 20; y < 4 * 20; ++y)
+    for (std::size_t x = png.width / 2; x < png.width; ++x)
+      ++colours[png.at(x, y)];
+  EXPECT_EQ(colours.size(), 5u); // paper, grid, ink, only in A, only in B
+}
+
+TEST_F(cgfont_diff, finds_nothing_between_an_image_and_itself) {
+  const program_result same = cgfont({"diff", "crafted.rom", "crafted.rom"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "0 cells differ\n");
+  EXPECT_EQ(same.err, "");
+  // A BMP holds no 8x8 set: that set is left out, and said.
+  const std::string bitmap = font_bitmap_of(crafted.data());
+  file("crafted.bmp", bitmap);
+  const program_result bmp = cgfont({"diff", "crafted.rom", "crafted.bmp"});
+  EXPECT_EQ(bmp.status, 0);
+  EXPECT_EQ(bmp.out, "0 cells differ\n");
+  EXPECT_EQ(bmp.err, "cgfont: crafted.bmp: holds no 8x8 set: the 8x8 patterns are not compared\n");
+}
+
+// The same files refused with the same words as cgdots, and cgfont's own.
+TEST_F(cgfont_command_line, refuses_what_cgdots_refuses_in_the_same_words) {
+  file("short.rom", std::string(1000, 'x'));
+  bitmap_header four_bits;
+  four_bits.bits_per_pixel = 4;
+  file("four.bmp", font_bitmap_of(crafted.data(), four_bits));
+  for (const char *name : {"short.rom", "four.bmp", "missing.rom"}) {
+    const program_result cgdots = run_program(
+        {CGDOTS_BINARY},
+        {.input = "A", .env = {std::string("CGDOTS_FONT_IMAGE=") + name}, .dir = dir.string()});
+    const program_result r = cgfont({"chart", name, "--png", "c.png"});
+    EXPECT_EQ(r.status, 2) << name;
+    ASSERT_EQ(cgdots.err.rfind("cgdots: ", 0), 0u) << cgdots.err;
+    EXPECT_EQ(r.err, "cgfont: " + cgdots.err.substr(8)) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "c.png"));
+  }
+}
+
+TEST_F(cgfont_command_line, takes_usage_errors_with_status_2_and_a_usage_line) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"show"},
+      {"chart"},
+      {"chart", "a.rom", "b.rom", "--png", "c.png"},
+      {"chart", "--png", "c.png", "--rows", "7D"},
+      {"chart", "--png", "c.png", "--rows", "30-21"},
+      {"chart", "--png", "c.png", "--scale", "0"},
+      {"chart", "--png"},
+      {"diff", "crafted.rom"},
+      {"diff", "crafted.rom", "crafted.rom", "--rows", "21"},
+      {"convert", "-o", "x.rom"},
+      {"convert", "-o", "x.rom", "--to", "ttf"},
+      {"convert", "-o", "x.rom", "--to", "rom", "--8x8"},
+      {"convert", "crafted.rom", "--fontx2", "a", "b", "-o", "x", "--to", "bdf"},
+  };
+  for (const auto &args : cases) {
+    const program_result r = cgfont(args);
+    std::string shown;
+    for (const std::string &a : args)
+      shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_NE(r.err.find("\nusage: cgfont chart"), std::string::npos) << shown << r.err;
+    EXPECT_EQ(r.out, "") << shown;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.rom"));
+}
+
+// An output that cannot be written: its reason, status 2, nothing left.
+TEST_F(cgfont_command_line, says_why_an_output_cannot_be_written) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"convert", "-o", "no/such/x.bdf", "--to", "bdf"},
+        {"chart", "--rows", "21", "--png", "no/such/x.png"},
+        {"diff", "crafted.rom", "crafted.rom", "--png", "no/such/x.png"}}) {
+    const program_result r = cgfont(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.err.rfind("cgfont: no/such/x.", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST(cgfont_cell_table, names_the_first_line_that_is_not_a_table_line) {
+  cell_characters cells;
+  EXPECT_EQ(read_cell_table("# a comment\n\n3033  U+9C3A \xE9\xB0\xBA\n8041  U+0041\n", cells), 0u);
+  EXPECT_EQ(cells[0x3033], U'\u9C3A');
+  EXPECT_EQ(cells[0x8041], U'A');
+  EXPECT_EQ(cells[0x8042], 0u);
+  for (const char *bad : {"303  U+9C3A", "3033 9C3A", "3033  U+9C3", "3033  U+9C3AX", "3033",
+                          "3033  U+110000", " 3033  U+9C3A"})
+    EXPECT_EQ(read_cell_table(std::string("# table\n") + bad + "\n", cells), 2u) << bad;
+}
+
+// What fonts/cells.txt says, cell by cell, for cells that catch a wrong table.
+TEST(cgfont_cell_table, holds_the_machines_characters) {
+  const std::vector<std::pair<std::uint16_t, char32_t>> cells = {
+      {0x3033, U'鰺'}, {0x724D, U'鯵'}, {0x2D21, U'①'},  {0x2D40, U'㍉'}, {0x7921, U'纊'},
+      {0x2A31, U'ｱ'},  {0x80B1, U'ｱ'},  {0x2B24, U'─'},  {0x2C24, U'─'},  {0x805C, U'¥'},
+      {0x00FC, U'\\'}, {0x2121, U'　'}, {0x4B6A, U'槇'}, {0x2A66, U'ガ'}, {0x0001, U'␁'}};
+  for (const auto &[code, c] : cells)
+    EXPECT_EQ(held_character(code), c) << std::hex << code;
+  for (const std::uint16_t empty : {0x0000, 0x807F, 0x2821, 0x7421, 0x222F, 0x2B21})
+    EXPECT_EQ(held_character(empty), 0u) << std::hex << empty;
+}
+
+} // namespace
+
+namespace {
+
+// The README's examples, as written there, in a folder with a dump and a BMP
+// of those names.
+TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
+  std::istringstream readme(read_all(CGDOTS_README));
+  std::vector<std::string> examples;
+  bool in_section = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0)
+      in_section = line.find("cgfont") != std::string::npos;
+    else if (in_section && line.rfind("    ", 0) == 0)
+      examples.push_back(line.substr(4));
+  }
+  ASSERT_EQ(examples.size(), 5u);
+  for (const char *tool : {"bdftopcf", "fonttosfnt"})
+    if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+      GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
+  file("FONT.ROM", std::string(crafted.begin(), crafted.end()));
+  file("FREECG98.BMP", font_bitmap_of(cgdots_font_image));
+  const std::string path =
+      std::filesystem::path(CGFONT_BINARY).parent_path().string() + ":" + std::getenv("PATH");
+  for (const std::string &example : examples) {
+    const program_result r =
+        run_program({"/bin/sh", "-c", example}, {.env = {"PATH=" + path}, .dir = dir.string()});
+    const bool diff = example.rfind("cgfont diff ", 0) == 0;
+    EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
+  }
+  for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb"})
+    EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
+}
+
+} // namespace
+
+namespace {
+
+// The table and the built-in image agree: every cell that shows a glyph holds
+// a character, and the cells that hold one but are blank are the spaces and
+// the 13 kanji that no free font of the image has.
+TEST(cgfont_cell_table, names_every_cell_the_built_in_image_draws) {
+  const font_image image = builtin_font_image();
+  std::vector<std::uint16_t> blank_but_held;
+  for (const cell_set set : all_sets())
+    for (const std::uint16_t code : codes_of(set)) {
+      const bool blank = pattern_of(image, code).blank();
+      EXPECT_TRUE(blank || held_character(code)) << std::hex << code;
+      if (blank && held_character(code))
+        blank_but_held.push_back(code);
+    }
+  std::size_t spaces = 0, kanji = 0;
+  for (const std::uint16_t code : blank_but_held) {
+    const char32_t c = held_character(code);
+    spaces += c == U' ' || c == U'\u3000';
+    kanji += code >> 8 >= 0x79 && c >= 0x4E00;
+  }
+  EXPECT_EQ(spaces, 3u); // 0020h, 8020h and 2121h
+  EXPECT_EQ(kanji, 13u);
+  EXPECT_EQ(blank_but_held.size(), spaces + kanji);
+}
+
+} // namespace
