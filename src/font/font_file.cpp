@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/read_some.h"
 #include "font/font_bitmap.h"
 #include "font/font_rom.h"
 #include "font/little_endian.h"
@@ -100,31 +100,34 @@ font_file_result from_bitmap(const unsigned char *pixels, unsigned char *image) 
 struct input {
   int handle;
   std::size_t offset = 0;
+  bool regular = false; // a regular file, whose size is known and which can seek
 };
 
 // Reads up to size bytes, fewer only at the end of the input; 0 or a
-// negative error number. A descriptor that would block is waited for.
+// negative error number.
 long read_fully(input &in, unsigned char *bytes, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t count = ::read(in.handle, bytes + done, size - done);
-    if (count > 0) {
-      done += static_cast<std::size_t>(count);
-    } else if (count == 0) {
+    const long count = read_some(in.handle, bytes + done, size - done);
+    if (count < 0)
+      return count;
+    if (count == 0)
       break;
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd ready{in.handle, POLLIN, 0};
-      ::poll(&ready, 1, -1);
-    } else if (errno != EINTR) {
-      return -errno;
-    }
+    done += static_cast<std::size_t>(count);
   }
   in.offset += done;
   return static_cast<long>(done);
 }
 
-// Passes over the bytes up to offset without keeping them.
+// Passes over the bytes up to offset without keeping them: a regular file,
+// whose size was checked, by seeking; any other by reading.
 int skip_to(input &in, std::size_t offset, unsigned char *scratch, std::size_t scratch_size) {
+  if (in.regular) {
+    if (::lseek(in.handle, static_cast<off_t>(offset), SEEK_SET) < 0)
+      return -errno;
+    in.offset = offset;
+    return 0;
+  }
   while (in.offset < offset) {
     const std::size_t step = std::min(offset - in.offset, scratch_size);
     const long count = read_fully(in, scratch, step);
@@ -145,7 +148,7 @@ font_file_result read_bitmap(input &in, std::size_t held, std::size_t file_size)
   if (!font_file_read(layout.refusal))
     return layout.refusal;
   const std::size_t end = layout.pixels_at + font_bitmap_pixels_size;
-  if (file_size && file_size < end)
+  if (in.regular && file_size < end)
     return pixels_past_the_end();
   std::size_t have = 0;
   if (layout.pixels_at < held) {
@@ -172,8 +175,8 @@ font_file_result read_open_file(input &in, unsigned char *image) {
   struct stat status;
   if (::fstat(in.handle, &status) != 0)
     return {-errno};
-  const std::size_t file_size =
-      S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+  in.regular = S_ISREG(status.st_mode);
+  const std::size_t file_size = in.regular ? static_cast<std::size_t>(status.st_size) : 0;
   // A dump is exactly font_rom_size bytes: one more tells that it is not.
   const long count = read_fully(in, scratch, font_rom_size + 1);
   if (count < 0)
