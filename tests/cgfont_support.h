@@ -3,8 +3,6 @@
 #ifndef CGDOTS_TESTS_CGFONT_SUPPORT_H
 #define CGDOTS_TESTS_CGFONT_SUPPORT_H
 
-#include <png.h>
-
 #include <array>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "cgfont/cgfont.h"
 #include "crafted_font.h"
 #include "run_program.h"
+#include "support/png_pixels.h"
 #include "test_folder.h"
 
 struct rgb_image {
@@ -27,18 +26,8 @@ struct rgb_image {
 };
 
 inline rgb_image read_rgb_png(const std::filesystem::path &path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  rgb_image result;
-  if (!png_image_begin_read_from_file(&png, path.c_str()))
-    return result;
-  png.format = PNG_FORMAT_RGB;
-  result.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, result.rgb.data(), 0, nullptr)) {
-    result.width = png.width;
-    result.height = png.height;
-  }
-  return result;
+  png_pixels pixels = read_png_pixels(path, PNG_FORMAT_RGB);
+  return {pixels.width, pixels.height, std::move(pixels.bytes)};
 }
 
 inline font_image image_of(const std::vector<unsigned char> &bytes, bool has_ank8 = true) {

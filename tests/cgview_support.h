@@ -2,7 +2,6 @@
 #ifndef CGDOTS_TESTS_CGVIEW_SUPPORT_H
 #define CGDOTS_TESTS_CGVIEW_SUPPORT_H
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/png_pixels.h"
 #include "test_folder.h"
 
 struct image {
@@ -19,18 +19,8 @@ struct image {
 };
 
 inline image read_png(const std::filesystem::path &path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  image result;
-  if (!png_image_begin_read_from_file(&png, path.c_str()))
-    return result;
-  png.format = PNG_FORMAT_GRAY;
-  result.gray.resize(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, result.gray.data(), 0, nullptr)) {
-    result.width = png.width;
-    result.height = png.height;
-  }
-  return result;
+  png_pixels pixels = read_png_pixels(path, PNG_FORMAT_GRAY);
+  return {pixels.width, pixels.height, std::move(pixels.bytes)};
 }
 
 // A glyph of `rows` rows of `width` digits, all `digit`, and its empty line.
