@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "files/output_file.h"
-#include "files/png_image.h"
+#include "view/dot_picture.h"
 #include "view/glyph_lines.h"
 #include "view/terminal.h"
 

@@ -1,0 +1,34 @@
+// cgview's picture: one bit a dot, kept as the lines arrive, then encoded
+// as a PNG image once its size is known.
+#ifndef CGDOTS_VIEW_DOT_PICTURE_H
+#define CGDOTS_VIEW_DOT_PICTURE_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/png_image.h"
+#include "view/glyph_lines.h"
+
+struct dot_picture {
+  std::size_t scale = 1;      // pixels a side for each dot
+  std::size_t line_width = 0; // --width, for the advice when it does not fit
+  std::size_t stride = 0;     // bytes a dot row, the same for every line
+  // Dot rows top to bottom, the leftmost dot in bit 7, in blocks that are
+  // never moved once made.
+  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  std::size_t rows_a_block = 0;
+  std::size_t width = 0; // dots across: the widest line
+  std::size_t rows = 0;  // dot rows
+};
+
+// Adds a line of glyphs below the others, two dot rows a digit row. Returns
+// why the picture cannot be a PNG image, or an empty string.
+std::string add_line(dot_picture &picture, const glyph_line &line);
+
+// Encodes the picture as a PNG image onto fd; returns the reason it failed,
+// naming the image as `name`, or an empty string.
+std::string write_png(const dot_picture &picture, int fd, const std::string &name);
+
+#endif
