@@ -4,8 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
+#include "files/read_some.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
 #include "font/little_endian.h"
@@ -88,17 +91,19 @@ font_file_result fontx2_into_image(std::span<const unsigned char> file, fontx2_s
 }
 
 font_file_result read_fontx2_file(const char *name, fontx2_set set, unsigned char *image) {
-  std::FILE *in = std::fopen(name, "rb");
-  if (!in)
+  int fd;
+  do
+    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0)
     return {-errno};
   std::vector<unsigned char> bytes;
   unsigned char buffer[1 << 16];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+  long count;
+  while ((count = read_some(fd, buffer, sizeof buffer)) > 0)
     bytes.insert(bytes.end(), buffer, buffer + count);
-  const int error = std::ferror(in) ? errno : 0;
-  std::fclose(in);
-  if (error)
-    return {-error};
+  ::close(fd);
+  if (count < 0)
+    return {static_cast<int>(count)};
   return fontx2_into_image(bytes, set, image);
 }
