@@ -135,8 +135,10 @@ std::string read_late(int fd) {
     if (moved == 0 || errno != EAGAIN)
       break;
     pollfd input{fd, POLLIN, 0};
-    if (::poll(&input, 1, 0) == 1 && (input.revents & POLLIN)) {
-      // Bytes wait in cgdots's pipe, and ours is full: take its oldest.
+    if (::poll(&input, 1, 0) == 1 && (input.revents & (POLLIN | POLLHUP))) {
+      // Ours is full, and bytes wait in cgdots's pipe or cgdots has ended
+      // (a full pipe to splice into is refused even at the end): take its
+      // oldest.
       std::this_thread::sleep_for(200us);
       read_held();
     } else {
