@@ -102,7 +102,7 @@ TEST_F(cgdots, prints_the_same_bytes_without_avx2) {
 #endif
 }
 
-// As cat refuses it: read on, the output would be read back without end.
+// Read on, its own output would be read back as input without end.
 TEST_F(cgdots, refuses_an_input_that_is_its_own_output_and_prints_the_others) {
   file("a", "A");
   file("b", "B");

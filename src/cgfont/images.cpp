@@ -20,8 +20,6 @@ extern "C" const char cgfont_cell_table[];
 
 namespace {
 
-const unsigned char *builtin_bytes() { return cgdots_font_image; }
-
 const cell_characters &table() {
   static const cell_characters cells = [] {
     cell_characters read;
@@ -43,25 +41,25 @@ void report(const std::string &message) {
 }
 
 font_image builtin_font_image() {
-  return {"the built-in image", {builtin_bytes(), builtin_bytes() + font_rom_size}, true};
+  return {"the built-in image", {cgdots_font_image, cgdots_font_image + font_rom_size}, true};
 }
 
 bool load_font_image(const char *name, font_image &image) {
-  image = {name, std::vector<unsigned char>(builtin_bytes(), builtin_bytes() + font_rom_size),
-           true};
+  image = {name, std::vector<unsigned char>(font_rom_size), true};
   const font_file_result result = read_font_file(name, image.bytes.data());
   if (!font_file_read(result)) {
     report_font_file(program_name, name, result);
     return false;
   }
   image.has_ank8 = result.has_ank8;
+  if (!image.has_ank8)
+    take_builtin_ank8(image.bytes.data());
   return true;
 }
 
 bool load_fontx2_image(const char *half, const char *full, font_image &image) {
   image = {std::string(half) + " and " + full, std::vector<unsigned char>(font_rom_size, 0), false};
-  std::memcpy(image.bytes.data() + font_rom_ank8_offset, builtin_bytes() + font_rom_ank8_offset,
-              font_rom_ank16_offset - font_rom_ank8_offset);
+  take_builtin_ank8(image.bytes.data());
   for (const auto &[name, set] :
        {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
     const font_file_result result = read_fontx2_file(name, set, image.bytes.data());
@@ -125,7 +123,7 @@ unsigned shift_jis_of(std::uint16_t code) {
 bool write_through(const char *name,
                    const std::function<std::string(int fd, const std::string &shown)> &write) {
   output_file out;
-  if (std::string error = open_output(name, out); !error.empty()) {
+  if (std::string error = open_output(program_name, name, out); !error.empty()) {
     report(error);
     return false;
   }

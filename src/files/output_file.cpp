@@ -61,12 +61,12 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
-std::string open_temporary(output_file &out, const struct stat *existing) {
+std::string open_temporary(const char *program, output_file &out, const struct stat *existing) {
   const std::size_t slash = out.path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   // A short name of our own: one made from FILE's could pass the longest
   // name the directory takes.
-  std::string name = out.path.substr(0, base) + ".cgview-XXXXXX";
+  std::string name = out.path.substr(0, base) + "." + program + "-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
   out.fd = ::mkstemp(pattern.data());
@@ -119,7 +119,7 @@ std::string replaced_path(const char *name, const struct stat &status) {
 
 } // namespace
 
-std::string open_output(const char *name, output_file &out) {
+std::string open_output(const char *program, const char *name, output_file &out) {
   if (std::strcmp(name, "-") == 0) {
     out.name = "standard output";
     out.fd = STDOUT_FILENO;
@@ -130,7 +130,7 @@ std::string open_output(const char *name, output_file &out) {
   if (::lstat(name, &status) != 0) {
     if (errno != ENOENT)
       return failed(out, errno);
-    return open_temporary(out, nullptr);
+    return open_temporary(program, out, nullptr);
   }
   if (const std::string path = replaced_path(name, status); !path.empty()) {
     out.path = path;
@@ -142,7 +142,7 @@ std::string open_output(const char *name, output_file &out) {
     if (sticky_refuses(path, status))
       return out.name + ": cannot replace it: its directory is sticky and the file belongs to "
                         "another user; remove it or choose another name";
-    return open_temporary(out, &status);
+    return open_temporary(program, out, &status);
   }
   // A FIFO's open waits for a reader, and a signal may interrupt it.
   do

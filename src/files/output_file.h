@@ -1,6 +1,6 @@
-// Where the PNG image goes, written as a careful tool writes a file.
-#ifndef CGDOTS_VIEW_OUTPUT_FILE_H
-#define CGDOTS_VIEW_OUTPUT_FILE_H
+// An output file, written as a careful tool writes a file.
+#ifndef CGDOTS_FILES_OUTPUT_FILE_H
+#define CGDOTS_FILES_OUTPUT_FILE_H
 
 #include <string>
 
@@ -11,14 +11,14 @@ struct output_file {
   int fd = -1;
 };
 
-// Opens where the image goes. "-" is standard output. A regular file, a
-// symlink to one, or a new name gets a temporary file of a unique name beside
-// the file, which finish_output puts in its place; a name that exists and is
+// Opens where program's output goes. "-" is standard output. A regular file,
+// a symlink to one, or a new name gets a temporary file beside the file,
+// named .PROGRAM-XXXXXX, which finish_output puts in its place; a name that exists and is
 // not a regular file (a FIFO, a device, a symlink to one or to nothing) is
 // opened and written through. A file that cannot be written, or that a sticky
 // directory keeps from being replaced, is refused.
 // Returns the reason it failed, or an empty string.
-std::string open_output(const char *name, output_file &out);
+std::string open_output(const char *program, const char *name, output_file &out);
 
 // Closes the output and puts a temporary file in place of the name; on
 // failure, removes it. Returns the reason it failed, or an empty string.

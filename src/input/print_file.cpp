@@ -13,7 +13,7 @@ bool print_file(const char *name) {
     report_error(shown_name, handle);
     return false;
   }
-  // As cat refuses it: the output would be read back and grow without end.
+  // Its own output would be read back as input, and grow without end.
   if (input_is_output(handle)) {
     report_problem(shown_name, "input file is output file");
     if (name)

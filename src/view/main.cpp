@@ -165,7 +165,7 @@ int write_png_file(const options &o) {
   if (!stop.empty())
     fail(stop);
   output_file out;
-  if (std::string error = open_output(o.png, out); !error.empty())
+  if (std::string error = open_output("cgview", o.png, out); !error.empty())
     fail(error);
   if (std::string error = write_png(picture, out.fd, out.name); !error.empty()) {
     abandon_output(out);

@@ -40,6 +40,11 @@ void put_wide_cell(std::uint8_t *bits, const unsigned char *cell) {
 
 } // namespace
 
+void take_builtin_ank8(unsigned char *image) {
+  std::memcpy(image + font_rom_ank8_offset, cgdots_font_image + font_rom_ank8_offset,
+              font_rom_ank16_offset - font_rom_ank8_offset);
+}
+
 void serve_font_image(const unsigned char *image) { served_image = image; }
 
 void read_character_pattern(std::uint16_t code, std::uint8_t *record) {

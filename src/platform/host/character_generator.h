@@ -10,6 +10,10 @@
 // The built-in image, laid out as a PC-98 font-ROM dump (font_rom.h).
 extern "C" const unsigned char cgdots_font_image[];
 
+// Puts the built-in image's 8x8 one-byte set into image, a dump's layout,
+// for a font file that holds none (a bitmap, FONTX2 files).
+void take_builtin_ank8(unsigned char *image);
+
 // Serves the patterns from image, font_rom_size bytes in the same layout,
 // from now on; image must last as long as the program reads patterns.
 void serve_font_image(const unsigned char *image);

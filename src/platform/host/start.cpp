@@ -4,7 +4,6 @@
 // before any input is read (a copy cannot change under the program, as a
 // mapped file could), and a bad one ends the program before any output.
 #include <cstdlib>
-#include <cstring>
 
 #include "font/font_file.h"
 #include "font/font_rom.h"
@@ -20,10 +19,8 @@ void serve_font_file(const char *name) {
     report_font_file("cgdots", name, result);
     std::exit(1);
   }
-  // A bitmap holds no 8x8 set: the built-in one serves.
   if (!result.has_ank8)
-    std::memcpy(loaded_image + font_rom_ank8_offset, cgdots_font_image + font_rom_ank8_offset,
-                font_rom_ank16_offset - font_rom_ank8_offset);
+    take_builtin_ank8(loaded_image);
   serve_font_image(loaded_image);
 }
 
