@@ -46,11 +46,13 @@ TEST(print_file, refuses_the_file_its_output_goes_into_and_closes_it) {
   EXPECT_EQ(fake::closed, std::vector<std::string>{"f"});
 }
 
+// What is printed is what the whole input would print up to the failure: a
+// lead byte whose second byte the failure cut off prints nothing.
 TEST(print_file, prints_what_came_before_a_failed_read_then_reports_it) {
   fake::reset();
   fake::inputs["a"] = {"AB\nC\x82", 2, -EIO};
   EXPECT_FALSE(print_file("a"));
-  EXPECT_EQ(fake::printed_codes(), (codes{0x41, 0x42, 0x0A, 0x43, 0}));
+  EXPECT_EQ(fake::printed_codes(), (codes{0x41, 0x42, 0x0A, 0x43}));
   EXPECT_EQ(fake::messages, std::vector<std::string>{"a: Input/output error"});
   EXPECT_EQ(fake::closed, std::vector<std::string>{"a"});
 }

@@ -35,7 +35,10 @@ bool print_file(const char *name) {
       break;
     print_text(chunk.bytes, chunk.length, pending_lead);
   }
-  end_of_input(pending_lead);
+  // A lead byte that a failed read cut from its second byte is no character
+  // of the input: only the input's end makes one of it.
+  if (!stream.error)
+    end_of_input(pending_lead);
   if (name)
     close_input(handle);
   if (stream.error) {
