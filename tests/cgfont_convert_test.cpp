@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "cgfont_support.h"
+#include "support/cgfont_support.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
 #include "platform/host/character_generator.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "cgfont/chart.h"
-#include "cgfont_support.h"
+#include "support/cgfont_support.h"
 #include "font/cell_table.h"
 #include "font/font_rom.h"
 #include "platform/host/character_generator.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "crafted_font.h"
+#include "support/crafted_font.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
 #include "platform/bios.h"
 #include "platform/host/character_generator.h"
 #include "support/bytes.h"
-#include "test_names.h"
+#include "support/test_names.h"
 
 namespace {
 

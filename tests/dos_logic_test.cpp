@@ -15,7 +15,7 @@
 #include "platform/dos/error_texts.h"
 #include "platform/dos/text_output.h"
 #include "platform/output.h"
-#include "test_names.h"
+#include "support/test_names.h"
 
 namespace {
 

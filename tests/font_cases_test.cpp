@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "builtin_glyphs.h"
+#include "support/builtin_glyphs.h"
 #include "font/character_set.h"
 #include "platform/host/character_generator.h"
-#include "reference.h"
-#include "run_program.h"
+#include "support/reference.h"
+#include "support/run_program.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "font/character_set.h"
 #include "font/font_rom.h"
-#include "model.h"
+#include "support/model.h"
 #include "platform/host/character_generator.h"
 
 namespace {

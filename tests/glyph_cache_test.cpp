@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
-#include "model.h"
+#include "support/model.h"
 #include "platform/host/character_generator.h"
 #include "platform/host/glyph_cache.h"
-#include "reference.h"
+#include "support/reference.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "view/dot_picture.h"
+#include "cgview/dot_picture.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "view/terminal.h"
+#include "cgview/terminal.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

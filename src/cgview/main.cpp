@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "files/output_file.h"
-#include "view/dot_picture.h"
-#include "view/glyph_lines.h"
-#include "view/terminal.h"
+#include "cgview/dot_picture.h"
+#include "cgview/glyph_lines.h"
+#include "cgview/terminal.h"
 
 namespace {
 

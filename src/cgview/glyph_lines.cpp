@@ -1,4 +1,4 @@
-#include "view/glyph_lines.h"
+#include "cgview/glyph_lines.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/png_image.h"
-#include "view/glyph_lines.h"
+#include "cgview/glyph_lines.h"
 
 struct dot_picture {
   std::size_t scale = 1;      // pixels a side for each dot

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "view/glyph_lines.h"
+#include "cgview/glyph_lines.h"
 
 // COLUMNS when it is a number from 1 to 65535, else the width of the terminal on
 // standard output, else 80.

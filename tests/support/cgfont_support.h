@@ -10,7 +10,7 @@
 #include "cgfont/cgfont.h"
 #include "crafted_font.h"
 #include "run_program.h"
-#include "support/png_pixels.h"
+#include "png_pixels.h"
 #include "test_folder.h"
 
 struct rgb_image {
