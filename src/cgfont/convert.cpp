@@ -4,6 +4,7 @@
 #include <span>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/output.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
 
@@ -75,7 +76,7 @@ std::vector<bdf_glyph> sixteen_dot_glyphs(const font_image &image, bool wide_amb
     for (const std::uint16_t code : codes_of(set)) {
       const char32_t c = held_character(code);
       const pattern p = pattern_of(image, code);
-      if (c && (!p.blank() || is_space(c)))
+      if (c && (!is_blank(p) || is_space(c)))
         held[c].push_back(glyph_of(c, p));
     }
   }
@@ -97,7 +98,7 @@ std::vector<bdf_glyph> eight_dot_glyphs(const font_image &image) {
   for (const std::uint16_t code : codes_of(ank8_set)) {
     const char32_t c = held_character(code);
     const pattern p = pattern_of(image, code);
-    if (c && (!p.blank() || is_space(c)))
+    if (c && (!is_blank(p) || is_space(c)))
       held.emplace(c, glyph_of(c, p));
   }
   std::vector<bdf_glyph> glyphs;
