@@ -43,6 +43,12 @@ mode_t mode_of(const fs::path &path) {
   return status.st_mode;
 }
 
+uid_t owner_of(const fs::path &path) {
+  struct stat status {};
+  lstat(path.c_str(), &status);
+  return status.st_uid;
+}
+
 // As root, a directory's mode stops nothing: run as nobody instead.
 std::string as_a_user(const std::string &command) {
   return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command : command;
@@ -189,21 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(read_all(dir / "out.png"), "old\n");
                       EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Permission denied\n");
                     }},
+        // A file that cannot be replaced keeping its owner is written into,
+        // as `cat > FILE` writes it.
         target_case{"someone_elses_file_in_a_sticky_folder",
                     "mkdir sticky && chmod 1777 sticky && echo old > sticky/out.png && "
                     "chmod 666 sticky/out.png",
                     as_a_user(cgview_png + "sticky/out.png in 2> err"),
-                    1,
+                    0,
                     {"in", "sticky", "err"},
                     [](const fs::path &dir) {
-                      EXPECT_EQ(read_all(dir / "sticky/out.png"), "old\n");
+                      EXPECT_TRUE(is_the_picture(dir / "sticky/out.png"));
+                      EXPECT_EQ(owner_of(dir / "sticky/out.png"), geteuid());
+                      EXPECT_EQ(mode_of(dir / "sticky/out.png"), S_IFREG | 0666);
                       EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sticky"),
                                               fs::directory_iterator()),
                                 1);
-                      EXPECT_EQ(read_all(dir / "err"),
-                                "cgview: sticky/out.png: cannot replace it: its directory is "
-                                "sticky and the file belongs to another user; remove it or "
-                                "choose another name\n");
+                      EXPECT_EQ(read_all(dir / "err"), "");
                     }},
         target_case{"its_own_input_through_a_symlink",
                     "ln -s in link.png",

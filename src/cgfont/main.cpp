@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/output.h"
 #include "font/font_rom.h"
 
 namespace {
@@ -132,6 +133,7 @@ int chart(arguments &args) {
   if (!o.png)
     usage_error("chart needs --png FILE");
   o.image = images.empty() ? nullptr : images[0];
+  check_target("--png", o.png, true, {o.image}, "picture");
   return run_chart(o);
 }
 
@@ -150,6 +152,8 @@ int diff(arguments &args) {
     usage_error("diff takes two images");
   o.image_a = images[0];
   o.image_b = images[1];
+  if (o.png)
+    check_target("--png", o.png, true, {o.image_a, o.image_b}, "picture");
   return run_diff(o);
 }
 
@@ -193,6 +197,8 @@ int convert(arguments &args) {
   if (o.ank8 && o.wide_ambiguous)
     usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
+  check_target("-o", o.output, o.to != target_format::bdf,
+               {o.image, o.fontx2_half, o.fontx2_full}, "font");
   return run_convert(o);
 }
 

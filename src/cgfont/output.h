@@ -5,6 +5,14 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
+
+// Ends cgfont with a message and status 2 where the output that option
+// names may not be written, before any work: binary output onto a terminal,
+// or a file that is one of the inputs (null ones are passed over). `what`
+// names the output in the message: "picture" or "font".
+void check_target(const char *option, const char *name, bool binary,
+                  const std::vector<const char *> &inputs, const char *what);
 
 // Opens the named file (- for standard output), has write write it to fd
 // (naming it `shown` in the reason it returns, or returning an empty
