@@ -1,4 +1,4 @@
-// cgview's picture: one bit a dot, kept as the lines arrive, then encoded
+// cgview's picture: one bit per dot, kept as the lines arrive, then encoded
 // as a PNG image once its size is known.
 #ifndef CGDOTS_VIEW_DOT_PICTURE_H
 #define CGDOTS_VIEW_DOT_PICTURE_H
@@ -8,17 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "files/png_image.h"
 #include "cgview/glyph_lines.h"
+#include "files/png_image.h"
 
 struct dot_picture {
   std::size_t scale = 1;      // pixels a side for each dot
   std::size_t line_width = 0; // --width, for the advice when it does not fit
-  std::size_t stride = 0;     // bytes a dot row, the same for every line
-  // Dot rows top to bottom, the leftmost dot in bit 7, in blocks that are
-  // never moved once made.
+  // The lines top to bottom, each its count of glyphs (two bytes) and then
+  // each glyph: a byte of its width in bytes and its dot rows, and its own
+  // dot rows, the leftmost dot in bit 7. A glyph keeps its own height, not
+  // its line's, so that a picture takes about a quarter of its input
+  // whatever the glyphs' heights. The blocks are never moved once made,
+  // and a line never runs from one to the next.
   std::vector<std::unique_ptr<unsigned char[]>> blocks;
-  std::size_t rows_a_block = 0;
+  std::size_t block_used = 0; // bytes of the last block taken
+  std::size_t lines = 0;
   std::size_t width = 0; // dots across: the widest line
   std::size_t rows = 0;  // dot rows
 };
