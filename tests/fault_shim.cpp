@@ -36,6 +36,8 @@
 //                                 vmsplice() that handed pages over
 //   CGDOTS_WRITTEN_LOG            FILE: a line with the count of each
 //                                 write() to standard output
+//   CGDOTS_READ_AT_MOST           N: every read() takes at most N bytes, as
+//                                 a pipe that the writer fills slowly gives
 //   CGDOTS_FAIL_NAME, CGDOTS_FAIL_AFTER
 //                                 once CGDOTS_FAIL_AFTER bytes of the file
 //                                 named CGDOTS_FAIL_NAME have been read,
@@ -255,6 +257,10 @@ extern "C" ssize_t read(int fd, void *bytes, size_t size) {
   case outcome::shorten: size /= 2; break;
   default: break;
   }
+  static const long at_most =
+      std::getenv("CGDOTS_READ_AT_MOST") ? std::atol(std::getenv("CGDOTS_READ_AT_MOST")) : 0;
+  if (at_most > 0)
+    size = std::min(size, static_cast<size_t>(at_most));
   if (fd != failing_fd || fd < 0)
     return real_read(fd, bytes, size);
   const long allowed = std::atol(std::getenv("CGDOTS_FAIL_AFTER")) - delivered;

@@ -217,6 +217,8 @@ class sweep:
         status, out, err, hung = run(m, folder, {})
         if status != 0 or err or hung:
             sys.exit(f"fault_sweep: {m.name}: the run without a fault fails: {err.strip()}")
+        if m.intact and (wrong := m.intact(folder)):
+            sys.exit(f"fault_sweep: {m.name}: the run without a fault: {wrong}")
         parts = [subprocess.run([m.program, name], cwd=folder, capture_output=True,
                                 check=True).stdout for name in m.parts]
         return out, parts or [out], target_state(m, folder)
@@ -428,11 +430,13 @@ def fifo_behind_a_link(folder):
     os.symlink("pictures/out.fifo", os.path.join(folder, "link.png"))
 
 
-def link_kept(name, target):
+def link_kept(name, target, fifo=False):
     def intact(folder):
         path = os.path.join(folder, name)
         if not os.path.islink(path) or os.readlink(path) != target:
             return f"{name} is no longer a link to {target}"
+        if fifo and not stat.S_ISFIFO(os.lstat(os.path.join(folder, target)).st_mode):
+            return f"{target} is no longer a FIFO"
         return None
     return intact
 
@@ -472,7 +476,7 @@ def cgview_modes(cgview, sample_text, programs):
               in_place=True, intact=still_linked, uses={"open", "close"}), glyph_input),
         (mode("cgview-png-fifo-behind-a-symlink", cgview, ["--png", "link.png", "glyphs.txt"],
               stdout_null=True, fifo="pictures/out.fifo", setup=fifo_behind_a_link,
-              intact=link_kept("link.png", "pictures/out.fifo"), uses={"open", "close"}),
+              intact=link_kept("link.png", "pictures/out.fifo", fifo=True), uses={"open", "close"}),
          glyph_input),
         (mode("cgview-png-dev-stdout", cgview, ["--png", "/dev/stdout", "glyphs.txt"],
               uses={"close"}), glyph_input),
