@@ -136,7 +136,13 @@ int make_temporary(const char *program, output_file &out) {
 // replace; returns false where the owner or group cannot be given.
 bool take_over(const output_file &out, const struct stat &existing, int &error) {
   error = 0;
-  if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+  // A new file takes the group of a set-group-ID folder, else the user's.
+  struct stat made {};
+  if (::fstat(out.fd, &made) != 0) {
+    error = errno;
+    return true;
+  }
+  if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
       ::fchown(out.fd, existing.st_uid, existing.st_gid) != 0)
     return false;
   // After fchown, which clears the set-user-ID and set-group-ID bits.
