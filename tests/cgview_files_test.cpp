@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/cgview_support.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -521,6 +522,26 @@ TEST_F(cgview_shared, follows_a_link_in_a_shared_sticky_folder_only_as_the_kerne
           << c.what;
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+class messages : public cgview_folder {};
+
+// A name cannot forge a second line of a message, nor send the terminal
+// its commands: its control bytes are shown as escapes.
+TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
+  const std::string name = "a\nb\x1b[2J\t\x7f";
+  const std::string shown = "a\\nb\\x1B[2J\\t\\x7F";
+  const program_result cgdots = run_program({CGDOTS_BINARY, name}, {.dir = dir.string()});
+  EXPECT_EQ(cgdots.err, "cgdots: " + shown + ": No such file or directory\n");
+  const program_result cgview = run_program({CGVIEW_BINARY, name}, {.dir = dir.string()});
+  EXPECT_EQ(cgview.err, "cgview: " + shown + ": No such file or directory\n");
+  // Shift_JIS bytes are a name's own, shown as they are.
+  const program_result kanji = run_program({CGVIEW_BINARY, "\x93\xfa"}, {.dir = dir.string()});
+  EXPECT_EQ(kanji.err, "cgview: \x93\xfa: No such file or directory\n");
 }
 
 } // namespace
