@@ -16,6 +16,7 @@
 #include "cgfont/diff.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
+#include "font/hex.h"
 #include "support/cgfont_support.h"
 
 namespace {
@@ -42,12 +43,6 @@ std::string text_at(const rgb_image &png, point at, std::size_t length, std::siz
         found = static_cast<char>(ch);
     text += found;
   }
-  return text;
-}
-
-std::string hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
   return text;
 }
 
@@ -80,15 +75,15 @@ TEST_F(cgfont_chart_labels, name_each_set_its_columns_and_its_lines) {
     for (const cell_set set : sets) {
       SCOPED_TRACE(hex(set, 4));
       const table_labels labels = labels_of(sets, set);
-      if (!is_one_byte_set(set)) {
+      if (!is_one_byte_code(set)) {
         const std::string row =
             "JIS row " + hex(set >> 8, 2) + "h (ku " + std::to_string((set >> 8) - 0x20) + ")  ";
         EXPECT_EQ(text_at(png, labels.title, row.size(), scale), row);
       }
       for (unsigned column = 0; column < 16; ++column)
         EXPECT_EQ(text_at(png, labels.column_digits[column], 1, scale), hex(column, 1));
-      const unsigned first = is_one_byte_set(set) ? 0x00 : 0x20;
-      ASSERT_EQ(labels.line_codes.size(), is_one_byte_set(set) ? 16u : 6u);
+      const unsigned first = is_one_byte_code(set) ? 0x00 : 0x20;
+      ASSERT_EQ(labels.line_codes.size(), is_one_byte_code(set) ? 16u : 6u);
       for (std::size_t line = 0; line < labels.line_codes.size(); ++line)
         EXPECT_EQ(text_at(png, labels.line_codes[line], 5, scale),
                   hex(set | (first + 16 * static_cast<unsigned>(line)), 4) + " ");

@@ -12,6 +12,7 @@
 #include "font/cell_table.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
+#include "font/hex.h"
 
 namespace {
 
@@ -65,18 +66,14 @@ std::size_t unserved_bytes_that_differ(const font_image &a, const font_image &b)
 
 std::string code_text(std::uint16_t code) {
   char text[32];
-  if (code >> 8 == 0x00 || code >> 8 == 0x80)
+  if (is_one_byte_code(code))
     std::snprintf(text, sizeof text, "%04Xh %02Xh", code, shift_jis_of(code));
   else
     std::snprintf(text, sizeof text, "%04Xh %04Xh", code, shift_jis_of(code));
   return text;
 }
 
-std::string unicode_name(char32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-  return text;
-}
+std::string unicode_name(char32_t c) { return "U+" + hex(c, 4); }
 
 // The character a cell holds, as the listing shows it: a space by its
 // name, so that each line keeps its five fields.
