@@ -31,11 +31,21 @@ bool load_fontx2_image(const char *half, const char *full, font_image &image) {
   take_builtin_ank8(image.bytes.data());
   for (const auto &[name, set] :
        {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
-    const font_file_result result = read_fontx2_file(name, set, image.bytes.data());
-    if (!font_file_read(result)) {
+    fontx2_tally tally;
+    const font_file_result result = read_fontx2_file(name, set, image.bytes.data(), tally);
+    std::string more = fontx2_passed_over(tally);
+    if (!more.empty())
+      more.insert(0, "; ");
+    if (result.error) {
       report_font_file(program_name, name, result);
       return false;
     }
+    if (!font_file_read(result)) {
+      std::fprintf(stderr, "%s: %s: %s%s\n", program_name, name, result.why, more.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "%s: %s: %zu %s placed%s\n", program_name, name, tally.placed,
+                 set == fontx2_set::one_byte ? "one-byte patterns" : "cells", more.c_str());
   }
   return true;
 }

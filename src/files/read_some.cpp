@@ -18,3 +18,16 @@ long read_some(int fd, void *bytes, std::size_t size) {
     }
   }
 }
+
+long read_fully(int fd, void *bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const long count = read_some(fd, static_cast<unsigned char *>(bytes) + done, size - done);
+    if (count < 0)
+      return count;
+    if (count == 0)
+      break;
+    done += static_cast<std::size_t>(count);
+  }
+  return static_cast<long>(done);
+}

@@ -10,4 +10,8 @@
 // that failed.
 long read_some(int fd, void *bytes, std::size_t size);
 
+// Reads size bytes from fd, fewer only where the input ends first. Returns
+// the count or the negative errno of the read that failed.
+long read_fully(int fd, void *bytes, std::size_t size);
+
 #endif

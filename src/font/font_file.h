@@ -6,7 +6,6 @@
 #define CGDOTS_FONT_FONT_FILE_H
 
 #include <cstddef>
-#include <span>
 
 // What reading a font file came to.
 struct font_file_result {
@@ -23,14 +22,12 @@ inline bool font_file_read(const font_file_result &result) {
 // files.
 [[gnu::format(printf, 1, 2)]] font_file_result font_file_refusal(const char *format, ...);
 
-// Fills image (font_rom_size bytes, laid out as a dump) from the bytes of a
-// whole font file: all of it from a dump; from a bitmap all but the 8x8 set,
-// which is left as it was. Where the bytes are not a font image, image is
-// left untouched and the result says why.
-font_file_result font_image_from_bytes(std::span<const unsigned char> file, unsigned char *image);
-
-// The same for the named file, read as it comes: of a bitmap only the
-// headers and the pixels are kept, whatever lies between them.
+// Fills image (font_rom_size bytes, laid out as a dump) from the named font
+// file, read as it comes, from a pipe as from a regular file: all of it from
+// a dump; from a bitmap all but the 8x8 set, which is left as it was, and of
+// the bitmap only its headers and its pixels are kept, whatever lies between
+// them. Where the file is not a font image, image is left untouched and the
+// result says why.
 font_file_result read_font_file(const char *name, unsigned char *image);
 
 // Writes "PROGRAM: NAME: REASON" on standard error for a result that is not
