@@ -81,7 +81,7 @@ bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
   // 0 stands for as many colours as the bits can tell apart.
   const std::uint32_t colours = read_little_endian(head, 46, 4);
   if (colours != 0 && colours != 2)
-    return refuse(font_file_refusal("BMP: a palette of %u colours: a font bitmap's has two",
+    return refuse(font_file_refusal("BMP: palette size %u: a font bitmap's palette has two colours",
                                     static_cast<unsigned>(colours)));
   const std::size_t palette_at = file_header_size + info_size;
   const std::size_t headers_end = palette_at + palette_size;
@@ -94,9 +94,9 @@ bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
   else if (first == white && second == black)
     layout.ink = bitmap_ink::one_bits;
   else
-    return refuse(font_file_refusal(
-        "BMP: a palette of %06Xh and %06Xh: a font bitmap's is black and white",
-        static_cast<unsigned>(first), static_cast<unsigned>(second)));
+    return refuse(
+        font_file_refusal("BMP: a palette of %06Xh and %06Xh: a font bitmap's is black and white",
+                          static_cast<unsigned>(first), static_cast<unsigned>(second)));
   const std::uint32_t offset = read_little_endian(head, 10, 4);
   if (offset < headers_end)
     return refuse(font_file_refusal("BMP: pixels begin within the headers"));

@@ -178,8 +178,7 @@ font_file_result two_byte_into(fontx2_input &in, std::uint64_t file_size, unsign
   return {};
 }
 
-font_file_result read_open_file(int fd, fontx2_set set, unsigned char *image,
-                                fontx2_tally &tally) {
+font_file_result read_open_file(int fd, fontx2_set set, unsigned char *image, fontx2_tally &tally) {
   fontx2_input in;
   in.fd = fd;
   const std::uint64_t file_size = regular_size(fd);
@@ -224,8 +223,8 @@ std::string fontx2_passed_over(const fontx2_tally &tally) {
   if (total == 0)
     return {};
   char text[512];
-  int length = std::snprintf(text, sizeof text, "%zu %s passed over", total,
-                             total == 1 ? "code" : "codes");
+  int length =
+      std::snprintf(text, sizeof text, "%zu %s passed over", total, total == 1 ? "code" : "codes");
   const char *separator = ": ";
   for (std::size_t kind = 0; kind < fontx2_skip_kinds; ++kind)
     if (tally.passed_over[kind]) {

@@ -19,11 +19,11 @@ enum class fontx2_set { one_byte, two_byte };
 
 // Why a code of a two-byte file places no cell.
 enum class fontx2_skip {
-  not_shift_jis,  // not a pair of a lead byte and a second byte
-  user_defined,   // lead bytes F0h-F9h, which have no JIS code
-  ibm_extension,  // lead bytes FAh-FCh, which have no JIS code
-  past_the_dump,  // JIS rows 7Dh and 7Eh, which a dump does not hold
-  placed_before,  // an earlier block holds it, and a driver takes the first
+  not_shift_jis, // not a pair of a lead byte and a second byte
+  user_defined,  // lead bytes F0h-F9h, which have no JIS code
+  ibm_extension, // lead bytes FAh-FCh, which have no JIS code
+  past_the_dump, // JIS rows 7Dh and 7Eh, which a dump does not hold
+  placed_before, // an earlier block holds it, and a driver takes the first
 };
 inline constexpr std::size_t fontx2_skip_kinds = 5;
 
