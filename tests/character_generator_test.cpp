@@ -180,17 +180,18 @@ std::string kind_name(font_file_kind kind) {
 }
 
 struct read_back {
-  font_file_result result;
-  bytes image; // filled with 5Ah before the read
+  failure failed;
+  bool has_ank8 = false;
+  bytes image = bytes(font_rom_size, 0x5A); // as it was before the read
 };
 
 read_back read_font_bytes(const std::string &file, font_file_kind kind) {
-  read_back back{{}, bytes(font_rom_size, 0x5A)};
+  read_back back;
   if (kind == font_file_kind::regular) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("cgdots-font-" + std::to_string(::getpid()) + ".bin");
     std::ofstream(path, std::ios::binary) << file;
-    back.result = read_font_file(path.c_str(), back.image.data());
+    back.failed = read_font_file(path.c_str(), back.image.data(), back.has_ank8);
     std::filesystem::remove(path);
     return back;
   }
@@ -206,7 +207,8 @@ read_back read_font_bytes(const std::string &file, font_file_kind kind) {
     write_all(ends[1], file.data(), file.size());
     ::close(ends[1]);
   });
-  back.result = read_font_file(("/dev/fd/" + std::to_string(ends[0])).c_str(), back.image.data());
+  back.failed = read_font_file(("/dev/fd/" + std::to_string(ends[0])).c_str(), back.image.data(),
+                               back.has_ank8);
   ::close(ends[0]);
   writer.join();
   return back;
@@ -235,8 +237,8 @@ class user_font_file : public testing::TestWithParam<font_file_kind> {};
 
 TEST_P(user_font_file, a_dump_is_the_image_as_it_is) {
   const read_back back = read_font_bytes(dump, GetParam());
-  ASSERT_TRUE(font_file_read(back.result)) << back.result.why;
-  EXPECT_TRUE(back.result.has_ank8);
+  ASSERT_FALSE(back.failed) << failure_reason(back.failed);
+  EXPECT_TRUE(back.has_ank8);
   EXPECT_TRUE(back.image == crafted());
 }
 
@@ -260,8 +262,8 @@ TEST_P(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_leaves_the
   };
   for (const accepted &a : files) {
     const read_back back = read_font_bytes(a.file, GetParam());
-    ASSERT_TRUE(font_file_read(back.result)) << a.what << ": " << back.result.why;
-    EXPECT_FALSE(back.result.has_ank8);
+    ASSERT_FALSE(back.failed) << a.what << ": " << failure_reason(back.failed);
+    EXPECT_FALSE(back.has_ank8);
     EXPECT_TRUE(back.image == expected) << a.what;
   }
 }
@@ -282,8 +284,8 @@ class refused_font_file : public testing::TestWithParam<std::tuple<refused_case,
 TEST_P(refused_font_file, is_not_a_font_image) {
   const auto &[c, kind] = GetParam();
   const read_back back = read_font_bytes(c.file, kind);
-  EXPECT_EQ(back.result.error, 0);
-  EXPECT_EQ(back.result.why, c.why);
+  EXPECT_EQ(back.failed.error, 0);
+  EXPECT_EQ(back.failed.why, c.why);
   EXPECT_TRUE(std::all_of(back.image.begin(), back.image.end(), [](auto b) { return b == 0x5A; }));
 }
 

@@ -10,17 +10,15 @@
 #include "font/fontx2.h"
 
 font_image builtin_font_image() {
-  return {"the built-in image", {cgdots_font_image, cgdots_font_image + font_rom_size}, true};
+  return {"the built-in image", {cgdots_font_image, cgdots_font_image + font_rom_size}, true, true};
 }
 
 bool load_font_image(const char *name, font_image &image) {
   image = {name, std::vector<unsigned char>(font_rom_size), true};
-  const font_file_result result = read_font_file(name, image.bytes.data());
-  if (!font_file_read(result)) {
-    report_font_file(program_name, name, result);
+  if (const failure failed = read_font_file(name, image.bytes.data(), image.has_ank8)) {
+    report_failure(program_name, name, failed);
     return false;
   }
-  image.has_ank8 = result.has_ank8;
   if (!image.has_ank8)
     take_builtin_ank8(image.bytes.data());
   return true;
@@ -32,20 +30,23 @@ bool load_fontx2_image(const char *half, const char *full, font_image &image) {
   for (const auto &[name, set] :
        {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
     fontx2_tally tally;
-    const font_file_result result = read_fontx2_file(name, set, image.bytes.data(), tally);
+    const failure failed = read_fontx2_file(name, set, image.bytes.data(), tally);
     std::string more = fontx2_passed_over(tally);
     if (!more.empty())
       more.insert(0, "; ");
-    if (result.error) {
-      report_font_file(program_name, name, result);
+    if (failed.error) {
+      report_failure(program_name, name, failed);
       return false;
     }
-    if (!font_file_read(result)) {
-      std::fprintf(stderr, "%s: %s: %s%s\n", program_name, name, result.why, more.c_str());
+    if (failed) {
+      std::fprintf(stderr, "%s: %s: %s%s\n", program_name, name, failed.why, more.c_str());
       return false;
     }
     std::fprintf(stderr, "%s: %s: %zu %s placed%s\n", program_name, name, tally.placed,
-                 set == fontx2_set::one_byte ? "one-byte patterns" : "cells", more.c_str());
+                 set == fontx2_set::one_byte ? "one-byte patterns"
+                 : tally.placed == 1         ? "cell"
+                                             : "cells",
+                 more.c_str());
   }
   return true;
 }

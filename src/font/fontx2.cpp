@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/open_file.h"
 #include "files/read_some.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
@@ -25,7 +25,7 @@ constexpr std::size_t cell_pattern_size = 32;
 // whole however long it is.
 struct fontx2_input {
   int fd = -1;
-  int error = 0; // the negative errno of a read that failed
+  failure failed; // of the read that failed
   std::size_t at = 0, end = 0;
   unsigned char buffer[1 << 15];
 };
@@ -35,13 +35,9 @@ struct fontx2_input {
 bool take(fontx2_input &in, unsigned char *bytes, std::size_t size) {
   while (size > 0) {
     if (in.at == in.end) {
-      const long count = read_some(in.fd, in.buffer, sizeof in.buffer);
-      if (count <= 0) {
-        in.error = static_cast<int>(count);
-        return false;
-      }
       in.at = 0;
-      in.end = static_cast<std::size_t>(count);
+      if ((in.failed = read_some(in.fd, in.buffer, sizeof in.buffer, in.end)) || in.end == 0)
+        return false;
     }
     const std::size_t part = std::min(size, in.end - in.at);
     std::memcpy(bytes, in.buffer + in.at, part);
@@ -53,15 +49,13 @@ bool take(fontx2_input &in, unsigned char *bytes, std::size_t size) {
 }
 
 // Why take() failed: the read's error, or the file's end before what.
-font_file_result failed_take(const fontx2_input &in, const char *what) {
-  if (in.error)
-    return {in.error};
-  return font_file_refusal("FONTX2: %s past the file", what);
+failure failed_take(const fontx2_input &in, const char *what) {
+  if (in.failed)
+    return in.failed;
+  return refusal("FONTX2: %s past the file", what);
 }
 
-font_file_result patterns_past_the_end() {
-  return font_file_refusal("FONTX2: patterns end past the file");
-}
+failure patterns_past_the_end() { return refusal("FONTX2: patterns end past the file"); }
 
 // The size of the named file where it is a regular one, whose size can be
 // checked before its patterns are read; 0 otherwise.
@@ -72,25 +66,23 @@ std::uint64_t regular_size(int fd) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
-font_file_result check_header(const unsigned char *header, fontx2_set set) {
+failure check_header(const unsigned char *header, fontx2_set set) {
   const unsigned width = header[14], height = header[15], flag = header[16];
   const bool one_byte = set == fontx2_set::one_byte;
   if (flag > 1)
-    return font_file_refusal("FONTX2: code flag %u: only 0 (one-byte) and 1 (Shift_JIS) are taken",
-                             flag);
+    return refusal("FONTX2: code flag %u: only 0 (one-byte) and 1 (Shift_JIS) are taken", flag);
   if (flag != (one_byte ? 0u : 1u))
-    return font_file_refusal("FONTX2: a %s file where a %s file is wanted",
-                             flag ? "two-byte" : "one-byte",
-                             one_byte ? "one-byte (half-width)" : "two-byte (full-width)");
+    return refusal("FONTX2: a %s file where a %s file is wanted", flag ? "two-byte" : "one-byte",
+                   one_byte ? "one-byte (half-width)" : "two-byte (full-width)");
   const unsigned wanted = one_byte ? 8 : 16;
   if (width != wanted || height != 16)
-    return font_file_refusal("FONTX2: %ux%u dots: a %s file here is %ux16", width, height,
-                             one_byte ? "one-byte" : "two-byte", wanted);
+    return refusal("FONTX2: %ux%u dots: a %s file here is %ux16", width, height,
+                   one_byte ? "one-byte" : "two-byte", wanted);
   return {};
 }
 
-font_file_result one_byte_into(fontx2_input &in, std::uint64_t file_size, unsigned char *image,
-                               fontx2_tally &tally) {
+failure one_byte_into(fontx2_input &in, std::uint64_t file_size, unsigned char *image,
+                      fontx2_tally &tally) {
   if (file_size && file_size < header_size + one_byte_patterns)
     return patterns_past_the_end();
   if (!take(in, image + font_rom_ank16_offset, one_byte_patterns))
@@ -134,13 +126,13 @@ void place(const unsigned char *pattern, unsigned char *cell) {
   }
 }
 
-font_file_result two_byte_into(fontx2_input &in, std::uint64_t file_size, unsigned char *image,
-                               fontx2_tally &tally) {
+failure two_byte_into(fontx2_input &in, std::uint64_t file_size, unsigned char *image,
+                      fontx2_tally &tally) {
   unsigned char count;
   if (!take(in, &count, 1))
     return failed_take(in, "the table of blocks ends");
   if (count == 0)
-    return font_file_refusal("FONTX2: no blocks of codes");
+    return refusal("FONTX2: no blocks of codes");
   block blocks[255];
   std::uint64_t codes = 0;
   for (std::size_t b = 0; b < count; ++b) {
@@ -149,8 +141,8 @@ font_file_result two_byte_into(fontx2_input &in, std::uint64_t file_size, unsign
       return failed_take(in, "the table of blocks ends");
     blocks[b] = {read_little_endian(entry, 0, 2), read_little_endian(entry, 2, 2)};
     if (blocks[b].last < blocks[b].first)
-      return font_file_refusal("FONTX2: block %zu runs backwards (%04Xh-%04Xh)", b + 1,
-                               blocks[b].first, blocks[b].last);
+      return refusal("FONTX2: block %zu runs backwards (%04Xh-%04Xh)", b + 1, blocks[b].first,
+                     blocks[b].last);
     codes += blocks[b].last - blocks[b].first + 1;
   }
   if (file_size && file_size < header_size + 1 + 4 * count + cell_pattern_size * codes)
@@ -174,19 +166,18 @@ font_file_result two_byte_into(fontx2_input &in, std::uint64_t file_size, unsign
       ++tally.placed;
     }
   if (tally.placed == 0)
-    return font_file_refusal("FONTX2: places no cell");
+    return refusal("FONTX2: places no cell");
   return {};
 }
 
-font_file_result read_open_file(int fd, fontx2_set set, unsigned char *image, fontx2_tally &tally) {
+failure read_open_file(int fd, fontx2_set set, unsigned char *image, fontx2_tally &tally) {
   fontx2_input in;
   in.fd = fd;
   const std::uint64_t file_size = regular_size(fd);
   unsigned char header[header_size];
   if (!take(in, header, sizeof header) || std::memcmp(header, "FONTX2", 6) != 0)
-    return in.error ? font_file_result{in.error}
-                    : font_file_refusal("not a FONTX2 file (no \"FONTX2\" header)");
-  if (const font_file_result wrong = check_header(header, set); !font_file_read(wrong))
+    return in.failed ? in.failed : refusal("not a FONTX2 file (no \"FONTX2\" header)");
+  if (const failure wrong = check_header(header, set))
     return wrong;
   return set == fontx2_set::one_byte ? one_byte_into(in, file_size, image, tally)
                                      : two_byte_into(in, file_size, image, tally);
@@ -202,18 +193,15 @@ const char *const skip_reasons[fontx2_skip_kinds] = {
 
 } // namespace
 
-font_file_result read_fontx2_file(const char *name, fontx2_set set, unsigned char *image,
-                                  fontx2_tally &tally) {
+failure read_fontx2_file(const char *name, fontx2_set set, unsigned char *image,
+                         fontx2_tally &tally) {
   tally = {};
   int fd;
-  do
-    fd = ::open(name, O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0)
-    return {-errno};
-  const font_file_result result = read_open_file(fd, set, image, tally);
+  if (const failure failed = open_file(name, O_RDONLY, fd))
+    return failed;
+  const failure failed = read_open_file(fd, set, image, tally);
   ::close(fd);
-  return result;
+  return failed;
 }
 
 std::string fontx2_passed_over(const fontx2_tally &tally) {

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "font/font_file.h"
+#include "files/failure.h"
 
 // Which of the machine's sets a FONTX2 file holds: the 8x16 one-byte set
 // (a one-byte file of 8x16 dots) or the 16x16 cells (a two-byte file of
@@ -41,8 +41,8 @@ struct fontx2_tally {
 // passed over and counted in tally). A header that is not one of set's
 // refuses the file before its patterns are read, and a file that places no
 // cell is refused too; a refused file may have placed some of its patterns.
-font_file_result read_fontx2_file(const char *name, fontx2_set set, unsigned char *image,
-                                  fontx2_tally &tally);
+failure read_fontx2_file(const char *name, fontx2_set set, unsigned char *image,
+                         fontx2_tally &tally);
 
 // The codes tally passed over, as "N codes passed over: K under lead bytes
 // F0h-F9h (...), ..."; empty where none was.
