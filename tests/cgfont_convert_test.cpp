@@ -65,7 +65,7 @@ std::string half_fontx2(const std::vector<unsigned char> &image) {
 std::string full_fontx2(const std::vector<unsigned char> &image) {
   std::vector<unsigned> leads;
   for (unsigned lead = 0x81; lead <= 0xEE; ++lead)
-    if (is_sjis_lead(lead))
+    if (is_lead_byte(lead))
       leads.push_back(lead);
   std::string file = fontx2_header(16, 1) + static_cast<char>(leads.size());
   for (const unsigned lead : leads)
@@ -75,7 +75,7 @@ std::string full_fontx2(const std::vector<unsigned char> &image) {
     }
   for (const unsigned lead : leads)
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      const unsigned jis = sjis_pair_to_jis(lead << 8 | trail);
+      const unsigned jis = sjis_to_jis(lead << 8 | trail);
       for (unsigned r = 0; r < 16; ++r)
         for (unsigned half = 0; half < 2; ++half)
           file += jis ? static_cast<char>(
@@ -196,7 +196,7 @@ TEST_P(fontx2_file, says_what_it_placed_and_passed_over) {
     inked += dump[at] != 0;
   EXPECT_EQ(inked, 32 * c.cells.size()) << "bytes of ink in the cells";
   for (const auto &[code, pattern] : c.cells) {
-    const unsigned jis = sjis_pair_to_jis(code);
+    const unsigned jis = sjis_to_jis(static_cast<std::uint16_t>(code));
     const std::size_t at = font_rom_cell_offset(jis >> 8, jis & 0xFF);
     EXPECT_TRUE(std::all_of(&dump[at], &dump[at + 32], [&](auto b) { return b == pattern; }))
         << std::hex << code << "h: not pattern " << pattern;

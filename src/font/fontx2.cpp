@@ -99,7 +99,7 @@ struct block {
 // or 0 with the reason it places none.
 std::size_t cell_of(unsigned pair, fontx2_skip &why) {
   const unsigned lead = pair >> 8;
-  if (!is_sjis_lead(lead) || !sjis_trail_cell(pair & 0xFF)) {
+  if (!is_lead_byte(static_cast<unsigned char>(lead)) || !sjis_trail_cell(pair & 0xFF)) {
     why = fontx2_skip::not_shift_jis;
     return 0;
   }
@@ -111,7 +111,7 @@ std::size_t cell_of(unsigned pair, fontx2_skip &why) {
     why = fontx2_skip::ibm_extension;
     return 0;
   }
-  const unsigned code = sjis_pair_to_jis(pair);
+  const unsigned code = sjis_to_jis(static_cast<std::uint16_t>(pair));
   if ((code >> 8) > font_rom_last_row) {
     why = fontx2_skip::past_the_dump;
     return 0;
