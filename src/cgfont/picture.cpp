@@ -66,10 +66,10 @@ void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots,
 }
 
 bool write_picture(const picture &p, std::size_t scale, const char *name) {
-  if (p.width * scale > most_png_pixels || p.height * scale > most_png_pixels) {
-    report(std::string(name) + ": the picture would be more than " +
-           std::to_string(most_png_pixels) +
-           " pixels across or down, more than PNG readers take; a smaller --scale makes it fit");
+  if (const std::string refusal = png_size_refusal(p.width * scale, p.height * scale);
+      !refusal.empty()) {
+    report(std::string(name) + ": the picture would be " + refusal +
+           "; a smaller --scale makes it fit");
     return false;
   }
   std::vector<unsigned char> row(p.width * scale);

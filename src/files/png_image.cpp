@@ -104,3 +104,14 @@ std::string encode_png(const png_rows &picture, int fd, const std::string &name)
     return name + ": " + std::strerror(job.error);
   return name + ": the image could not be made: " + job.message;
 }
+
+std::string png_size_refusal(std::size_t width, std::size_t height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels, ";
+  if (width > most_png_pixels || height > most_png_pixels)
+    return size + "more than the " + std::to_string(most_png_pixels) +
+           " across or down that PNG readers take";
+  if (width * height > most_png_area)
+    return size + "more than the " + std::to_string(most_png_area) +
+           " in all that a picture may have";
+  return {};
+}

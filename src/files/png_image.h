@@ -8,6 +8,14 @@
 // The most pixels across or down: libpng's readers take no more by default.
 inline constexpr std::size_t most_png_pixels = 1000000;
 
+// The most pixels in all: more than the whole of a 10 MB text draws at one
+// pixel per dot, and few enough to be written in seconds, not minutes.
+inline constexpr std::size_t most_png_area = std::size_t{1} << 31;
+
+// Why a picture of width x height pixels is not made ("W x H pixels, more
+// than ..."), or an empty string where it may be.
+std::string png_size_refusal(std::size_t width, std::size_t height);
+
 // A picture as the encoder takes it, a row at a time.
 struct png_rows {
   std::size_t width = 0, height = 0; // pixels
