@@ -442,7 +442,7 @@ TEST_F(command_line, refuses_a_chart_past_the_most_pixels_with_its_size) {
 // whole of a 10 MB text fits within both limits.
 TEST(picture_limits, hold_the_whole_of_a_10_mb_text_at_scale_1) {
   const std::size_t bytes = 10 << 20;
-  EXPECT_EQ(png_size_refusal(4096, bytes * 128 / 4096), "");
+  EXPECT_FALSE(check_png_size(4096, bytes * 128 / 4096));
 }
 
 } // namespace

@@ -66,9 +66,8 @@ void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots,
 }
 
 bool write_picture(const picture &p, std::size_t scale, const char *name) {
-  if (const std::string refusal = png_size_refusal(p.width * scale, p.height * scale);
-      !refusal.empty()) {
-    report(std::string(name) + ": the picture would be " + refusal +
+  if (const failure refused = check_png_size(p.width * scale, p.height * scale)) {
+    report(std::string(name) + ": the picture would be " + failure_reason(refused) +
            "; a smaller --scale makes it fit");
     return false;
   }
@@ -81,6 +80,5 @@ bool write_picture(const picture &p, std::size_t scale, const char *name) {
   rows.palette = palette;
   rows.row = scaled_row;
   rows.context = &scaled;
-  return write_through(
-      name, [&](int fd, const std::string &shown) { return encode_png(rows, fd, shown); });
+  return write_through(name, [&](int fd) { return encode_png(rows, fd); });
 }

@@ -22,8 +22,8 @@ unsigned gather_bits(std::uint64_t bytes) {
 
 // Why a line that takes the picture past the limits stops it: the picture
 // would be at least this large, and larger still with the input not yet read.
-std::string too_large(const dot_picture &picture, std::size_t rows, const std::string &refusal) {
-  return "the picture would be at least " + refusal + "; " +
+std::string too_large(const dot_picture &picture, std::size_t rows, const char *refusal) {
+  return std::string("the picture would be at least ") + refusal + "; " +
          (rows * picture.scale > most_png_pixels
               ? "a larger --width (now " + std::to_string(picture.line_width) +
                     ", at most 4096), a smaller --scale or less input"
@@ -82,9 +82,8 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
   }
   const std::size_t rows = picture.rows + 2 * line.rows;
   const std::size_t width = std::max(picture.width, line.width);
-  if (const std::string refusal = png_size_refusal(width * picture.scale, rows * picture.scale);
-      !refusal.empty())
-    return too_large(picture, rows, refusal);
+  if (const failure refused = check_png_size(width * picture.scale, rows * picture.scale))
+    return too_large(picture, rows, failure_reason(refused));
   while (picture.blocks.size() * picture.rows_a_block < rows)
     picture.blocks.push_back(
         std::make_unique<unsigned char[]>(picture.rows_a_block * picture.stride));
@@ -105,7 +104,7 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
   return {};
 }
 
-std::string write_png(const dot_picture &picture, int fd, const std::string &name) {
+failure write_png(const dot_picture &picture, int fd) {
   // With no glyphs, one black dot: an image has at least one pixel.
   std::unique_ptr<unsigned char[]> no_dots[1] = {std::make_unique<unsigned char[]>(1)};
   const bool empty = picture.rows == 0;
@@ -122,5 +121,5 @@ std::string write_png(const dot_picture &picture, int fd, const std::string &nam
   rows.height = (empty ? 1 : picture.rows) * picture.scale;
   rows.row = scaled_dot_row;
   rows.context = &dots;
-  return encode_png(rows, fd, name);
+  return encode_png(rows, fd);
 }

@@ -113,7 +113,7 @@ std::string version_text(const char *program) {
 }
 
 std::string write_to_standard_output(const std::string &text) {
-  if (const int error = write_all(STDOUT_FILENO, text.data(), text.size()))
-    return std::string("standard output: ") + std::strerror(error);
+  if (const failure failed = write_all(STDOUT_FILENO, text.data(), text.size()))
+    return std::string("standard output: ") + failure_reason(failed);
   return {};
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "files/failure.h"
+
 // The most pixels across or down: libpng's readers take no more by default.
 inline constexpr std::size_t most_png_pixels = 1000000;
 
@@ -12,9 +14,9 @@ inline constexpr std::size_t most_png_pixels = 1000000;
 // pixel per dot, and few enough to be written in seconds, not minutes.
 inline constexpr std::size_t most_png_area = std::size_t{1} << 31;
 
-// Why a picture of width x height pixels is not made ("W x H pixels, more
-// than ..."), or an empty string where it may be.
-std::string png_size_refusal(std::size_t width, std::size_t height);
+// Refuses a picture of width x height pixels past the limits, the reason
+// giving its size ("W x H pixels, more than ...").
+failure check_png_size(std::size_t width, std::size_t height);
 
 // A picture as the encoder takes it, a row at a time.
 struct png_rows {
@@ -29,8 +31,7 @@ struct png_rows {
   void *context = nullptr;
 };
 
-// Encodes the picture as a PNG image onto fd; returns the reason it failed,
-// naming the image as `name`, or an empty string.
-std::string encode_png(const png_rows &picture, int fd, const std::string &name);
+// Encodes the picture as a PNG image onto fd.
+failure encode_png(const png_rows &picture, int fd);
 
 #endif
