@@ -9,6 +9,7 @@
 
 #include "cgfont/cgfont.h"
 #include "command_line/command_line.h"
+#include "files/out_of_memory.h"
 #include "font/font_rom.h"
 
 namespace {
@@ -196,6 +197,7 @@ int convert(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+  end_when_memory_runs_out(program_name, status_trouble);
   if (argc < 2)
     usage_error("a command is needed: chart, diff or convert");
   const char *command = argv[1];
