@@ -13,10 +13,12 @@
 
 namespace {
 
-const char usage[] = "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
-                     "       cgfont diff IMAGE_A IMAGE_B [--png FILE] [--scale N]\n"
-                     "       cgfont convert [IMAGE | --fontx2 HALF FULL] -o FILE --to rom|bmp|bdf\n"
-                     "                      [--8x8] [--wide-ambiguous]\n";
+const char usage[] =
+    "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
+    "       cgfont diff IMAGE_A IMAGE_B [--png FILE] [--scale N]\n"
+    "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
+    "                      -o FILE --to rom|bmp|bdf\n"
+    "                      [--8x8] [--wide-ambiguous]\n";
 
 [[noreturn]] void usage_error(const std::string &why) {
   std::fprintf(stderr, "%s: %s\n%s", program_name, why.c_str(), usage);
@@ -175,6 +177,10 @@ int convert(arguments &args) {
     } else if (option == "--fontx2") {
       o.fontx2_half = args.value_of("--fontx2");
       o.fontx2_full = args.value_of("--fontx2");
+    } else if (option == "--bdf") {
+      o.bdf = args.value_of("--bdf");
+    } else if (option == "--base") {
+      o.base = args.value_of("--base");
     } else if (option == "--8x8") {
       o.ank8 = true;
     } else if (option == "--wide-ambiguous") {
@@ -184,8 +190,10 @@ int convert(arguments &args) {
     }
     return true;
   });
-  if (images.size() > 1 || (o.fontx2_half && !images.empty()))
-    usage_error("convert takes one image: a file, or --fontx2 HALF FULL");
+  if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
+    usage_error("convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
+  if (o.base && !o.bdf)
+    usage_error("--base: only with --bdf");
   if (!o.output || !to)
     usage_error("convert needs -o FILE and --to FORMAT");
   if ((o.ank8 || o.wide_ambiguous) && o.to != target_format::bdf)
