@@ -95,19 +95,19 @@ std::vector<std::uint16_t> cells_of_form(const font_image &image,
 
 // The glyph's dots in a cell of p's size, placed as the BDF writer places a
 // cell: by the glyph's box and the font's ascent.
-font_file_result place(const bdf_read_glyph &g, int ascent, std::uint16_t code, pattern &p) {
+failure place(const bdf_read_glyph &g, int ascent, std::uint16_t code, pattern &p) {
   const int top = box_top_in_cell(g.box, ascent);
   p.rows = {};
   if (g.box.width == 0 || g.box.height == 0)
     return {};
   if (g.box.x < 0 || g.box.x + g.box.width > p.width)
-    return font_file_refusal("line %zu: glyph %.24s: %d dots wide from column %d: wider than its "
-                             "%d-dot cell %04Xh",
-                             g.line, g.name.c_str(), g.box.width, g.box.x, p.width, code);
+    return refusal("line %zu: glyph %.24s: %d dots wide from column %d: wider than its "
+                   "%d-dot cell %04Xh",
+                   g.line, g.name.c_str(), g.box.width, g.box.x, p.width, code);
   if (top < 0 || top + g.box.height > p.height)
-    return font_file_refusal("line %zu: glyph %.24s: %d rows from row %d: taller than its "
-                             "%d-row cell %04Xh",
-                             g.line, g.name.c_str(), g.box.height, top, p.height, code);
+    return refusal("line %zu: glyph %.24s: %d rows from row %d: taller than its "
+                   "%d-row cell %04Xh",
+                   g.line, g.name.c_str(), g.box.height, top, p.height, code);
   for (int y = 0; y < g.box.height; ++y)
     for (int x = 0; x < g.box.width; ++x)
       if (g.dot(x, y))
@@ -154,12 +154,12 @@ bool load_bdf_image(const char *name, font_image &image) {
   taker.metrics = [&](const bdf_metrics &m) {
     height = m.ascent + m.descent;
     if (height != 16 && height != 8)
-      return font_file_refusal("a font %d dots high (ascent %d, descent %d): the image's cells "
-                               "are 16 high, its 8x8 set's 8",
-                               height, m.ascent, m.descent);
+      return refusal("a font %d dots high (ascent %d, descent %d): the image's cells "
+                     "are 16 high, its 8x8 set's 8",
+                     height, m.ascent, m.descent);
     ascent = m.ascent;
     cells = cells_of_height(height);
-    return font_file_result{};
+    return failure{};
   };
   taker.glyph = [&](const bdf_read_glyph &g) {
     const auto found = g.code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(g.code));
@@ -168,20 +168,20 @@ bool load_bdf_image(const char *name, font_image &image) {
                                                  : cells_of_form(image, found->second, g.advance);
     for (const std::uint16_t code : codes) {
       pattern p = pattern_of(image, code);
-      if (const font_file_result result = place(g, ascent, code, p); !font_file_read(result))
-        return result;
+      if (const failure failed = place(g, ascent, code, p))
+        return failed;
       put_pattern(loaded, code, p);
       ++from_font;
     }
     if (codes.empty() && unplaced_count++ < 16)
       first_unplaced.push_back(unplaced(g, cells, loaded));
-    return font_file_result{};
+    return failure{};
   };
-  font_file_result result = read_bdf_file(name, taker);
-  if (font_file_read(result) && from_font == 0)
-    result = font_file_refusal("none of its glyphs goes into a cell of the image");
-  if (!font_file_read(result)) {
-    report_font_file(program_name, name, result);
+  failure failed = read_bdf_file(name, taker);
+  if (!failed && from_font == 0)
+    failed = refusal("none of its glyphs goes into a cell of the image");
+  if (failed) {
+    report_failure(program_name, name, failed);
     return false;
   }
   std::fprintf(stderr, "%s: %s: %zu cells from the font, %zu from %s\n", program_name, name,

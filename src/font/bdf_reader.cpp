@@ -1,11 +1,11 @@
 #include "font/bdf_reader.h"
 
-#include <cerrno>
 #include <charconv>
 #include <fcntl.h>
 #include <unistd.h>
 #include <unordered_map>
 
+#include "files/open_file.h"
 #include "files/read_some.h"
 
 namespace {
@@ -76,8 +76,8 @@ std::string unquoted(std::string_view value) {
   return text;
 }
 
-font_file_result line_too_long(std::size_t line_number) {
-  return font_file_refusal("line %zu: a line longer than %zu bytes", line_number, longest_line);
+failure line_too_long(std::size_t line_number) {
+  return refusal("line %zu: a line longer than %zu bytes", line_number, longest_line);
 }
 
 bool same_letters(std::string_view a, std::string_view b) {
@@ -114,22 +114,20 @@ struct parser {
   long rows_read = 0;
   std::unordered_map<long, std::size_t> line_of_code{};
 
-  font_file_result refuse(const char *why) {
-    return font_file_refusal("line %zu: %s", line_number, why);
-  }
-  font_file_result refuse_glyph(const char *why) {
-    return font_file_refusal("line %zu: glyph %s: %s", line_number, shown(glyph.name).c_str(), why);
+  failure refuse(const char *why) { return refusal("line %zu: %s", line_number, why); }
+  failure refuse_glyph(const char *why) {
+    return refusal("line %zu: glyph %s: %s", line_number, shown(glyph.name).c_str(), why);
   }
 
-  font_file_result take(std::string_view text);
-  font_file_result header_line(std::string_view keyword, words &line);
-  font_file_result end_of_header();
-  font_file_result glyph_line(std::string_view keyword, words &line);
-  font_file_result bitmap_row(std::string_view row);
-  font_file_result finish();
+  failure take(std::string_view text);
+  failure header_line(std::string_view keyword, words &line);
+  failure end_of_header();
+  failure glyph_line(std::string_view keyword, words &line);
+  failure bitmap_row(std::string_view row);
+  failure finish();
 };
 
-font_file_result parser::take(std::string_view text) {
+failure parser::take(std::string_view text) {
   ++line_number;
   if (!text.empty() && text.back() == '\r')
     text.remove_suffix(1);
@@ -152,8 +150,8 @@ font_file_result parser::take(std::string_view text) {
   case stage::glyphs:
     if (keyword == "ENDFONT") {
       if (glyphs_read != chars)
-        return font_file_refusal("line %zu: ENDFONT after %ld glyphs where CHARS says %ld",
-                                 line_number, glyphs_read, chars);
+        return refusal("line %zu: ENDFONT after %ld glyphs where CHARS says %ld", line_number,
+                       glyphs_read, chars);
       at = stage::end;
       return {};
     }
@@ -180,7 +178,7 @@ font_file_result parser::take(std::string_view text) {
   return {};
 }
 
-font_file_result parser::header_line(std::string_view keyword, words &line) {
+failure parser::header_line(std::string_view keyword, words &line) {
   if (at == stage::properties) {
     if (keyword == "ENDPROPERTIES") {
       at = stage::header;
@@ -229,15 +227,15 @@ void registry_from_name(const std::string &name, std::string &registry, std::str
   encoding = name.substr(last + 1);
 }
 
-font_file_result parser::end_of_header() {
+failure parser::end_of_header() {
   if (!has_bounds)
     return refuse("the glyphs begin before the font's FONTBOUNDINGBOX");
   if (registry.empty())
     registry_from_name(font_name, registry, encoding);
   if (!same_letters(registry, "ISO10646") || encoding != "1")
-    return font_file_refusal("line %zu: a font of %s-%s: only Unicode (ISO10646-1) fonts are taken",
-                             line_number, registry.empty() ? "no registry" : registry.c_str(),
-                             encoding.c_str());
+    return refusal("line %zu: a font of %s-%s: only Unicode (ISO10646-1) fonts are taken",
+                   line_number, registry.empty() ? "no registry" : registry.c_str(),
+                   encoding.c_str());
   if (ascent < 0)
     ascent = bounds.height + bounds.y;
   if (descent < 0)
@@ -246,7 +244,7 @@ font_file_result parser::end_of_header() {
   return taker.metrics({static_cast<int>(ascent), static_cast<int>(descent)});
 }
 
-font_file_result parser::glyph_line(std::string_view keyword, words &line) {
+failure parser::glyph_line(std::string_view keyword, words &line) {
   if (keyword == "ENCODING") {
     long code, other;
     const std::string_view first = line.next(), second = line.next();
@@ -257,8 +255,8 @@ font_file_result parser::glyph_line(std::string_view keyword, words &line) {
     if (code >= 0) {
       const auto [seen, fresh] = line_of_code.emplace(code, line_number);
       if (!fresh)
-        return font_file_refusal("line %zu: glyph %s: U+%04lX again (first at line %zu)",
-                                 line_number, shown(glyph.name).c_str(), code, seen->second);
+        return refusal("line %zu: glyph %s: U+%04lX again (first at line %zu)", line_number,
+                       shown(glyph.name).c_str(), code, seen->second);
     }
   } else if (keyword == "DWIDTH") {
     long x, y;
@@ -287,7 +285,7 @@ font_file_result parser::glyph_line(std::string_view keyword, words &line) {
   return {};
 }
 
-font_file_result parser::bitmap_row(std::string_view row) {
+failure parser::bitmap_row(std::string_view row) {
   const auto row_bytes = static_cast<std::size_t>((glyph.box.width + 7) / 8);
   if (rows_read == glyph.box.height)
     return refuse_glyph("its bitmap has more rows than its BBX says, or no ENDCHAR");
@@ -309,7 +307,7 @@ font_file_result parser::bitmap_row(std::string_view row) {
   return {};
 }
 
-font_file_result parser::finish() {
+failure parser::finish() {
   if (at == stage::end)
     return {};
   ++line_number;
@@ -318,67 +316,60 @@ font_file_result parser::finish() {
   return refuse("the font ends before its ENDFONT");
 }
 
-} // namespace
-
-font_file_result read_bdf_text(std::string_view text, const bdf_taker &taker) {
-  parser p{taker};
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    if (line.size() > longest_line)
-      return line_too_long(p.line_number + 1);
-    font_file_result result = p.take(line);
-    if (!font_file_read(result))
-      return result;
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+// Takes the whole lines of chunk; held keeps the start of a line that goes
+// on past it.
+failure take_lines(parser &p, std::string &held, std::string_view chunk) {
+  for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
+    failure failed;
+    if (held.empty()) {
+      failed = end > longest_line ? line_too_long(p.line_number + 1) : p.take(chunk.substr(0, end));
+    } else {
+      held.append(chunk.substr(0, end));
+      failed = held.size() > longest_line ? line_too_long(p.line_number + 1) : p.take(held);
+      held.clear();
+    }
+    if (failed)
+      return failed;
+    chunk.remove_prefix(end + 1);
   }
+  held.append(chunk);
+  if (held.size() > longest_line)
+    return line_too_long(p.line_number + 1);
+  return {};
+}
+
+// The end of the file, after a last line that no newline ends.
+failure take_end(parser &p, const std::string &held) {
+  if (!held.empty())
+    if (const failure failed = p.take(held))
+      return failed;
   return p.finish();
 }
 
-font_file_result read_bdf_file(const char *name, const bdf_taker &taker) {
-  int fd;
-  do
-    fd = ::open(name, O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0)
-    return {-errno};
+} // namespace
+
+failure read_bdf_text(std::string_view text, const bdf_taker &taker) {
   parser p{taker};
-  std::string held; // the part of a line read so far
+  std::string held;
+  if (const failure failed = take_lines(p, held, text))
+    return failed;
+  return take_end(p, held);
+}
+
+failure read_bdf_file(const char *name, const bdf_taker &taker) {
+  int fd;
+  if (const failure failed = open_file(name, O_RDONLY, fd))
+    return failed;
+  parser p{taker};
+  std::string held;
   std::vector<char> buffer(1 << 16);
-  font_file_result result;
-  for (;;) {
-    const long count = read_some(fd, buffer.data(), buffer.size());
-    if (count < 0) {
-      result = {static_cast<int>(count)};
+  failure failed;
+  std::size_t count;
+  while (!(failed = read_some(fd, buffer.data(), buffer.size(), count)) && count > 0)
+    if ((failed = take_lines(p, held, {buffer.data(), count})))
       break;
-    }
-    if (count == 0) {
-      if (!held.empty())
-        result = p.take(held);
-      if (font_file_read(result))
-        result = p.finish();
-      break;
-    }
-    std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
-    std::size_t end;
-    while (font_file_read(result) && (end = chunk.find('\n')) != std::string_view::npos) {
-      if (held.empty()) {
-        result = p.take(chunk.substr(0, end));
-      } else {
-        held.append(chunk.substr(0, end));
-        result = held.size() > longest_line ? line_too_long(p.line_number + 1) : p.take(held);
-        held.clear();
-      }
-      chunk.remove_prefix(end + 1);
-    }
-    if (!font_file_read(result))
-      break;
-    held.append(chunk);
-    if (held.size() > longest_line) {
-      result = line_too_long(p.line_number + 1);
-      break;
-    }
-  }
   ::close(fd);
-  return result;
+  if (failed)
+    return failed;
+  return take_end(p, held);
 }

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/failure.h"
 #include "font/bdf.h"
-#include "font/font_file.h"
 
 // The font's lines above and below the baseline: FONT_ASCENT and
 // FONT_DESCENT, or where it has none its FONTBOUNDINGBOX's.
@@ -35,13 +35,13 @@ struct bdf_read_glyph {
 // What takes the font: its metrics once, before the first glyph, then each
 // glyph; a refusal from either stops the reading with it.
 struct bdf_taker {
-  std::function<font_file_result(const bdf_metrics &)> metrics;
-  std::function<font_file_result(const bdf_read_glyph &)> glyph;
+  std::function<failure(const bdf_metrics &)> metrics;
+  std::function<failure(const bdf_read_glyph &)> glyph;
 };
 
 // Reads a font of Unicode (ISO10646-1) codes; a file that is not a whole,
 // well-formed BDF font is refused with the line and its fault.
-font_file_result read_bdf_text(std::string_view text, const bdf_taker &taker);
-font_file_result read_bdf_file(const char *name, const bdf_taker &taker);
+failure read_bdf_text(std::string_view text, const bdf_taker &taker);
+failure read_bdf_file(const char *name, const bdf_taker &taker);
 
 #endif
