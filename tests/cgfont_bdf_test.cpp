@@ -147,7 +147,7 @@ TEST_F(cgfont_bdf, writes_an_xlfd_name_that_agrees_with_the_properties) {
 
 // The names FontForge's validation takes, and the default character: the
 // geta mark where the image draws it, else the space.
-TEST(bdf_text, names_glyphs_as_the_glyph_list_does) {
+TEST(cgfont_bdf_text, names_glyphs_as_the_glyph_list_does) {
   const bdf_font font{"T", 16, 2, 8, "c", ""};
   const std::vector<bdf_glyph> glyphs = {{U' ', 8, 16, {}},
                                          {U'\u00A5', 8, 16, {}},
