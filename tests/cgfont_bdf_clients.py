@@ -139,7 +139,9 @@ def test_an_edit_in_fontforge_changes_that_cell(cgfont, cells, work):
     assert b"went into no cell" not in r.stderr, r.stderr
     r = run(cgfont, "diff", f"{work}/pc98.rom", f"{work}/edited.rom", status=1)
     lines = r.stdout.decode().splitlines()
-    assert len(lines) == 2 and lines[0].startswith("3021h ") and lines[1] == "1 cell differs", lines
+    # Nothing else differs, not even a byte that no code serves.
+    assert lines[0].startswith("3021h ") and lines[1] == "1 cell differs", lines
+    assert all(line.startswith("0 ") for line in lines[2:]), lines
     edited = open(f"{work}/edited.rom", "rb").read()
     cell = edited[cell_offset(0x30, 0x21):cell_offset(0x30, 0x21) + 32]
     assert cell == b"\xF0" * 4 + b"\0" * 28, cell.hex()
