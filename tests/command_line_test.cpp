@@ -10,6 +10,8 @@
 
 #include "command_line/command_line.h"
 #include "files/png_image.h"
+#include "support/glyph_text.h"
+#include "support/png_pixels.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
 
@@ -17,38 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A glyph of `rows` rows of `width` digits 3, and its empty line.
-std::string glyph(std::size_t width, std::size_t rows) {
-  std::string text;
-  for (std::size_t row = 0; row < rows; ++row)
-    text += std::string(width, '3') + "\n";
-  return text + "\n";
-}
-
 std::string repeated(const std::string &text, std::size_t times) {
   std::string all;
   for (std::size_t i = 0; i < times; ++i)
     all += text;
   return all;
-}
-
-struct png_size {
-  std::uint32_t width = 0, height = 0;
-  bool operator==(const png_size &) const = default;
-};
-
-// The size in a PNG file's header, or 0 x 0 where the file is no PNG image.
-png_size size_of_png(const fs::path &path) {
-  const std::string bytes = read_all(path);
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-    return {};
-  auto number = [&](std::size_t at) {
-    std::uint32_t n = 0;
-    for (std::size_t i = at; i < at + 4; ++i)
-      n = n << 8 | static_cast<unsigned char>(bytes[i]);
-    return n;
-  };
-  return {number(16), number(20)};
 }
 
 class cgview_and_cgfont : public test_folder {
@@ -94,7 +69,7 @@ TEST_P(command_line_options, are_read_as_gnu_tools_read_them) {
   }
   if (!c.made.empty()) {
     if (c.status == 0) {
-      EXPECT_NE(size_of_png(dir / c.made), png_size{}) << c.made;
+      EXPECT_NE(read_png_size(dir / c.made), png_size{}) << c.made;
     } else {
       EXPECT_FALSE(fs::exists(dir / c.made)) << c.made;
     }
@@ -290,9 +265,9 @@ TEST_P(command_line_bounds, take_each_bound_and_refuse_one_past_it) {
   const program_result r = run(c.argv);
   if (c.refusal.empty()) {
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(size_of_png(dir / "o.png"), png_size{});
+    EXPECT_NE(read_png_size(dir / "o.png"), png_size{});
     if (c.size != png_size{}) {
-      EXPECT_EQ(size_of_png(dir / "o.png"), c.size);
+      EXPECT_EQ(read_png_size(dir / "o.png"), c.size);
     }
   } else {
     EXPECT_EQ(r.status, 2);
@@ -374,8 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(cgview_and_cgfont, scales_a_chart_by_each_pixel) {
   ASSERT_EQ(run({"cgfont", "chart", "--png", "1.png", "--rows", "21"}).status, 0);
   ASSERT_EQ(run({"cgfont", "chart", "--png", "64.png", "--rows", "21", "--scale", "64"}).status, 0);
-  const png_size one = size_of_png(dir / "1.png");
-  EXPECT_EQ(size_of_png(dir / "64.png"), (png_size{one.width * 64, one.height * 64}));
+  const png_size one = read_png_size(dir / "1.png");
+  EXPECT_EQ(read_png_size(dir / "64.png"), (png_size{one.width * 64, one.height * 64}));
 }
 
 // 8 lines of 256 glyphs 16 dots wide and high at --scale 64: 262144 x 8192
@@ -390,7 +365,7 @@ TEST_F(cgview_and_cgfont, draws_a_picture_of_the_most_pixels_and_refuses_one_pas
   argv.push_back("most");
   const program_result taken = run(argv);
   EXPECT_EQ(taken.status, 0) << taken.err;
-  EXPECT_EQ(size_of_png(dir / "o.png"), (png_size{262144, 8192}));
+  EXPECT_EQ(read_png_size(dir / "o.png"), (png_size{262144, 8192}));
   fs::remove(dir / "o.png");
   argv.back() = "past";
   const program_result refused = run(argv);
@@ -410,7 +385,7 @@ TEST_F(cgview_and_cgfont, draws_a_picture_as_high_as_png_readers_take_and_refuse
   const program_result taken =
       run({"cgview", "--png", "o.png", "--width", "8", "--scale", "5", "most"});
   EXPECT_EQ(taken.status, 0) << taken.err;
-  EXPECT_EQ(size_of_png(dir / "o.png"), (png_size{40, 1000000}));
+  EXPECT_EQ(read_png_size(dir / "o.png"), (png_size{40, 1000000}));
   fs::remove(dir / "o.png");
   const program_result refused =
       run({"cgview", "--png", "o.png", "--width", "8", "--scale", "5", "past"});
