@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string usage = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n";
+const std::string usage = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n"
+                          "       cgview --help | --version\n";
 const std::string full_8 = "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588";
 
 class cgview : public cgview_folder {};
@@ -307,26 +308,6 @@ TEST_F(cgview, takes_a_row_whose_cr_lf_is_split_by_a_read) {
   EXPECT_EQ(r.out, whole.out);
 }
 
-TEST_F(cgview, refuses_a_picture_past_the_png_limits_before_writing_it) {
-  std::string tall, wide;
-  for (int i = 0; i < 16; ++i)
-    tall += glyph(8, 8); // a line each at --width 8: 256 dot rows, 1048576 pixels at scale 4096
-  for (int i = 0; i < 32; ++i)
-    wide += glyph(8, 4); // one line of 256 dots, 1048576 pixels at scale 4096
-  file("tall", tall);
-  file("wide", wide);
-  EXPECT_EQ(shell(cgview_command("--png out.png --scale 4096 --width 8 tall 2> err")), 1);
-  EXPECT_EQ(read_all(dir / "err"),
-            "cgview: the picture would be more than 1000000 pixels high, more than PNG readers "
-            "take; a larger --width (now 8, at most 4096), a smaller --scale or less input makes "
-            "it fit\n");
-  EXPECT_EQ(shell(cgview_command("--png out.png --scale 4096 --width 256 wide 2> err")), 1);
-  EXPECT_EQ(read_all(dir / "err"),
-            "cgview: the picture would be more than 1000000 pixels wide, more than PNG readers "
-            "take; a smaller --width or --scale makes it fit\n");
-  EXPECT_FALSE(fs::exists(dir / "out.png"));
-}
-
 struct usage_case {
   const char *what;
   std::string arguments;
@@ -349,13 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
         usage_case{"unknown", "--colour glyph", "--colour: unknown option"},
         usage_case{"single_dash", "-p out.png glyph", "-p: unknown option"},
         usage_case{"scale_0", "--png out.png --scale 0 glyph",
-                   "--scale: 0: not a whole number from 1 to 4096"},
+                   "--scale: 0: not a whole number from 1 to 64"},
         usage_case{"scale_word", "--png out.png --scale x glyph",
-                   "--scale: x: not a whole number from 1 to 4096"},
+                   "--scale: x: not a whole number from 1 to 64"},
         usage_case{"scale_signed", "--png out.png --scale +2 glyph",
-                   "--scale: +2: not a whole number from 1 to 4096"},
-        usage_case{"scale_too_large", "--png out.png --scale 4097 glyph",
-                   "--scale: 4097: not a whole number from 1 to 4096"},
+                   "--scale: +2: not a whole number from 1 to 64"},
+        usage_case{"scale_too_large", "--png out.png --scale 65 glyph",
+                   "--scale: 65: not a whole number from 1 to 64"},
         usage_case{"width_0", "--png out.png --width 0 glyph",
                    "--width: 0: not a whole number from 1 to 4096"},
         usage_case{"width_empty", "--png out.png --width '' glyph",
