@@ -357,7 +357,7 @@ TEST_F(cgfont_convert, writes_the_8x8_set_alone) {
 TEST_F(cgfont_convert, makes_a_bdf_font_that_x11s_tools_take) {
   ASSERT_EQ(cgfont({"convert", "-o", "pc98.bdf", "--to", "bdf"}).status, 0);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
-    if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+    if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
   for (const auto &[tool, out] : {std::pair{"bdftopcf", "pc98.pcf"}, {"fonttosfnt", "pc98.otb"}}) {
     const program_result r = run_program(

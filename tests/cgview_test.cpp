@@ -44,7 +44,7 @@ TEST_F(cgview, draws_the_font_images_dots_in_the_png) {
   // A, then あ (2422h), then 漢 (3441h), at scale 2.
   file("text", "A\x82\xA0\x8A\xBF");
   ASSERT_EQ(shell("'" CGDOTS_BINARY "' text | " + cgview_command("--png out.png --scale 2")), 0);
-  const image png = read_png(dir / "out.png");
+  const png_pixels png = read_png_pixels(dir / "out.png", PNG_FORMAT_GRAY);
   ASSERT_EQ(png.width, (8u + 16 + 16) * 2);
   ASSERT_EQ(png.height, 16u * 2);
   for (int y = 0; y < 16; ++y)
@@ -71,11 +71,12 @@ TEST_F(cgview, makes_the_readmes_picture_with_the_command_it_shows) {
                   "' bin && cp '" CGDOTS_SAMPLE "' examples && export PATH=\"$PWD/bin:$PATH\" && " +
                   command),
             0);
-  const image made = read_png(dir / "sample.png");
-  const image committed = read_png(CGDOTS_SOURCE_DIR "/examples/sample.png");
+  const png_pixels made = read_png_pixels(dir / "sample.png", PNG_FORMAT_GRAY);
+  const png_pixels committed =
+      read_png_pixels(CGDOTS_SOURCE_DIR "/examples/sample.png", PNG_FORMAT_GRAY);
   EXPECT_EQ(made.width, committed.width);
   EXPECT_EQ(made.height, committed.height);
-  EXPECT_TRUE(made.gray == committed.gray) << "regenerate examples/sample.png with that command";
+  EXPECT_TRUE(made.bytes == committed.bytes) << "regenerate examples/sample.png with that command";
   EXPECT_GT(made.width, 0u);
 }
 
@@ -111,18 +112,11 @@ std::string run_on_terminal(const fs::path &input, unsigned short columns) {
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
     return "openpty failed";
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(slave, STDOUT_FILENO);
-    close(master);
-    close(slave);
-    unsetenv("COLUMNS");
-    execl(CGVIEW_BINARY, "cgview", input.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
+  for (int fd : {master, slave})
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  running_program cgview({CGVIEW_BINARY, input.string()}, {.env = {"COLUMNS"}, .stdout_fd = slave});
   const std::string mark = "<end>";
   std::string out;
-  int status = 0;
   bool exited = false;
   char block[4096];
   // Ten seconds at most, should the mark never come.
@@ -136,7 +130,7 @@ std::string run_on_terminal(const fs::path &input, unsigned short columns) {
         break;
       out.append(block, static_cast<std::size_t>(count));
     }
-    if (!exited && waitpid(child, &status, WNOHANG) == child) {
+    if (!exited && !cgview.running()) {
       exited = true;
       if (write(slave, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size()))
         break;
@@ -144,13 +138,9 @@ std::string run_on_terminal(const fs::path &input, unsigned short columns) {
   }
   close(slave);
   close(master);
-  if (!exited) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
   if (!out.ends_with(mark))
     return "no end mark after: " + out;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (cgview.wait().status != 0)
     return "cgview failed: " + out;
   out.resize(out.size() - mark.size());
   std::erase(out, '\r'); // the terminal's own line ends
@@ -188,7 +178,7 @@ class cgview_shape : public cgview, public testing::WithParamInterface<shape_cas
 TEST_P(cgview_shape, is_drawn_as_a_picture_of_its_size) {
   file("glyphs", GetParam().glyphs);
   ASSERT_EQ(shell(cgview_command("--png out.png glyphs")), 0);
-  const image png = read_png(dir / "out.png");
+  const png_pixels png = read_png_pixels(dir / "out.png", PNG_FORMAT_GRAY);
   EXPECT_EQ(png.width, GetParam().width);
   EXPECT_EQ(png.height, GetParam().height);
 }
