@@ -233,7 +233,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     else if (in_section && line.rfind("    ", 0) == 0)
       examples.push_back(line.substr(4));
   }
-  ASSERT_EQ(examples.size(), 5u);
+  ASSERT_EQ(examples.size(), 6u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
     if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
@@ -247,8 +247,11 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     const bool diff = example.rfind("cgfont diff ", 0) == 0;
     EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
   }
-  for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb"})
+  for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb",
+                           "edited.rom"})
     EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
+  // The BDF read back onto the dump it was made of gives that dump.
+  EXPECT_TRUE(read_all(dir / "edited.rom") == read_all(dir / "FONT.ROM"));
 }
 
 } // namespace
