@@ -42,10 +42,8 @@ ${licence}
 The font image built into cgdots is made from fonts under their own licences:
 fonts/README.md, in this directory, records them and keeps their notices.
 ")
-file(GLOB font_notices CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fonts/*LICENSE*
-     ${PROJECT_SOURCE_DIR}/fonts/*COPYING* ${PROJECT_SOURCE_DIR}/fonts/licenses/*)
 install(FILES ${staged}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/fonts/README.md ${font_notices}
+install(FILES ${PROJECT_SOURCE_DIR}/fonts/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/fonts)
 
 # Debian's changelog of a package made here: one entry for this version. The

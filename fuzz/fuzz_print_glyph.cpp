@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 #include "glyph/print_glyph.h"
-#include "reference.h"
+#include "support/reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   std::uint8_t record[34] = {};

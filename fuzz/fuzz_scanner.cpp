@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 #include "input/scanner.h"
-#include "model.h"
+#include "support/model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   FuzzedDataProvider provider(data, size);

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 #include "input/text_reader.h"
-#include "model.h"
+#include "support/model.h"
 #include "platform/files.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cgview_support.h"
+#include "support/cgview_support.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "cgview_support.h"
+#include "font/character_generator.h"
 #include "font/font_rom.h"
-#include "platform/host/character_generator.h"
-#include "run_program.h"
+#include "support/cgview_support.h"
+#include "support/run_program.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/dos/text_output.h"
 #include "platform/host/character_generator.h"
 #include "platform/output.h"
-#include "test_names.h"
+#include "support/test_names.h"
 
 namespace {
 

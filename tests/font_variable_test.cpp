@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "builtin_glyphs.h"
-#include "crafted_font.h"
+#include "font/character_generator.h"
 #include "font/character_set.h"
-#include "platform/host/character_generator.h"
-#include "reference.h"
-#include "run_program.h"
+#include "support/builtin_glyphs.h"
 #include "support/bytes.h"
-#include "test_folder.h"
-#include "test_names.h"
+#include "support/crafted_font.h"
+#include "support/reference.h"
+#include "support/run_program.h"
+#include "support/test_folder.h"
+#include "support/test_names.h"
 
 namespace {
 

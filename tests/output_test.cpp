@@ -24,9 +24,9 @@
 
 #include "font/character_set.h"
 #include "platform/host/pipe_hand_over.h"
-#include "run_program.h"
 #include "support/environment.h"
-#include "test_folder.h"
+#include "support/run_program.h"
+#include "support/test_folder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "input/print_file.h"
-#include "test_names.h"
+#include "support/fake_platform.h"
+#include "support/test_names.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
-#include "reference.h"
-#include "test_names.h"
+#include "support/fake_platform.h"
+#include "support/reference.h"
+#include "support/test_names.h"
 
 namespace {
 

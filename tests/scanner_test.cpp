@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "input/scanner.h"
-#include "model.h"
+#include "support/fake_platform.h"
 #include "support/iconv_codes.h"
-#include "test_names.h"
+#include "support/model.h"
+#include "support/test_names.h"
 
 namespace {
 

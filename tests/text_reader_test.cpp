@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "input/text_reader.h"
 #include "platform/files.h"
-#include "test_names.h"
+#include "support/fake_platform.h"
+#include "support/test_names.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <span>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/notices.h"
+#include "cgfont/output.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
 
@@ -75,7 +77,7 @@ std::vector<bdf_glyph> sixteen_dot_glyphs(const font_image &image, bool wide_amb
     for (const std::uint16_t code : codes_of(set)) {
       const char32_t c = held_character(code);
       const pattern p = pattern_of(image, code);
-      if (c && (!p.blank() || is_space(c)))
+      if (c && (!is_blank(p) || is_space(c)))
         held[c].push_back(glyph_of(c, p));
     }
   }
@@ -97,7 +99,7 @@ std::vector<bdf_glyph> eight_dot_glyphs(const font_image &image) {
   for (const std::uint16_t code : codes_of(ank8_set)) {
     const char32_t c = held_character(code);
     const pattern p = pattern_of(image, code);
-    if (c && (!p.blank() || is_space(c)))
+    if (c && (!is_blank(p) || is_space(c)))
       held.emplace(c, glyph_of(c, p));
   }
   std::vector<bdf_glyph> glyphs;
@@ -108,6 +110,19 @@ std::vector<bdf_glyph> eight_dot_glyphs(const font_image &image) {
 
 bool write_text(const char *name, const std::string &text) {
   return write_output(name, text.data(), text.size());
+}
+
+// The family tells the two choices of form apart, as a font chooser lists them.
+bdf_font bdf_font_of(const convert_options &o, bool builtin_glyphs) {
+  bdf_font font = o.ank8 ? bdf_font{"PC98", 8, 1, 8, "", ""}
+                         : bdf_font{o.wide_ambiguous ? "PC98 Wide" : "PC98", 16, 2, 8, "", ""};
+  if (builtin_glyphs) {
+    font.copyright = builtin_image_notices().copyright;
+    font.comment = builtin_image_notices().text;
+  } else {
+    font.copyright = "the patterns of a PC-98 character generator; see the image's licence";
+  }
+  return font;
 }
 
 } // namespace
@@ -138,10 +153,12 @@ int run_convert(const convert_options &o) {
     if (o.ank8) {
       if (!image.has_ank8)
         say_ank8_is_builtin(image, output);
-      written = write_text(o.output, bdf_text(eight_dot_glyphs(image), 8, 1, "PC98"));
+      written =
+          write_text(o.output, bdf_text(bdf_font_of(o, image.builtin_cells || !image.has_ank8),
+                                        eight_dot_glyphs(image)));
     } else {
-      written = write_text(o.output,
-                           bdf_text(sixteen_dot_glyphs(image, o.wide_ambiguous), 16, 2, "PC98"));
+      written = write_text(o.output, bdf_text(bdf_font_of(o, image.builtin_cells),
+                                              sixteen_dot_glyphs(image, o.wide_ambiguous)));
     }
     break;
   }

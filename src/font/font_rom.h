@@ -2,8 +2,8 @@
    font image built into the host program is made. Plain macros, so that an
    assembler source (through the C preprocessor of a .S file) and CMake can
    read them as well as C++. */
-#ifndef CGDOTS_PLATFORM_FONT_ROM_H
-#define CGDOTS_PLATFORM_FONT_ROM_H
+#ifndef CGDOTS_FONT_FONT_ROM_H
+#define CGDOTS_FONT_FONT_ROM_H
 
 /* The 8x8 one-byte patterns, what code 00xxh gives: 8 bytes each. */
 #define FONT_ROM_ANK8_OFFSET 0x0000

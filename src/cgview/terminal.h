@@ -1,11 +1,11 @@
 // Drawing glyphs in the terminal with half-block characters.
-#ifndef CGDOTS_VIEW_TERMINAL_H
-#define CGDOTS_VIEW_TERMINAL_H
+#ifndef CGDOTS_CGVIEW_TERMINAL_H
+#define CGDOTS_CGVIEW_TERMINAL_H
 
 #include <cstddef>
 #include <string>
 
-#include "view/glyph_lines.h"
+#include "cgview/glyph_lines.h"
 
 // COLUMNS when it is a number from 1 to 65535, else the width of the terminal on
 // standard output, else 80.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png_pixels.h"
+#include "png_pixels.h"
 #include "test_folder.h"
 
 struct image {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "builtin_glyphs.h"
+#include "font/character_generator.h"
 #include "font/character_set.h"
-#include "model.h"
-#include "platform/host/character_generator.h"
-#include "reference.h"
-#include "run_program.h"
+#include "support/builtin_glyphs.h"
 #include "support/iconv_codes.h"
-#include "test_folder.h"
-#include "test_names.h"
+#include "support/model.h"
+#include "support/reference.h"
+#include "support/run_program.h"
+#include "support/test_folder.h"
+#include "support/test_names.h"
 
 namespace {
 

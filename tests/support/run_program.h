@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/environment.h"
+#include "environment.h"
 
 struct program_options {
   std::string input = {};            // standard input; then its end (run_program)
