@@ -17,7 +17,7 @@
 #include "platform/dos/error_texts.h"
 #include "platform/dos/font_dump.h"
 #include "platform/dos/text_output.h"
-#include "platform/host/character_generator.h"
+#include "font/character_generator.h"
 #include "platform/output.h"
 #include "support/test_names.h"
 
@@ -231,10 +231,12 @@ INSTANTIATE_TEST_SUITE_P(cases, dos_device_info,
                                          device_case{"a refused call", true, 0x80D3, false}),
                          [](const auto &info) { return test_name(info.param.what); });
 
-// The host's character generator, which serves a dump's cells as the
-// PC-98's BIOS does.
+// The image the character generator serves, as the PC-98's BIOS serves its
+// ROM.
+const unsigned char *served_image = cgdots_font_image;
+
 void host_pattern(std::uint16_t code, font_pattern *record) {
-  read_character_pattern(code, reinterpret_cast<std::uint8_t *>(record));
+  read_character_pattern(served_image, code, reinterpret_cast<std::uint8_t *>(record));
 }
 
 // Leaves the record as it is, as a BIOS that does not answer does.
@@ -258,7 +260,7 @@ std::size_t first_difference(const std::vector<unsigned char> &a, const unsigned
 }
 
 TEST(dos_font_dump, of_the_built_in_image_is_that_image) {
-  serve_font_image(cgdots_font_image);
+  served_image = cgdots_font_image;
   const std::vector<unsigned char> dump = dump_of(host_pattern);
   ASSERT_EQ(dump.size(), font_rom_size);
   EXPECT_EQ(first_difference(dump, cgdots_font_image), font_rom_size);
@@ -277,9 +279,9 @@ TEST(dos_font_dump, of_an_image_unlike_the_built_in_one_is_that_image) {
       for (std::size_t i = 0; i < bytes; ++i)
         image[font_rom_cell_offset(row, column) + i] ^= 0xFF;
     }
-  serve_font_image(image.data());
+  served_image = image.data();
   const std::vector<unsigned char> dump = dump_of(host_pattern);
-  serve_font_image(cgdots_font_image);
+  served_image = cgdots_font_image;
   ASSERT_EQ(dump.size(), font_rom_size);
   EXPECT_EQ(first_difference(dump, image.data()), font_rom_size);
 }

@@ -2,62 +2,57 @@
 
 #include <cstring>
 
-#include "font/character_set.h"
+#include "font/character_generator.h"
 
 namespace {
 
-constexpr std::size_t ank8_size = font_rom_ank16_offset - font_rom_ank8_offset;
-constexpr unsigned one_byte_codes = 256;
+// The codes of a part, and where it lies in a dump.
+struct dump_part {
+  std::uint16_t first_code, last_code;
+  std::size_t offset, size;
+};
 
-font_pattern ask(pattern_source source, std::uint16_t code) {
-  font_pattern record{};
-  source(code, &record);
-  return record;
+dump_part part_of(unsigned part) {
+  if (part == 0)
+    return {0x0000, 0x00FF, font_rom_ank8_offset, font_rom_ank16_offset - font_rom_ank8_offset};
+  if (part == 1)
+    return {0x8000, 0x80FF, font_rom_ank16_offset, dump_part_limit};
+  const unsigned row = font_rom_first_row + part - 2;
+  return {static_cast<std::uint16_t>(row << 8 | JIS_FIRST_BYTE),
+          static_cast<std::uint16_t>(row << 8 | JIS_LAST_BYTE),
+          font_rom_cell_offset(row, FONT_ROM_FIRST_COLUMN), font_rom_row_stride};
 }
 
-// A one-byte set: the first size / 256 bytes of each code's dot rows.
-std::size_t make_one_byte_set(unsigned char *bytes, std::size_t size, std::uint16_t high,
-                              pattern_source source) {
-  const std::size_t each = size / one_byte_codes;
-  for (unsigned code = 0; code < one_byte_codes; ++code) {
-    const font_pattern record = ask(source, static_cast<std::uint16_t>(high | code));
-    std::memcpy(bytes + code * each, record.bits, each);
-  }
-  return size;
-}
-
-void put_cell(unsigned char *cell, const font_pattern &record) {
-  constexpr std::size_t half = font_rom_cell_size / 2;
-  if (record.width == 1) {
-    std::memcpy(cell, record.bits, half);
+// Puts record into its cell, the place the character generator serves it
+// from. A one-byte code's cell holds 8 dots a row; a JIS cell takes the
+// width the record has.
+void put_pattern(unsigned char *cell, const pattern_cell &where, const font_pattern &record) {
+  const std::size_t rows = where.height * 8u;
+  if (where.offset < font_rom_kanji_offset || record.width == 1) {
+    std::memcpy(cell, record.bits, rows);
     return;
   }
-  for (std::size_t row = 0; row < half; ++row) {
+  constexpr std::size_t half = font_rom_cell_size / 2;
+  for (std::size_t row = 0; row < rows; ++row) {
     cell[row] = record.bits[2 * row];
     cell[half + row] = record.bits[2 * row + 1];
   }
-}
-
-std::size_t make_row(unsigned char *bytes, unsigned row, pattern_source source) {
-  std::memset(bytes, 0, font_rom_row_stride);
-  for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column) {
-    const font_pattern record = ask(source, static_cast<std::uint16_t>(row << 8 | column));
-    put_cell(bytes + font_rom_cell_offset(row, column) - font_rom_cell_offset(row, FONT_ROM_FIRST_COLUMN),
-             record);
-  }
-  return font_rom_row_stride;
 }
 
 bool is_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 } // namespace
 
-std::size_t make_dump_part(unsigned part, unsigned char *bytes, pattern_source source) {
-  if (part == 0)
-    return make_one_byte_set(bytes, ank8_size, 0x0000, source);
-  if (part == 1)
-    return make_one_byte_set(bytes, dump_part_limit, 0x8000, source);
-  return make_row(bytes, font_rom_first_row + part - 2, source);
+std::size_t make_dump_part(unsigned number, unsigned char *bytes, pattern_source source) {
+  const dump_part part = part_of(number);
+  std::memset(bytes, 0, part.size);
+  for (unsigned code = part.first_code; code <= part.last_code; ++code) {
+    font_pattern record{};
+    source(static_cast<std::uint16_t>(code), &record);
+    const pattern_cell where = pattern_cell_of(static_cast<std::uint16_t>(code));
+    put_pattern(bytes + (where.offset - part.offset), where, record);
+  }
+  return part.size;
 }
 
 void dump_directory(const char *path, char *directory) {
