@@ -203,7 +203,8 @@ TEST_P(dos_error_texts, match_the_host_s) {
 INSTANTIATE_TEST_SUITE_P(codes, dos_error_texts,
                          testing::Values(error_case{0x02, ENOENT}, error_case{0x03, ENOENT},
                                          error_case{0x04, EMFILE}, error_case{0x05, EACCES},
-                                         error_case{0x06, EBADF}, error_case{disk_full, ENOSPC},
+                                         error_case{0x06, EBADF}, error_case{0x13, EROFS},
+                                         error_case{disk_full, ENOSPC},
                                          error_case{0x1F, EIO}, error_case{0x1E, EIO}),
                          [](const auto &info) { return hex_name("code_", info.param.dos_code); });
 
