@@ -1,6 +1,8 @@
 # CGDOTS.COM and CGDUMP.COM, which writes the machine's font to a file, for
-# MS-DOS on a PC-98, in build/dos; `--target dos_test_programs` adds the stand-ins its tests run under (CGSTUB.COM, the
-# character generator's, and NEWLINES.COM and ERRTO.COM). The code of the
+# MS-DOS on a PC-98, in build/dos; `--target dos_test_programs` adds the
+# stand-ins their tests run under (CGSTUB.COM, the character generator's;
+# RDONLY.COM, MS-DOS's rule for read-only files) and NEWLINES.COM and
+# ERRTO.COM. The code of the
 # system is the same as the host's; only src/platform/dos differs. Needs GCC
 # with 32-bit support (Debian: g++-multilib).
 include(CheckCXXSourceCompiles)
@@ -100,6 +102,8 @@ endfunction()
 # instructions alone, so that it runs wherever the programs' processor check
 # does.
 cgdots_dos_test_program(ERRTO errto)
+# MS-DOS's rule for read-only files, which DOSBox does not keep.
+cgdots_dos_test_program(RDONLY rdonly)
 # The character generator's stand-in.
 cgdots_dos_test_program(CGSTUB cgstub DEFINITIONS -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
   DEPENDS ${PROJECT_SOURCE_DIR}/src/font/character_set.h ${PROJECT_SOURCE_DIR}/src/font/font_rom.h
@@ -109,9 +113,10 @@ add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGDUMP.COM)
 # The stand-ins are built for the MS-DOS cases (tests/CMakeLists.txt), not by
 # default.
 add_custom_target(dos_test_programs DEPENDS ${dos_dir}/CGSTUB.COM ${dos_dir}/NEWLINES.COM
-  ${dos_dir}/ERRTO.COM)
+  ${dos_dir}/ERRTO.COM ${dos_dir}/RDONLY.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
 set(CGDOTS_DOS_DUMP ${dos_dir}/CGDUMP.COM)
 set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)
 set(CGDOTS_DOS_NEWLINES ${dos_dir}/NEWLINES.COM)
 set(CGDOTS_DOS_ERRTO ${dos_dir}/ERRTO.COM)
+set(CGDOTS_DOS_RDONLY ${dos_dir}/RDONLY.COM)

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "font/character_generator.h"
 #include "font/character_set.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/device_info.h"
 #include "platform/dos/error_texts.h"
 #include "platform/dos/font_dump.h"
 #include "platform/dos/text_output.h"
-#include "font/character_generator.h"
 #include "platform/output.h"
 #include "support/test_names.h"
 
@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(codes, dos_error_texts,
                          testing::Values(error_case{0x02, ENOENT}, error_case{0x03, ENOENT},
                                          error_case{0x04, EMFILE}, error_case{0x05, EACCES},
                                          error_case{0x06, EBADF}, error_case{0x13, EROFS},
-                                         error_case{disk_full, ENOSPC},
-                                         error_case{0x1F, EIO}, error_case{0x1E, EIO}),
+                                         error_case{disk_full, ENOSPC}, error_case{0x1F, EIO},
+                                         error_case{0x1E, EIO}),
                          [](const auto &info) { return hex_name("code_", info.param.dos_code); });
 
 struct device_case {
@@ -312,14 +312,13 @@ TEST_P(dos_dump_directory, is_the_one_the_file_is_in) {
 
 INSTANTIATE_TEST_SUITE_P(
     paths, dos_dump_directory,
-    testing::Values(
-        directory_case{"a name alone", "FONT.ROM", ".\\"},
-        directory_case{"a drive and a name", "A:FONT.ROM", "A:.\\"},
-        directory_case{"the root of a drive", "A:\\FONT.ROM", "A:\\"},
-        directory_case{"the root", "\\FONT.ROM", "\\"},
-        directory_case{"folders", "DUMPS\\PC98\\FONT.ROM", "DUMPS\\PC98\\"},
-        directory_case{"a slash", "DUMPS/FONT.ROM", "DUMPS/"},
-        directory_case{"a drive and a folder", "A:DUMPS\\FONT.ROM", "A:DUMPS\\"}),
+    testing::Values(directory_case{"a name alone", "FONT.ROM", ".\\"},
+                    directory_case{"a drive and a name", "A:FONT.ROM", "A:.\\"},
+                    directory_case{"the root of a drive", "A:\\FONT.ROM", "A:\\"},
+                    directory_case{"the root", "\\FONT.ROM", "\\"},
+                    directory_case{"folders", "DUMPS\\PC98\\FONT.ROM", "DUMPS\\PC98\\"},
+                    directory_case{"a slash", "DUMPS/FONT.ROM", "DUMPS/"},
+                    directory_case{"a drive and a folder", "A:DUMPS\\FONT.ROM", "A:DUMPS\\"}),
     [](const auto &info) { return test_name(info.param.what); });
 
 } // namespace

@@ -4,7 +4,7 @@ interrupt 18h, and checks what CGDOTS.COM prints against the host's cgdots
 and what CGDUMP.COM writes against what the stand-in serves.
 
 usage: run_cases.py DOSBOX CGDOTS.COM CGDUMP.COM CGSTUB.COM NEWLINES.COM ERRTO.COM
-                    HOST_CGDOTS FONT_IMAGE
+                    RDONLY.COM HOST_CGDOTS FONT_IMAGE
 
 All the cases of a session run in one DOSBox start: a batch file runs each,
 keeps its output in a file, its standard error in another (through
@@ -15,7 +15,8 @@ NEWLINES.COM writes the worst case for that buffer. Two more starts: one
 with the stand-in recording the registers of each call, and one that ends
 on a read of the console, which waits for a key for ever: all the output
 before it must have been written by then. A last start mounts two floppy
-images made with mtools: a full one, and one with read-only files.
+images made with mtools: a full one, and one with read-only files, whose
+rule RDONLY.COM makes DOSBox keep as MS-DOS does.
 """
 import os
 import re
@@ -26,8 +27,8 @@ import sys
 import tempfile
 import time
 
-dosbox, cgdots_com, cgdump_com, cgstub_com, newlines_com, errto_com, host_cgdots, \
-    font_image = (os.path.abspath(a) for a in sys.argv[1:9])
+dosbox, cgdots_com, cgdump_com, cgstub_com, newlines_com, errto_com, rdonly_com, \
+    host_cgdots, font_image = (os.path.abspath(a) for a in sys.argv[1:10])
 for tool in ("mformat", "mcopy", "mattrib", "mdir"):
     if not shutil.which(tool):
         sys.exit(f"run_cases.py: {tool} not found (Debian: mtools)")
@@ -263,7 +264,8 @@ def disk_cases(work):
         ("RODUMP", "CGDUMP.COM B:\\OLD.ROM"),
         ("ROINPUT", "CGDOTS.COM B:\\RO.TXT"),
     ]
-    commands = ["CGSTUB", "imgmount a FULL.IMG -t floppy", "imgmount b RO.IMG -t floppy"]
+    commands = ["CGSTUB", "RDONLY", "imgmount a FULL.IMG -t floppy",
+                "imgmount b RO.IMG -t floppy"]
     for number, (name, command) in enumerate(runs):
         redirect = "" if ">" in command else f" > {name}.OUT"
         commands.append(f"ERRTO {name}.ERR {command}{redirect}")
@@ -304,6 +306,7 @@ def main():
                 f.write(data)
         shutil.copy(cgdots_com, os.path.join(work, "CGDOTS.COM"))
         shutil.copy(cgdump_com, os.path.join(work, "CGDUMP.COM"))
+        shutil.copy(rdonly_com, os.path.join(work, "RDONLY.COM"))
         shutil.copy(cgstub_com, os.path.join(work, "CGSTUB.COM"))
         shutil.copy(newlines_com, os.path.join(work, "NEWLINES.COM"))
         shutil.copy(errto_com, os.path.join(work, "ERRTO.COM"))

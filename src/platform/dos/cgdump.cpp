@@ -45,7 +45,8 @@ int error_of(const dos_result &r) { return r.failed ? dos_error(r.ax) : 0; }
 
 int write_part(std::uint16_t handle, const unsigned char *bytes, std::size_t size) {
   while (size > 0) {
-    const dos_result r = dos_call(0x4000, handle, static_cast<std::uint16_t>(size), offset_of(bytes));
+    const dos_result r =
+        dos_call(0x4000, handle, static_cast<std::uint16_t>(size), offset_of(bytes));
     if (r.failed)
       return dos_error(r.ax);
     // DOS reports a full disk as a write that takes less, or nothing.
