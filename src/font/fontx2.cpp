@@ -50,7 +50,7 @@ failure two_byte_into(std::span<const unsigned char> file, unsigned char *image)
     const unsigned first = little_endian_16(file, table + 4 * b);
     const unsigned last = little_endian_16(file, table + 4 * b + 2);
     for (unsigned pair = first; pair <= last; ++pair, patterns += 32) {
-      const unsigned code = sjis_pair_to_jis(pair);
+      const unsigned code = sjis_to_jis(pair);
       if (!code || (code >> 8) > font_rom_last_row)
         continue;
       unsigned char *cell = image + font_rom_cell_offset(code >> 8, code & 0xFF);
