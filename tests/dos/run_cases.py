@@ -142,8 +142,11 @@ exit
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                HOME=work)
     if not waits_on:
-        subprocess.run(["timeout", "300", dosbox, "-conf", conf], env=env, cwd=work,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        status = subprocess.run(["timeout", "300", dosbox, "-conf", conf], env=env, cwd=work,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        if status:
+            sys.exit(f"run_cases.py: DOSBox ended with status {status} (124: it ran past its "
+                     "300 s): a program of the session hung or brought it down")
         return
     process = subprocess.Popen([dosbox, "-conf", conf], env=env, cwd=work,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

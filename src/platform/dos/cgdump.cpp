@@ -75,10 +75,12 @@ int write_dump(std::uint16_t handle) {
 // Interrupt 21h, AH = 56h: DS:DX the old name, ES:DI (ES being DS) the new.
 int rename_file(const char *from, const char *to) {
   std::uint16_t ax = 0x5600;
+  std::uint16_t dx = offset_of(from);
+  std::uint16_t di = offset_of(to);
   std::uint8_t carry;
   asm volatile("int $0x21\n\tsetc %1"
-               : "+a"(ax), "=qm"(carry)
-               : "d"(offset_of(from)), "D"(offset_of(to))
+               : "+a"(ax), "=qm"(carry), "+d"(dx), "+D"(di)
+               :
                : "memory", "cc");
   return carry ? dos_error(ax) : 0;
 }
@@ -98,10 +100,11 @@ int main(int argc, char **argv) {
   const char *const file = argv[1];
   // MS-DOS refuses to remove a read-only file or a folder, but only once the
   // whole dump is written; and some emulators remove a read-only file.
-  std::uint16_t attributes = 0;
+  std::uint16_t ax = 0x4300;
+  std::uint16_t attributes;
   asm volatile("int $0x21\n\tjnc 1f\n\txorw %%cx, %%cx\n1:"
-               : "=c"(attributes)
-               : "a"(0x4300), "d"(offset_of(file))
+               : "+a"(ax), "=c"(attributes)
+               : "d"(offset_of(file))
                : "cc");
   if (attributes & (read_only_attribute | directory_attribute))
     fail(file, dos_error(access_denied));
