@@ -82,7 +82,7 @@ TEST_F(cgfont_chart, marks_empty_cells_apart_from_blank_glyphs) {
 }
 
 // Changes that the character generator shows, and two that it does not: the
-// right half of a half-width cell and a row's column 20h are not served.
+// right half of a half-width cell and a row's column 20h, counted apart.
 TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
   std::vector<unsigned char> changed = crafted;
   const std::size_t kanji = font_rom_cell_offset(0x30, 0x33);
@@ -105,14 +105,15 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
   const std::string expected =
       "00A1h A1h \xEF\xBD\xA1 " + counts(a8, 0x01) + "\n" + "8041h 41h A " + counts(a16, 0x81) +
       "\n" + "2A32h 85B0h \xEF\xBD\xB2 " + counts(h, 0x10) + "\n" + "3033h 88B1h \xE9\xB0\xBA " +
-      counts(k, 0xFF) + "\n" + "4 cells differ\n";
+      counts(k, 0xFF) + "\n" + "4 cells differ\n" + "2 bytes differ outside the served cells\n";
   EXPECT_EQ(r.out, expected);
-  // A line a cell; 3033h's line shows dots only in A and only in B, each in
-  // its own colour, and none of them is black.
+  // Three lines of heading, then one line for each cell; 3033h's line shows
+  // dots only in A and only in B, each in its own colour, and none of them
+  // is black.
   const rgb_image png = read_rgb_png(dir / "d.png");
-  EXPECT_EQ(png.height, 4u * 20);
+  EXPECT_EQ(png.height, (3u + 4) * 20);
   std::map<std::array<unsigned char, 3>, int> colours;
-  for (std::size_t y = 3 * 20; y < 4 * 20; ++y)
+  for (std::size_t y = 6 * 20; y < 7 * 20; ++y)
     for (std::size_t x = png.width / 2; x < png.width; ++x)
       ++colours[png.at(x, y)];
   EXPECT_EQ(colours.size(), 5u); // paper, grid, ink, only in A, only in B
@@ -121,14 +122,14 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
 TEST_F(cgfont_diff, finds_nothing_between_an_image_and_itself) {
   const program_result same = cgfont({"diff", "crafted.rom", "crafted.rom"});
   EXPECT_EQ(same.status, 0);
-  EXPECT_EQ(same.out, "0 cells differ\n");
+  EXPECT_EQ(same.out, "0 cells differ\n0 bytes differ outside the served cells\n");
   EXPECT_EQ(same.err, "");
   // A BMP holds no 8x8 set: that set is left out, and said.
   const std::string bitmap = font_bitmap_of(crafted.data());
   file("crafted.bmp", bitmap);
   const program_result bmp = cgfont({"diff", "crafted.rom", "crafted.bmp"});
   EXPECT_EQ(bmp.status, 0);
-  EXPECT_EQ(bmp.out, "0 cells differ\n");
+  EXPECT_EQ(bmp.out, "0 cells differ\n0 bytes differ outside the served cells\n");
   EXPECT_EQ(bmp.err, "cgfont: crafted.bmp: holds no 8x8 set: the 8x8 patterns are not compared\n");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cgfont/cgfont.h"
+#include "files/out_of_memory.h"
 #include "font/font_rom.h"
 
 namespace {
@@ -199,6 +200,7 @@ int convert(arguments &args) {
 } // namespace
 
 int main(int argc, char **argv) {
+  end_when_memory_runs_out(program_name, status_trouble);
   if (argc < 2)
     usage_error("a command is needed: chart, diff or convert");
   const std::string command = argv[1];

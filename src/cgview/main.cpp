@@ -18,6 +18,7 @@
 #include "cgview/dot_picture.h"
 #include "cgview/glyph_lines.h"
 #include "cgview/terminal.h"
+#include "files/out_of_memory.h"
 #include "files/output_file.h"
 
 namespace {
@@ -183,6 +184,7 @@ int write_png_file(const options &o) {
 } // namespace
 
 int main(int argc, char **argv) {
+  end_when_memory_runs_out("cgview", 1);
   const options o = read_options(argc, argv);
   return o.png ? write_png_file(o) : show_in_terminal(o);
 }
