@@ -28,7 +28,7 @@ constexpr colour_rgb red{0xD0, 0x10, 0x10}, blue{0x10, 0x50, 0xE0}; // only in A
 // The text of length characters at (x, y) of a picture drawn at scale, its
 // dots in colour: each 8x16 block matched against the printable characters
 // of the built-in 8x16 set ('?' for a block that is none of them).
-std::string text_at(const rgb_image &png, point at, std::size_t length, std::size_t scale = 1,
+std::string text_at(const png_pixels &png, point at, std::size_t length, std::size_t scale = 1,
                     colour_rgb colour = black) {
   std::string text;
   for (std::size_t i = 0; i < length; ++i) {
@@ -68,7 +68,7 @@ TEST_F(cgfont_chart_labels, name_each_set_its_columns_and_its_lines) {
     ASSERT_EQ(
         cgfont({"chart", "crafted.rom", "--png", "c.png", "--scale", std::to_string(scale)}).status,
         0);
-    const rgb_image png = read_rgb_png(dir / "c.png");
+    const png_pixels png = read_png_pixels(dir / "c.png", PNG_FORMAT_RGB);
     const std::vector<cell_set> sets = all_sets();
     for (const auto &[set, title] : titles)
       EXPECT_EQ(text_at(png, labels_of(sets, set).title, title.size(), scale), title);
@@ -115,7 +115,7 @@ TEST_F(cgfont_chart_sheet, keeps_near_4_to_3_and_opens_in_imagemagick) {
   for (const auto &[rows, size] :
        {std::pair{"30", std::pair{345u, 153u}}, std::pair{"ank16", std::pair{345u, 343u}}}) {
     ASSERT_EQ(cgfont({"chart", "--png", "c.png", "--rows", rows}).status, 0);
-    const rgb_image png = read_rgb_png(dir / "c.png");
+    const png_pixels png = read_png_pixels(dir / "c.png", PNG_FORMAT_RGB);
     EXPECT_EQ(png.width, size.first) << rows;
     EXPECT_EQ(png.height, size.second) << rows;
   }
@@ -145,7 +145,7 @@ protected:
 TEST_F(cgfont_diff_picture_of_changes, draws_each_cell_in_its_panels_under_a_heading) {
   const program_result r = cgfont({"diff", "crafted.rom", "changed.rom", "--png", "d.png"});
   ASSERT_EQ(r.status, 1) << r.err;
-  const rgb_image png = read_rgb_png(dir / "d.png");
+  const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
   EXPECT_EQ(text_at(png, heading_place(0), 1, 1, red), "A");
   EXPECT_EQ(text_at(png, {heading_place(0).x + 16, heading_place(0).y}, 11), "crafted.rom");
   EXPECT_EQ(text_at(png, heading_place(1), 1, 1, blue), "B");
@@ -203,7 +203,7 @@ TEST_F(cgfont_diff_picture_of_changes, marks_no_character_apart_from_every_chara
   EXPECT_EQ(characters["2230h"], "(none)");
   EXPECT_EQ(characters["00A1h"], "\xEF\xBD\xA1");
   ASSERT_EQ(cgfont({"diff", "crafted.rom", "crafted.rom", "--png", "d.png"}).status, 0);
-  const rgb_image png = read_rgb_png(dir / "d.png");
+  const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
   EXPECT_EQ(png.height, 3u * 20);
   EXPECT_EQ(text_at(png, {heading_place(1).x + 16, heading_place(1).y}, 11), "crafted.rom");
   EXPECT_EQ(text_at(png, heading_place(2), 16), "No cell differs.");

@@ -25,7 +25,7 @@ TEST_F(cgfont_chart, holds_each_cells_pattern_at_its_place) {
   const program_result r = cgfont({"chart", "crafted.rom", "--png", "chart.png"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  const rgb_image png = read_rgb_png(dir / "chart.png");
+  const png_pixels png = read_png_pixels(dir / "chart.png", PNG_FORMAT_RGB);
   ASSERT_GT(png.width, 0u);
   const std::vector<cell_set> sets = all_sets();
   const font_image image = image_of(crafted);
@@ -48,7 +48,7 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
   ASSERT_EQ(cgfont({"chart", "crafted.rom", "--rows", "2d,ank16", "--png", "c.png", "--scale", "3"})
                 .status,
             0);
-  const rgb_image png = read_rgb_png(dir / "c.png");
+  const png_pixels png = read_png_pixels(dir / "c.png", PNG_FORMAT_RGB);
   const std::vector<cell_set> sets{ank16_set, 0x2D00};
   const chart_point last = pattern_place(sets, 0x2D7E);
   ASSERT_GT(png.height, 3 * (last.y + 16));
@@ -68,7 +68,7 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
 // grey; the space, a blank glyph of a character, stays white.
 TEST_F(cgfont_chart, marks_empty_cells_apart_from_blank_glyphs) {
   ASSERT_EQ(cgfont({"chart", "--rows", "ank16,74", "--png", "c.png"}).status, 0);
-  const rgb_image png = read_rgb_png(dir / "c.png");
+  const png_pixels png = read_png_pixels(dir / "c.png", PNG_FORMAT_RGB);
   const std::vector<cell_set> sets{ank16_set, 0x7400};
   const auto colour_at = [&](std::uint16_t code) {
     const chart_point at = pattern_place(sets, code);
@@ -110,7 +110,7 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
   // Three lines of heading, then one line for each cell; 3033h's line shows
   // dots only in A and only in B, each in its own colour, and none of them
   // is black.
-  const rgb_image png = read_rgb_png(dir / "d.png");
+  const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
   EXPECT_EQ(png.height, (3u + 4) * 20);
   std::map<std::array<unsigned char, 3>, int> colours;
   for (std::size_t y = 6 * 20; y < 7 * 20; ++y)
@@ -235,7 +235,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
   }
   ASSERT_EQ(examples.size(), 5u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
-    if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+    if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
   file("FONT.ROM", std::string(crafted.begin(), crafted.end()));
   file("FREECG98.BMP", font_bitmap_of(cgdots_font_image));

@@ -16,6 +16,7 @@
 #include "support/builtin_glyphs.h"
 #include "support/bytes.h"
 #include "support/crafted_font.h"
+#include "support/glyph_text.h"
 #include "support/reference.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
@@ -63,14 +64,16 @@ TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
   file("my font.rom", as_text(image));
 
   const std::string glyph_a = "11111111\n11112222\n12121212\n10022001\n\n";
-  std::string glyph_kana;
-  for (int i = 0; i < 8; ++i)
-    glyph_kana += i < 4 ? "3333333300000000\n" : "0000000000003333\n";
-  glyph_kana += "\n";
-  std::string glyph_halfwidth;
-  for (int i = 0; i < 8; ++i)
-    glyph_halfwidth += "00333300\n";
-  glyph_halfwidth += "\n";
+  const std::string glyph_kana = "3333333300000000\n"
+                                 "3333333300000000\n"
+                                 "3333333300000000\n"
+                                 "3333333300000000\n"
+                                 "0000000000003333\n"
+                                 "0000000000003333\n"
+                                 "0000000000003333\n"
+                                 "0000000000003333\n"
+                                 "\n";
+  const std::string glyph_halfwidth = glyph_text("00333300", 8);
 
   // Each character twice: a pattern kept from its first time is the file's too.
   const program_result r = run("my font.rom", "A\x82\xA0\x85\x60"

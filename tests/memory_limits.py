@@ -22,7 +22,10 @@ import sys
 STEP = 32 * 1024  # bytes between two limits
 HIGHEST = 256 << 20  # a limit under which every run is whole
 ABOVE = 1 << 20  # how far over the least whole run's limit the steps begin
-LOADER_FAILED = b"error while loading shared libraries"
+# What the dynamic loader says when it cannot map the program or its libraries,
+# or set up the first thread's storage, before any of the program runs.
+LOADER_FAILED = (b"error while loading shared libraries",
+                 b"cannot allocate TLS data structures for initial thread")
 
 
 def run(argv, limit, work, env):
@@ -107,7 +110,7 @@ def main():
             limit -= STEP
             r = run(argv, limit, work, mode_env)
             runs += 1
-            if r.returncode == 127 and LOADER_FAILED in r.stderr:
+            if r.returncode == 127 and any(text in r.stderr for text in LOADER_FAILED):
                 break
             if is_whole(r):
                 continue

@@ -66,10 +66,9 @@ void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots,
 }
 
 bool write_picture(const picture &p, std::size_t scale, const char *name) {
-  if (p.width * scale > most_png_pixels || p.height * scale > most_png_pixels) {
-    report(std::string(name) + ": the picture would be more than " +
-           std::to_string(most_png_pixels) +
-           " pixels across or down, more than PNG readers take; a smaller --scale makes it fit");
+  if (const failure refused = check_png_size(p.width * scale, p.height * scale)) {
+    report(std::string(name) + ": the picture would be " + failure_reason(refused) +
+           "; a smaller --scale makes it fit");
     return false;
   }
   std::vector<unsigned char> row(p.width * scale);
