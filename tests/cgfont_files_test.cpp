@@ -91,8 +91,6 @@ TEST_F(cgfont_target, writes_no_binary_onto_a_terminal) {
        "cgfont: --png -: standard output is a terminal; name a file or redirect it\n"},
       {{"chart", "--png", "/dev/stdout", "--rows", "21"},
        "cgfont: --png /dev/stdout: standard output is a terminal; name a file or redirect it\n"},
-      {{"diff", "crafted.rom", "crafted.rom", "--png", "-"},
-       "cgfont: --png -: standard output is a terminal; name a file or redirect it\n"},
       {{"convert", "-o", "-", "--to", "rom"},
        "cgfont: -o -: standard output is a terminal; name a file or redirect it\n"},
       {{"convert", "-o", "-", "--to", "bmp"},

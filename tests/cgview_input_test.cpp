@@ -26,7 +26,7 @@ TEST_F(cgview_reading, takes_exactly_the_glyph_heights_cgdots_prints) {
       const program_result r = view();
       EXPECT_EQ(r.status, printed ? 0 : 1) << rows << " rows of " << width << ": " << r.err;
       if (printed) {
-        const image png = read_png(dir / "out.png");
+        const png_pixels png = read_png_pixels(dir / "out.png", PNG_FORMAT_GRAY);
         EXPECT_EQ(png.width, 8 + width + 16);
         EXPECT_EQ(png.height, std::max<std::size_t>(2 * rows, 16));
       }

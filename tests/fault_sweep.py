@@ -97,6 +97,7 @@ class mode:
         # What else must hold after every run: a function of the folder
         # that returns what is wrong, or None.
         self.intact = intact
+        self.said = ""  # what a whole run writes on standard error, from its reference run
 
 
 def signal_name(number):
@@ -215,10 +216,12 @@ class sweep:
     def reference(self, m, inputs):
         folder = self.fresh_folder(m, inputs)
         status, out, err, hung = run(m, folder, {})
-        if status != 0 or err or hung:
+        if status != 0 or hung:
             sys.exit(f"fault_sweep: {m.name}: the run without a fault fails: {err.strip()}")
         if m.intact and (wrong := m.intact(folder)):
             sys.exit(f"fault_sweep: {m.name}: the run without a fault: {wrong}")
+        # What a whole run says (cgfont's count of the cells a BDF font gave).
+        m.said = err
         parts = [subprocess.run([m.program, name], cwd=folder, capture_output=True,
                                 check=True).stdout for name in m.parts]
         return out, parts or [out], target_state(m, folder)
@@ -283,7 +286,7 @@ class sweep:
             elif hit_output and error not in TRANSIENT:
                 self.silent += 1
                 self.fail(f"{where}: status 0 though the output's own call failed")
-            elif err:
+            elif err != m.said:
                 self.broken += 1
                 self.fail(f"{where}: status 0 with a message: {err.strip()}")
             elif error not in TRANSIENT | {"none"}:
@@ -503,6 +506,10 @@ def cgfont_modes(cgfont, sample_text, programs):
 
     replacing = {"open", "mkstemp", "fchmod", "close", "rename", "fsync"}
     convert = ["convert", "FONT.ROM", "-o", "out.rom", "--to", "rom"]
+    subprocess.run([cgfont, "convert", "-o", "pc98.bdf", "--to", "bdf"], cwd=folder,
+                   check=True)
+    with open(os.path.join(folder, "pc98.bdf"), "rb") as f:
+        font_and_bdf = dict(font, **{"pc98.bdf": f.read()})
     return [
         (mode("cgfont-convert-new", cgfont, convert, target="out.rom", uses=replacing), font),
         (mode("cgfont-convert-over", cgfont, convert, target="out.rom", setup=old_font,
@@ -513,6 +520,9 @@ def cgfont_modes(cgfont, sample_text, programs):
         (mode("cgfont-convert-proc-self-fd", cgfont,
               ["convert", "FONT.ROM", "-o", "/proc/self/fd/1", "--to", "rom"],
               uses={"close"}), font),
+        (mode("cgfont-convert-bdf", cgfont,
+              ["convert", "--bdf", "pc98.bdf", "--base", "FONT.ROM", "-o", "out.rom", "--to",
+               "rom"], target="out.rom", uses=replacing), font_and_bdf),
         (mode("cgfont-chart-symlink", cgfont,
               ["chart", "FONT.ROM", "--png", "link.png", "--rows", "24"],
               target="pictures/out.png", setup=linked_picture, uses=replacing), font),

@@ -38,7 +38,7 @@ std::vector<cell_set> all_sets() {
 
 std::vector<std::uint16_t> codes_of(cell_set set) {
   std::vector<std::uint16_t> codes;
-  if (is_one_byte_set(set))
+  if (is_one_byte_code(set))
     for (unsigned low = 0; low < 256; ++low)
       codes.push_back(static_cast<std::uint16_t>(set | low));
   else
@@ -64,6 +64,20 @@ pattern pattern_of(const font_image &image, std::uint16_t code) {
     p.rows[y] = static_cast<std::uint16_t>(
         record[1] == 2 ? record[2 + 2 * y] << 8 | record[3 + 2 * y] : record[2 + y] << 8);
   return p;
+}
+
+void put_pattern(font_image &image, std::uint16_t code, const pattern &p) {
+  std::uint8_t record[2 + 32];
+  read_character_pattern(image.bytes.data(), code, record);
+  for (int y = 0; y < p.height; ++y) {
+    if (record[1] == 2) {
+      record[2 + 2 * y] = static_cast<std::uint8_t>(p.rows[y] >> 8);
+      record[3 + 2 * y] = static_cast<std::uint8_t>(p.rows[y]);
+    } else {
+      record[2 + y] = static_cast<std::uint8_t>(p.rows[y] >> 8);
+    }
+  }
+  write_character_pattern(image.bytes.data(), code, record);
 }
 
 char32_t held_character(std::uint16_t code) { return table()[code]; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/failure.h"
+
 // Ends cgfont with a message and status 2 where the output that option
 // names may not be written, before any work: binary output onto a terminal,
 // or a file that is one of the inputs (null ones are passed over). `what`
@@ -14,12 +16,10 @@
 void check_target(const char *option, const char *name, bool binary,
                   const std::vector<const char *> &inputs, const char *what);
 
-// Opens the named file (- for standard output), has write write it to fd
-// (naming it `shown` in the reason it returns, or returning an empty
-// string), and puts it in place; reports on standard error and returns false
-// on failure.
-bool write_through(const char *name,
-                   const std::function<std::string(int fd, const std::string &shown)> &write);
+// Opens the named file (- for standard output), has write write it to fd,
+// and puts it in place; reports on standard error and returns false on
+// failure.
+bool write_through(const char *name, const std::function<failure(int fd)> &write);
 
 // Writes bytes to the named file (- for standard output); reports on
 // standard error and returns false on failure.

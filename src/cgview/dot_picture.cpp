@@ -20,12 +20,14 @@ unsigned gather_bits(std::uint64_t bytes) {
   return static_cast<unsigned>(((bytes & 0x0101010101010101) * 0x8040201008040201) >> 56);
 }
 
-std::string too_large(const dot_picture &picture, const char *which) {
-  return std::string("the picture would be more than ") + std::to_string(most_png_pixels) +
-         " pixels " + which + ", more than PNG readers take; a " +
-         (which[0] == 'h' ? "larger --width (now " + std::to_string(picture.line_width) +
-                                ", at most 4096), a smaller --scale or less input"
-                          : "smaller --width or --scale") +
+// Why a line that takes the picture past the limits stops it: the picture
+// would be at least this large, and larger still with the input not yet read.
+std::string too_large(const dot_picture &picture, std::size_t rows, const char *refusal) {
+  return std::string("the picture would be at least ") + refusal + "; " +
+         (rows * picture.scale > most_png_pixels
+              ? "a larger --width (now " + std::to_string(picture.line_width) +
+                    ", at most 4096), a smaller --scale or less input"
+              : std::string("a smaller --scale or less input")) +
          " makes it fit";
 }
 
@@ -157,6 +159,10 @@ const unsigned char *scaled_dot_row(void *context, std::size_t y) {
 } // namespace
 
 std::string add_line(dot_picture &picture, const glyph_line &line) {
+  const std::size_t rows = picture.rows + 2 * line.rows;
+  const std::size_t width = std::max(picture.width, line.width);
+  if (const failure refused = check_png_size(width * picture.scale, rows * picture.scale))
+    return too_large(picture, rows, failure_reason(refused));
   unsigned char *out = room_for(picture, line_bytes(line));
   const std::size_t glyphs = line.glyphs->size();
   out[0] = static_cast<unsigned char>(glyphs);
@@ -168,16 +174,12 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
     left += glyph.width;
   }
   ++picture.lines;
-  picture.rows += 2 * line.rows;
-  picture.width = std::max(picture.width, line.width);
-  if (picture.width * picture.scale > most_png_pixels)
-    return too_large(picture, "wide");
-  if (picture.rows * picture.scale > most_png_pixels)
-    return too_large(picture, "high");
+  picture.rows = rows;
+  picture.width = width;
   return {};
 }
 
-std::string write_png(const dot_picture &picture, int fd, const std::string &name) {
+failure write_png(const dot_picture &picture, int fd) {
   // With no glyphs, one black dot: an image has at least one pixel.
   const bool empty = picture.rows == 0;
   const std::size_t width = empty ? 1 : picture.width;
@@ -199,5 +201,5 @@ std::string write_png(const dot_picture &picture, int fd, const std::string &nam
   rows.height = (empty ? 1 : picture.rows) * picture.scale;
   rows.row = scaled_dot_row;
   rows.context = &rows_of;
-  return encode_png(rows, fd, name);
+  return encode_png(rows, fd);
 }

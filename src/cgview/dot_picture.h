@@ -1,7 +1,7 @@
 // cgview's picture: one bit per dot, kept as the lines arrive, then encoded
 // as a PNG image once its size is known.
-#ifndef CGDOTS_VIEW_DOT_PICTURE_H
-#define CGDOTS_VIEW_DOT_PICTURE_H
+#ifndef CGDOTS_CGVIEW_DOT_PICTURE_H
+#define CGDOTS_CGVIEW_DOT_PICTURE_H
 
 #include <cstddef>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "files/png_image.h"
 
 struct dot_picture {
-  std::size_t scale = 1;      // pixels a side for each dot
+  std::size_t scale = 1;      // the side of each dot, in pixels
   std::size_t line_width = 0; // --width, for the advice when it does not fit
   // The lines top to bottom, each its count of glyphs (two bytes) and then
   // each glyph: a byte of its width in bytes and its dot rows, and its own
@@ -27,12 +27,11 @@ struct dot_picture {
   std::size_t rows = 0;  // dot rows
 };
 
-// Adds a line of glyphs below the others, two dot rows a digit row. Returns
+// Adds a line of glyphs below the others, two dot rows per digit row. Returns
 // why the picture cannot be a PNG image, or an empty string.
 std::string add_line(dot_picture &picture, const glyph_line &line);
 
-// Encodes the picture as a PNG image onto fd; returns the reason it failed,
-// naming the image as `name`, or an empty string.
-std::string write_png(const dot_picture &picture, int fd, const std::string &name);
+// Encodes the picture as a PNG image onto fd.
+failure write_png(const dot_picture &picture, int fd);
 
 #endif

@@ -1,13 +1,14 @@
 // Reading cgdots's output as lines of glyphs laid side by side.
-#ifndef CGDOTS_VIEW_GLYPH_LINES_H
-#define CGDOTS_VIEW_GLYPH_LINES_H
+#ifndef CGDOTS_CGVIEW_GLYPH_LINES_H
+#define CGDOTS_CGVIEW_GLYPH_LINES_H
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
-// The most digit rows a glyph has: an 8-digit glyph of a header at its bounds.
+// The most digit rows a glyph can have: those of an 8-digit glyph whose
+// header asks for the most the character generator allows.
 inline constexpr std::size_t most_glyph_rows = 16;
 
 // A glyph of a line: its digits a row and its rows.

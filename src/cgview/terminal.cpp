@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -30,16 +31,20 @@ constexpr block blocks[4] = {{{' '}, 1},
 // As many as a terminal can say it has.
 constexpr unsigned long most_columns = 65535;
 
-std::vector<char> buffer(1 << 16);
+// Allocated at the first write, where a failure ends the program with a
+// message, not before main.
+std::vector<char> buffer;
 std::size_t used = 0;
-int write_error = 0;
+failure write_error;
 
 bool write_out(const char *bytes, std::size_t size) {
   write_error = write_all(STDOUT_FILENO, bytes, size);
-  return write_error == 0;
+  return !write_error;
 }
 
-std::string output_error() { return std::string("standard output: ") + std::strerror(write_error); }
+std::string output_error() {
+  return std::string("standard output: ") + failure_reason(write_error);
+}
 
 // Makes room for size more bytes.
 char *reserve(std::size_t size) {
@@ -48,7 +53,7 @@ char *reserve(std::size_t size) {
       return nullptr;
     used = 0;
     if (size > buffer.size())
-      buffer.resize(size);
+      buffer.resize(std::max(size, std::size_t{1} << 16));
   }
   return buffer.data() + used;
 }

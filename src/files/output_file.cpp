@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/open_file.h"
 #include "files/output_target.h"
 
 namespace {
@@ -89,10 +90,6 @@ sigset_t hold_signals() {
   return old;
 }
 
-std::string failed(const output_file &out, int error) {
-  return out.name + ": " + std::strerror(error);
-}
-
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -102,14 +99,6 @@ mode_t new_file_mode() {
 std::string folder_of(const std::string &path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
-int open_retrying(const char *path, int flags) {
-  int fd;
-  do
-    fd = ::open(path, flags, 0666);
-  while (fd < 0 && errno == EINTR);
-  return fd;
 }
 
 // Makes the temporary file beside path; returns the errno of the failure,
@@ -152,23 +141,21 @@ bool take_over(const output_file &out, const struct stat &existing, int &error) 
 }
 
 // Truncates the file and writes into it, as `cat > FILE` does.
-std::string open_in_place(output_file &out) {
-  out.fd = open_retrying(out.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  return out.fd < 0 ? failed(out, errno) : std::string();
+failure open_in_place(output_file &out) {
+  return open_file(out.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW, out.fd);
 }
 
-std::string replace_or_write_into(const char *program, output_file &out,
-                                  const struct stat &existing) {
+failure replace_or_write_into(const char *program, output_file &out, const struct stat &existing) {
   // What cannot be written into is not replaced either.
   if (::faccessat(AT_FDCWD, out.path.c_str(), W_OK, AT_EACCESS) != 0)
-    return failed(out, errno);
+    return failure(errno);
   // A second link would go on naming the old file.
   if (existing.st_nlink > 1)
     return open_in_place(out);
   if (const int error = make_temporary(program, out)) {
     if (error == EACCES || error == EPERM)
       return open_in_place(out);
-    return failed(out, error);
+    return failure(error);
   }
   int error = 0;
   if (!take_over(out, existing, error)) {
@@ -177,18 +164,18 @@ std::string replace_or_write_into(const char *program, output_file &out,
   }
   if (error) {
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   return {};
 }
 
-std::string create(const char *program, output_file &out) {
+failure create(const char *program, output_file &out) {
   if (const int error = make_temporary(program, out))
-    return failed(out, error);
+    return failure(error);
   if (::fchmod(out.fd, new_file_mode()) != 0) {
     const int error = errno;
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   return {};
 }
@@ -196,8 +183,8 @@ std::string create(const char *program, output_file &out) {
 // Once renamed, the file's new name is written to the disk with its folder;
 // the file is in place by then, so a failure here is not the output's.
 void flush_folder(const std::string &path) {
-  const int fd = open_retrying(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
+  int fd = -1;
+  if (!open_file(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY, fd)) {
     ::fsync(fd);
     ::close(fd);
   }
@@ -205,7 +192,7 @@ void flush_folder(const std::string &path) {
 
 } // namespace
 
-std::string open_output(const char *program, const char *name, output_file &out) {
+failure open_output(const char *program, const char *name, output_file &out) {
   if (std::strcmp(name, "-") == 0) {
     out.name = "standard output";
     out.fd = STDOUT_FILENO;
@@ -213,8 +200,8 @@ std::string open_output(const char *program, const char *name, output_file &out)
   }
   out.name = name;
   output_target target;
-  if (std::string error = find_target(name, target); !error.empty())
-    return out.name + ": " + error;
+  if (failure failed = find_target(name, target))
+    return failed;
   if (target.descriptor >= 0) {
     out.fd = target.descriptor;
     return {};
@@ -224,12 +211,10 @@ std::string open_output(const char *program, const char *name, output_file &out)
     return create(program, out);
   if (S_ISREG(target.status.st_mode))
     return replace_or_write_into(program, out, target.status);
-  // A FIFO's open waits for a reader.
-  out.fd = open_retrying(out.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  return out.fd < 0 ? failed(out, errno) : std::string();
+  return open_file(out.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW, out.fd);
 }
 
-std::string finish_output(output_file &out) {
+failure finish_output(output_file &out) {
   const int fd = out.fd;
   out.fd = -1;
   // A crash after the rename must not leave an empty file in its place.
@@ -237,12 +222,12 @@ std::string finish_output(output_file &out) {
     const int error = errno;
     ::close(fd);
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   if (::close(fd) != 0) {
     const int error = errno;
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   if (out.temporary.empty())
     return {};
@@ -256,7 +241,7 @@ std::string finish_output(output_file &out) {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   if (!renamed) {
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   flush_folder(out.path);
   return {};

@@ -1,8 +1,12 @@
-// An output file, written as a careful tool writes a file.
+// Output files, written so that a reader never sees half of one wherever a
+// file can be replaced whole: its new contents are put in its place only
+// once they are complete.
 #ifndef CGDOTS_FILES_OUTPUT_FILE_H
 #define CGDOTS_FILES_OUTPUT_FILE_H
 
 #include <string>
+
+#include "files/failure.h"
 
 struct output_file {
   std::string name;      // for messages: the name given, or "standard output"
@@ -23,14 +27,13 @@ struct output_file {
 //     user cannot write into) is truncated and written into, as a shell's
 //     redirection does.
 //   - Anything else (a FIFO, a device) is opened and written through.
-// A file that cannot be written is refused. Returns the reason it failed
-// ("NAME: reason"), or an empty string.
-std::string open_output(const char *program, const char *name, output_file &out);
+// A file that cannot be written is refused. out.name is set even when it
+// fails, for the message.
+failure open_output(const char *program, const char *name, output_file &out);
 
-// Flushes the output to the disk, closes it and puts a temporary file in
-// place of the name; on failure, removes it. Returns the reason it failed,
-// or an empty string.
-std::string finish_output(output_file &out);
+// Flushes a temporary file to the disk, closes the output and puts the
+// temporary file in place of the name; on failure, removes it.
+failure finish_output(output_file &out);
 
 // Closes the output after a failure, removing our temporary file if any.
 void abandon_output(output_file &out);

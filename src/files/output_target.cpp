@@ -72,17 +72,17 @@ std::string read_link(const std::string &path) {
   }
 }
 
-std::string descriptor_target(const std::string &part, output_target &target) {
+failure descriptor_target(const std::string &part, output_target &target) {
   target.descriptor = std::stoi(part);
   const int flags = ::fcntl(target.descriptor, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
-    return std::strerror(EBADF);
+    return failure(EBADF);
   return {};
 }
 
 } // namespace
 
-std::string find_target(const char *name, output_target &target) {
+failure find_target(const char *name, output_target &target) {
   target = {};
   const std::string given = name;
   bool absolute = given[0] == '/';
@@ -112,21 +112,21 @@ std::string find_target(const char *name, output_target &target) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
       if (errno != ENOENT || !last)
-        return std::strerror(errno);
+        return failure(errno);
       if (folder_named)
-        return std::strerror(EISDIR);
+        return failure(EISDIR);
       target.path = path;
       return {};
     }
     if (S_ISLNK(status.st_mode)) {
       if (++links > most_links)
-        return std::strerror(ELOOP);
+        return failure(ELOOP);
       if (!may_follow(folder, status))
-        return "not followed: a symbolic link in a sticky folder that others may write into, "
-               "owned by neither you nor the folder's owner";
+        return refusal("not followed: a symbolic link in a sticky folder that others may write "
+                       "into, owned by neither you nor the folder's owner");
       const std::string link = read_link(path);
       if (link.empty())
-        return std::strerror(errno ? errno : ENOENT);
+        return failure(errno ? errno : ENOENT);
       if (link[0] == '/') {
         absolute = true;
         folders.clear();
@@ -135,11 +135,11 @@ std::string find_target(const char *name, output_target &target) {
       continue;
     }
     if (!last && !S_ISDIR(status.st_mode))
-      return std::strerror(ENOTDIR);
+      return failure(ENOTDIR);
     folders.push_back(part);
     if (last) {
       if (folder_named && !S_ISDIR(status.st_mode))
-        return std::strerror(ENOTDIR);
+        return failure(ENOTDIR);
       target.path = path;
       target.exists = true;
       target.status = status;
@@ -156,7 +156,7 @@ bool target_is_terminal(const char *name) {
   if (std::strcmp(name, "-") == 0)
     return ::isatty(STDOUT_FILENO);
   output_target target;
-  return find_target(name, target).empty() && target.descriptor >= 0 && ::isatty(target.descriptor);
+  return !find_target(name, target) && target.descriptor >= 0 && ::isatty(target.descriptor);
 }
 
 bool target_is_an_input(const char *name, const std::vector<const char *> &inputs) {

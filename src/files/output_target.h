@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/failure.h"
+
 struct output_target {
   // The open descriptor that the name is (/dev/stdout, /dev/fd/N,
   // /proc/self/fd/N and the like), or -1.
@@ -20,10 +22,9 @@ struct output_target {
 // Follows the name's symbolic links as the kernel does, but not one that
 // the kernel's protected_symlinks rule would refuse: a link in a sticky
 // directory that others may write into is followed only where it belongs to
-// the user or to the directory's owner. Returns why the name leads nowhere
-// that can be written ("Permission denied", or the link refused), or an
-// empty string.
-std::string find_target(const char *name, output_target &target);
+// the user or to the directory's owner. Fails where the name leads nowhere
+// that can be written, or through a link it refuses.
+failure find_target(const char *name, output_target &target);
 
 // Whether the output named ("-" for standard output) is a terminal.
 bool target_is_terminal(const char *name);

@@ -29,7 +29,7 @@ struct png_job {
 };
 
 bool write_out(int fd, const unsigned char *bytes, std::size_t size, int *error) {
-  *error = write_all(fd, bytes, size);
+  *error = write_all(fd, bytes, size).error;
   return *error == 0;
 }
 
@@ -95,12 +95,22 @@ bool encode_job(png_job *job) {
 
 } // namespace
 
-std::string encode_png(const png_rows &picture, int fd, const std::string &name) {
+failure encode_png(const png_rows &picture, int fd) {
   std::vector<unsigned char> out(1 << 16);
   png_job job{&picture, fd, out.data(), out.size(), 0, 0, ""};
   if (encode_job(&job))
     return {};
   if (job.error)
-    return name + ": " + std::strerror(job.error);
-  return name + ": the image could not be made: " + job.message;
+    return failure(job.error);
+  return refusal("the image could not be made: %s", job.message);
+}
+
+failure check_png_size(std::size_t width, std::size_t height) {
+  if (width > most_png_pixels || height > most_png_pixels)
+    return refusal("%zu x %zu pixels, more than the %zu across or down that PNG readers take",
+                   width, height, most_png_pixels);
+  if (width * height > most_png_area)
+    return refusal("%zu x %zu pixels, more than the %zu in all that a picture may have", width,
+                   height, most_png_area);
+  return {};
 }

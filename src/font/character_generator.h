@@ -18,6 +18,12 @@ extern "C" const unsigned char cgdots_font_image[];
 // for a font file that holds none (a bitmap, FONTX2 files).
 void take_builtin_ank8(unsigned char *image);
 
+// Whether code is one of the one-byte sets': 00xxh the 8x8 set, 80xxh the
+// 8x16 one.
+constexpr bool is_one_byte_code(std::uint16_t code) {
+  return code >> 8 == 0x00 || code >> 8 == 0x80;
+}
+
 // Where the pattern of a code lies in a dump. Each dot row is one byte at
 // offset + row; a 16-dot cell keeps its right halves 16 bytes further on.
 // Height and width count 8 dots, as the record's header does; a code that
@@ -45,5 +51,11 @@ constexpr pattern_cell pattern_cell_of(std::uint16_t code) {
 // the height and width bytes, then 8, 16 or 32 bytes of dot rows, and
 // nothing beyond.
 void read_character_pattern(const unsigned char *image, std::uint16_t code, std::uint8_t *record);
+
+// The other way: puts the dot rows of a record for code, as the function
+// above fills it, into image where it would read them. What no code serves
+// (the right half of a half-width cell, a code outside the image) is left
+// as it was.
+void write_character_pattern(unsigned char *image, std::uint16_t code, const std::uint8_t *record);
 
 #endif

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/open_file.h"
 #include "files/read_some.h"
 #include "font/font_bitmap.h"
 #include "font/font_rom.h"
@@ -17,82 +16,109 @@
 
 namespace {
 
-font_file_result neither_format() {
-  return font_file_refusal("not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)",
-                           font_rom_size, font_bitmap_side, font_bitmap_side);
+failure neither_format() {
+  return refusal("not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)",
+                 font_rom_size, font_bitmap_side, font_bitmap_side);
 }
 
 // The headers of a bitmap: a file header of 14 bytes, then an information
-// header whose first 40 bytes are the same in every version.
+// header whose first 40 bytes are the same in every version, then the
+// palette of two colours, 4 bytes each (blue, green, red, unused).
 constexpr std::size_t file_header_size = 14;
 constexpr std::size_t info_header_base = 40;
-constexpr std::size_t longest_headers = file_header_size + 124;
+constexpr std::size_t palette_size = 2 * 4;
 
-// Where the pixels of the bitmap that head begins lie, or why it is not a
-// font image. head holds the file's first bytes, all of them where the file
-// is shorter than the longest headers.
+// How far past the palette the pixels may begin: writers put them right
+// after it, or past a colour profile. Any further and a pipe would be read
+// through gigabytes that no font bitmap holds.
+constexpr std::size_t largest_gap = std::size_t{1} << 20;
+
+constexpr std::uint32_t black = 0x000000, white = 0xFFFFFF;
+
+// Where the pixels of the bitmap that head begins lie and which bit is ink,
+// or why it is not a font image. head holds the file's first bytes, all of
+// them where the file is shorter than a dump.
 struct bitmap_layout {
-  font_file_result refusal;
+  failure refused;
   std::size_t pixels_at = 0;
+  bitmap_ink ink = bitmap_ink::zero_bits;
 };
 
 bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
   bitmap_layout layout;
-  auto refuse = [&](font_file_result why) {
-    layout.refusal = why;
+  auto refuse = [&](const failure &why) {
+    layout.refused = why;
     return layout;
   };
   if (head.size() < file_header_size + 4)
-    return refuse(font_file_refusal("BMP: the headers end past the file"));
+    return refuse(refusal("BMP: the headers end past the file"));
   const std::uint32_t info_size = read_little_endian(head, 14, 4);
   // Image editors write the longer versions 4 and 5 (108 and 124 bytes) as
   // readily as the first.
   if (info_size != 40 && info_size != 108 && info_size != 124)
-    return refuse(
-        font_file_refusal("BMP: %u-byte header: only 40-, 108- and 124-byte headers are taken",
+    return refuse(refusal("BMP: %u-byte header: only 40-, 108- and 124-byte headers are taken",
                           static_cast<unsigned>(info_size)));
   if (head.size() < file_header_size + info_header_base)
-    return refuse(font_file_refusal("BMP: the headers end past the file"));
+    return refuse(refusal("BMP: the headers end past the file"));
   const std::uint32_t width = read_little_endian(head, 18, 4);
   const auto height = static_cast<std::int32_t>(read_little_endian(head, 22, 4));
   if (height < 0)
-    return refuse(font_file_refusal("BMP: top-down rows are not taken"));
+    return refuse(refusal("BMP: top-down rows are not taken"));
   if (width != font_bitmap_side || static_cast<std::uint32_t>(height) != font_bitmap_side)
-    return refuse(font_file_refusal("BMP: %ux%u dots: a font image is %zux%zu",
-                                    static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                    font_bitmap_side, font_bitmap_side));
+    return refuse(refusal("BMP: %ux%u dots: a font image is %zux%zu", static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), font_bitmap_side, font_bitmap_side));
   if (read_little_endian(head, 26, 2) != 1)
-    return refuse(font_file_refusal("BMP: %u planes: only one is taken",
-                                    static_cast<unsigned>(read_little_endian(head, 26, 2))));
+    return refuse(refusal("BMP: %u planes: only one is taken",
+                          static_cast<unsigned>(read_little_endian(head, 26, 2))));
   if (read_little_endian(head, 28, 2) != 1)
-    return refuse(font_file_refusal("BMP: %u bits a dot: only one-bit bitmaps are taken",
-                                    static_cast<unsigned>(read_little_endian(head, 28, 2))));
+    return refuse(refusal("BMP: %u bits per dot: only one-bit bitmaps are taken",
+                          static_cast<unsigned>(read_little_endian(head, 28, 2))));
   if (read_little_endian(head, 30, 4) != 0)
-    return refuse(font_file_refusal("BMP: compressed pixels are not taken"));
+    return refuse(refusal("BMP: compressed pixels are not taken"));
+  // 0 stands for as many colours as the bits can tell apart.
+  const std::uint32_t colours = read_little_endian(head, 46, 4);
+  if (colours != 0 && colours != 2)
+    return refuse(refusal("BMP: palette size %u: a font bitmap's palette has two colours",
+                          static_cast<unsigned>(colours)));
+  const std::size_t palette_at = file_header_size + info_size;
+  const std::size_t headers_end = palette_at + palette_size;
+  if (head.size() < headers_end)
+    return refuse(refusal("BMP: the headers end past the file"));
+  const std::uint32_t first = read_little_endian(head, palette_at, 3);
+  const std::uint32_t second = read_little_endian(head, palette_at + 4, 3);
+  if (first == black && second == white)
+    layout.ink = bitmap_ink::zero_bits;
+  else if (first == white && second == black)
+    layout.ink = bitmap_ink::one_bits;
+  else
+    return refuse(refusal("BMP: a palette of %06Xh and %06Xh: a font bitmap's is black and white",
+                          static_cast<unsigned>(first), static_cast<unsigned>(second)));
   const std::uint32_t offset = read_little_endian(head, 10, 4);
-  if (offset < file_header_size + info_size)
-    return refuse(font_file_refusal("BMP: pixels begin within the headers"));
+  if (offset < headers_end)
+    return refuse(refusal("BMP: pixels begin within the headers"));
+  if (offset - headers_end > largest_gap)
+    return refuse(refusal("BMP: pixels begin %zu bytes past the palette: at most %zu are taken",
+                          offset - headers_end, largest_gap));
   layout.pixels_at = offset;
   return layout;
 }
 
-font_file_result pixels_past_the_end() {
-  return font_file_refusal("BMP: pixels end past the file");
-}
+failure pixels_past_the_end() { return refusal("BMP: pixels end past the file"); }
 
 bool is_bitmap(std::span<const unsigned char> head) {
   return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
 }
 
-font_file_result from_dump(const unsigned char *dump, unsigned char *image) {
+failure from_dump(const unsigned char *dump, unsigned char *image, bool &has_ank8) {
   std::memcpy(image, dump, font_rom_size);
-  font_file_result result;
-  result.has_ank8 = true;
-  return result;
+  has_ank8 = true;
+  return {};
 }
 
-font_file_result from_bitmap(const unsigned char *pixels, unsigned char *image) {
-  font_image_from_bitmap(pixels, image);
+failure from_bitmap(const unsigned char *pixels, bitmap_ink ink, unsigned char *image,
+                    bool &has_ank8) {
+  font_image_from_bitmap(pixels, ink, image);
+  has_ank8 = false;
   return {};
 }
 
@@ -103,50 +129,41 @@ struct input {
   bool regular = false; // a regular file, whose size is known and which can seek
 };
 
-// Reads up to size bytes, fewer only at the end of the input; 0 or a
-// negative error number.
-long read_fully(input &in, unsigned char *bytes, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const long count = read_some(in.handle, bytes + done, size - done);
-    if (count < 0)
-      return count;
-    if (count == 0)
-      break;
-    done += static_cast<std::size_t>(count);
-  }
+failure read_fully(input &in, unsigned char *bytes, std::size_t size, std::size_t &done) {
+  const failure failed = ::read_fully(in.handle, bytes, size, done);
   in.offset += done;
-  return static_cast<long>(done);
+  return failed;
 }
 
 // Passes over the bytes up to offset without keeping them: a regular file,
 // whose size was checked, by seeking; any other by reading.
-int skip_to(input &in, std::size_t offset, unsigned char *scratch, std::size_t scratch_size) {
+failure skip_to(input &in, std::size_t offset, unsigned char *scratch, std::size_t scratch_size) {
   if (in.regular) {
     if (::lseek(in.handle, static_cast<off_t>(offset), SEEK_SET) < 0)
-      return -errno;
+      return failure(errno);
     in.offset = offset;
-    return 0;
+    return {};
   }
   while (in.offset < offset) {
     const std::size_t step = std::min(offset - in.offset, scratch_size);
-    const long count = read_fully(in, scratch, step);
-    if (count < 0)
-      return static_cast<int>(count);
-    if (static_cast<std::size_t>(count) < step)
-      return 1;
+    std::size_t count;
+    if (const failure failed = read_fully(in, scratch, step, count))
+      return failed;
+    if (count < step)
+      return pixels_past_the_end();
   }
-  return 0;
+  return {};
 }
 
 // The pixels of a bitmap, read here; plain storage, so that a program that
 // takes no font file pays nothing for it.
 alignas(64) unsigned char scratch[font_bitmap_pixels_size];
 
-font_file_result read_bitmap(input &in, std::size_t held, std::size_t file_size) {
+failure read_bitmap(input &in, std::size_t held, std::size_t file_size, unsigned char *image,
+                    bool &has_ank8) {
   const bitmap_layout layout = read_bitmap_headers({scratch, held});
-  if (!font_file_read(layout.refusal))
-    return layout.refusal;
+  if (layout.refused)
+    return layout.refused;
   const std::size_t end = layout.pixels_at + font_bitmap_pixels_size;
   if (in.regular && file_size < end)
     return pixels_past_the_end();
@@ -154,82 +171,41 @@ font_file_result read_bitmap(input &in, std::size_t held, std::size_t file_size)
   if (layout.pixels_at < held) {
     have = held - layout.pixels_at;
     std::memmove(scratch, scratch + layout.pixels_at, have);
-  } else if (const int skipped = skip_to(in, layout.pixels_at, scratch, sizeof scratch)) {
-    font_file_result result;
-    if (skipped < 0)
-      result.error = skipped;
-    else
-      result = pixels_past_the_end();
-    return result;
+  } else if (const failure failed = skip_to(in, layout.pixels_at, scratch, sizeof scratch)) {
+    return failed;
   }
-  const long count = read_fully(in, scratch + have, font_bitmap_pixels_size - have);
-  font_file_result result;
-  if (count < 0)
-    result.error = static_cast<int>(count);
-  else if (have + static_cast<std::size_t>(count) < font_bitmap_pixels_size)
-    result = pixels_past_the_end();
-  return result;
+  std::size_t count;
+  if (const failure failed = read_fully(in, scratch + have, font_bitmap_pixels_size - have, count))
+    return failed;
+  if (have + count < font_bitmap_pixels_size)
+    return pixels_past_the_end();
+  return from_bitmap(scratch, layout.ink, image, has_ank8);
 }
 
-font_file_result read_open_file(input &in, unsigned char *image) {
+failure read_open_file(input &in, unsigned char *image, bool &has_ank8) {
   struct stat status;
   if (::fstat(in.handle, &status) != 0)
-    return {-errno};
+    return failure(errno);
   in.regular = S_ISREG(status.st_mode);
   const std::size_t file_size = in.regular ? static_cast<std::size_t>(status.st_size) : 0;
   // A dump is exactly font_rom_size bytes: one more tells that it is not.
-  const long count = read_fully(in, scratch, font_rom_size + 1);
-  if (count < 0)
-    return {static_cast<int>(count)};
-  const auto held = static_cast<std::size_t>(count);
+  std::size_t held;
+  if (const failure failed = read_fully(in, scratch, font_rom_size + 1, held))
+    return failed;
   if (held == font_rom_size)
-    return from_dump(scratch, image);
+    return from_dump(scratch, image, has_ank8);
   if (!is_bitmap({scratch, held}))
     return neither_format();
-  font_file_result result = read_bitmap(in, held, file_size);
-  if (font_file_read(result))
-    result = from_bitmap(scratch, image);
-  return result;
+  return read_bitmap(in, held, file_size, image, has_ank8);
 }
 
 } // namespace
 
-font_file_result font_file_refusal(const char *format, ...) {
-  font_file_result result;
-  std::va_list args;
-  va_start(args, format);
-  std::vsnprintf(result.why, sizeof result.why, format, args);
-  va_end(args);
-  return result;
-}
-
-font_file_result font_image_from_bytes(std::span<const unsigned char> file, unsigned char *image) {
-  if (file.size() == font_rom_size)
-    return from_dump(file.data(), image);
-  if (!is_bitmap(file))
-    return neither_format();
-  const bitmap_layout layout =
-      read_bitmap_headers(file.first(std::min(file.size(), longest_headers)));
-  if (!font_file_read(layout.refusal))
-    return layout.refusal;
-  if (file.size() < layout.pixels_at + font_bitmap_pixels_size)
-    return pixels_past_the_end();
-  return from_bitmap(file.data() + layout.pixels_at, image);
-}
-
-font_file_result read_font_file(const char *name, unsigned char *image) {
+failure read_font_file(const char *name, unsigned char *image, bool &has_ank8) {
   input in{-1};
-  do
-    in.handle = ::open(name, O_RDONLY | O_CLOEXEC);
-  while (in.handle < 0 && errno == EINTR);
-  if (in.handle < 0)
-    return {-errno};
-  const font_file_result result = read_open_file(in, image);
+  if (const failure failed = open_file(name, O_RDONLY, in.handle))
+    return failed;
+  const failure failed = read_open_file(in, image, has_ank8);
   ::close(in.handle);
-  return result;
-}
-
-void report_font_file(const char *program, const char *name, const font_file_result &result) {
-  std::fprintf(stderr, "%s: %s: %s\n", program, name,
-               result.error ? std::strerror(-result.error) : result.why);
+  return failed;
 }

@@ -1,56 +1,14 @@
 #include "input/scanner.h"
 
-#include <array>
-
-#include "font/character_set.h"
 #include "glyph/print_glyph.h"
 #include "platform/wide_moves.h"
 
 namespace {
 
-constexpr std::array<bool, 256> make_lead_bytes() {
-  std::array<bool, 256> table{};
-  for (unsigned b = 0; b < 256; ++b)
-    table[b] = is_sjis_lead(b);
-  return table;
-}
-
-constexpr std::array<bool, 256> lead_bytes = make_lead_bytes();
-
-// The conversion by table: a lead byte's first row, a second byte's cell.
-constexpr std::array<std::uint8_t, 256> make_lead_rows() {
-  std::array<std::uint8_t, 256> rows{};
-  for (unsigned lead = 0; lead < 256; ++lead)
-    rows[lead] = static_cast<std::uint8_t>(sjis_lead_row(lead));
-  return rows;
-}
-
-constexpr std::array<std::uint16_t, 256> make_trail_cells() {
-  std::array<std::uint16_t, 256> cells{};
-  for (unsigned trail = 0; trail < 256; ++trail)
-    cells[trail] = static_cast<std::uint16_t>(sjis_trail_cell(trail));
-  return cells;
-}
-
-constexpr std::array<std::uint8_t, 256> lead_rows = make_lead_rows();
-constexpr std::array<std::uint16_t, 256> trail_cells = make_trail_cells();
-
-} // namespace
-
-bool is_lead_byte(unsigned char byte) { return lead_bytes[byte]; }
-
-std::uint16_t sjis_to_jis(std::uint16_t pair) {
-  const unsigned row = lead_rows[pair >> 8];
-  const unsigned cell = trail_cells[pair & 0xFF];
-  return row && cell ? static_cast<std::uint16_t>((row << 8) + cell) : 0;
-}
-
-namespace {
-
-// A two-byte character whose text is cached is copied as found by its bytes,
-// without its conversion; otherwise (the first time its bytes come, or a
-// text the machine does not find so) they are converted and printed, and the
-// code noted for them.
+// A two-byte character whose glyph text is cached is copied, found by its
+// bytes, without converting them. Otherwise (the first time these bytes are
+// seen, or when the cache cannot look the text up by its bytes) they are
+// converted and the glyph printed, and the cache is told their code.
 [[gnu::noinline]] output_space convert_and_print_sjis_glyph(output_space space,
                                                             std::uint16_t sjis) {
   const std::uint16_t code = sjis_to_jis(sjis);
@@ -66,8 +24,8 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
   return convert_and_print_sjis_glyph(space, sjis);
 }
 
-// The loop of every character: it holds the output's space, and the copying
-// of cached texts is in line.
+// The loop over every character. It keeps the output's space in locals, and
+// the copies of cached texts are inlined into it.
 [[gnu::always_inline]] inline void print_characters(const unsigned char *chunk, std::size_t length,
                                                     unsigned char &pending_lead) {
   const unsigned char *p = chunk;
