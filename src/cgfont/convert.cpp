@@ -125,12 +125,20 @@ bdf_font bdf_font_of(const convert_options &o, bool builtin_glyphs) {
   return font;
 }
 
+// The image to convert: a file, FONTX2 files, or a BDF font on a base image.
+bool load_input(const convert_options &o, font_image &image) {
+  if (o.fontx2_half)
+    return load_fontx2_image(o.fontx2_half, o.fontx2_full, image);
+  if (o.bdf)
+    return (!o.base || load_font_image(o.base, image)) && load_bdf_image(o.bdf, image);
+  return !o.image || load_font_image(o.image, image);
+}
+
 } // namespace
 
 int run_convert(const convert_options &o) {
   font_image image = builtin_font_image();
-  if (o.fontx2_half ? !load_fontx2_image(o.fontx2_half, o.fontx2_full, image)
-                    : o.image && !load_font_image(o.image, image))
+  if (!load_input(o, image))
     return status_trouble;
   const std::string output = o.output;
   bool written = false;
