@@ -107,11 +107,11 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
       "\n" + "2A32h 85B0h \xEF\xBD\xB2 " + counts(h, 0x10) + "\n" + "3033h 88B1h \xE9\xB0\xBA " +
       counts(k, 0xFF) + "\n" + "4 cells differ\n" + "2 bytes differ outside the served cells\n";
   EXPECT_EQ(r.out, expected);
-  // Three lines of heading, then one line for each cell; 3033h's line shows
-  // dots only in A and only in B, each in its own colour, and none of them
-  // is black.
+  // Three lines of heading, one line for each cell, and one for the bytes
+  // outside them; 3033h's line shows dots only in A and only in B, each in
+  // its own colour, and none of them is black.
   const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
-  EXPECT_EQ(png.height, (3u + 4) * 20);
+  EXPECT_EQ(png.height, (3u + 4 + 1) * 20);
   std::map<std::array<unsigned char, 3>, int> colours;
   for (std::size_t y = 6 * 20; y < 7 * 20; ++y)
     for (std::size_t x = png.width / 2; x < png.width; ++x)
