@@ -397,6 +397,11 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
     EXPECT_EQ(r.err, "cgfont: t.bdf: " + c.why + "\n") << c.what;
     EXPECT_FALSE(std::filesystem::exists(dir / "t.rom")) << c.what;
   }
+  // An endless file is refused at its first long line, not read to its end.
+  const program_result endless =
+      cgfont({"convert", "--bdf", "/dev/zero", "-o", "t.rom", "--to", "rom"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.err, "cgfont: /dev/zero: line 1: a line longer than 65536 bytes\n");
 }
 
 // What --to bdf writes of an image, read back onto that image, gives it byte
