@@ -5,7 +5,6 @@
 // its size before its first row, so its dots are kept, one bit each, until
 // the input ends; nothing is written when the input is bad.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
