@@ -154,10 +154,12 @@ failure two_byte_into(fontx2_input &in, std::uint64_t file_size, unsigned char *
       if (!take(in, pattern, sizeof pattern))
         return failed_take(in, "patterns end");
       fontx2_skip why{};
-      const std::size_t cell = cell_of(pair, why);
-      if (cell && placed[pair])
+      std::size_t cell = cell_of(pair, why);
+      if (cell && placed[pair]) {
         why = fontx2_skip::placed_before;
-      if (!cell || placed[pair]) {
+        cell = 0;
+      }
+      if (!cell) {
         ++tally.passed_over[static_cast<std::size_t>(why)];
         continue;
       }
