@@ -20,8 +20,9 @@ unsigned gather_bits(std::uint64_t bytes) {
   return static_cast<unsigned>(((bytes & 0x0101010101010101) * 0x8040201008040201) >> 56);
 }
 
-// Why a line that takes the picture past the limits stops it: the picture
-// would be at least this large, and larger still with the input not yet read.
+// The reason given when a line takes the picture past the limits: the picture
+// would be at least this large, and larger still once the rest of the input
+// is read.
 std::string too_large(const dot_picture &picture, std::size_t rows, const char *refusal) {
   return std::string("the picture would be at least ") + refusal + "; " +
          (rows * picture.scale > most_png_pixels

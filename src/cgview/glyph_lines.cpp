@@ -130,8 +130,9 @@ std::string line_read(reader &in, line_layout &line, const char *text, std::size
   return row_read(in, line, text, size, draw);
 }
 
-// The digits of the row at p when the size bytes there start with one and
-// its LF, else 0: the common case, seen without looking for the LF.
+// The number of digits of the row at p, where the size bytes there begin with
+// a whole row and its LF; else 0. This is the common case, and it is found
+// without searching for the LF.
 std::size_t row_size(const char *p, std::size_t size) {
   if (size > 8 && p[8] == '\n' && digits_8(p))
     return 8;

@@ -58,8 +58,8 @@ char *reserve(std::size_t size) {
   return buffer.data() + used;
 }
 
-// The characters of every four digits, the first digit in the low two bits
-// of the index.
+// The characters for each group of four digits, indexed with the first
+// digit in the low two bits.
 struct four_blocks {
   char bytes[12];
   std::size_t size;
@@ -88,7 +88,7 @@ unsigned four_digits(const char *digits) {
   return (bytes | bytes >> 12) & 0xFF;
 }
 
-// One row of digits, without the spaces that would end it.
+// One row of digits, without its trailing spaces.
 char *put_row(char *out, const char *digits, std::size_t width) {
   while (width > 0 && digits[width - 1] == '0')
     --width;

@@ -17,8 +17,8 @@ namespace {
 // fifth of the time; the deflate is most of cgview's time (bench/README.md).
 constexpr int compression_level = 1;
 
-// Everything the encoder needs, in plain memory: nothing with a destructor
-// may be alive where libpng can jump from.
+// Everything the encoder needs, in plain memory: libpng leaves by longjmp
+// when it fails, which would skip the destructor of anything alive there.
 struct png_job {
   const png_rows *picture;
   int fd;

@@ -1,4 +1,4 @@
-// Reading what a descriptor has, as every program here reads its input.
+// Reading from a descriptor, as every program here reads its input.
 #ifndef CGDOTS_FILES_READ_SOME_H
 #define CGDOTS_FILES_READ_SOME_H
 

@@ -119,7 +119,7 @@ failure from_bitmap(const unsigned char *pixels, bitmap_ink ink, unsigned char *
   return {};
 }
 
-// The file being read, with its bytes' count so far.
+// The file being read, and how many of its bytes have been read so far.
 struct input {
   int handle;
   std::size_t offset = 0;
@@ -152,8 +152,8 @@ failure skip_to(input &in, std::size_t offset, unsigned char *scratch, std::size
   return {};
 }
 
-// The pixels of a bitmap, read here; plain storage, so that a program that
-// takes no font file pays nothing for it.
+// The pixels of a bitmap are read into this static array, not allocated, so
+// that a program that reads no font file pays nothing for it.
 alignas(64) unsigned char scratch[font_bitmap_pixels_size];
 
 failure read_bitmap(input &in, std::size_t held, std::size_t file_size, unsigned char *image,
@@ -185,7 +185,8 @@ failure read_open_file(input &in, unsigned char *image, bool &has_ank8) {
     return failure(errno);
   in.regular = S_ISREG(status.st_mode);
   const std::size_t file_size = in.regular ? static_cast<std::size_t>(status.st_size) : 0;
-  // A dump is exactly font_rom_size bytes: one more tells that it is not.
+  // A dump is exactly font_rom_size bytes: reading one byte more tells a
+  // longer file from a dump.
   std::size_t held;
   if (const failure failed = read_fully(in, scratch, font_rom_size + 1, held))
     return failed;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-// The size-byte number at byte at of bytes.
+// The number stored low byte first in the size bytes at offset at.
 inline std::uint32_t read_little_endian(std::span<const unsigned char> bytes, std::size_t at,
                                         std::size_t size) {
   std::uint32_t value = 0;

@@ -35,8 +35,9 @@ bool print_file(const char *name) {
       break;
     print_text(chunk.bytes, chunk.length, pending_lead);
   }
-  // A lead byte that a failed read cut from its second byte is no character
-  // of the input: only the input's end makes one of it.
+  // A lead byte whose second byte was lost to a failed read is not a
+  // character of the input: only the end of the input makes a pending lead
+  // byte a character.
   if (!stream.error)
     end_of_input(pending_lead);
   if (name)

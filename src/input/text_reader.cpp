@@ -106,16 +106,17 @@ std::size_t skip_carriage_returns(const unsigned char *block, std::size_t next, 
   return next;
 }
 
-// The chunk stored into chunk, as text mode delivers it. The stream's
-// position is held in locals: every store into chunk might otherwise change
-// it, and it would be loaded again after each.
+// Stores the next chunk into chunk, as text mode delivers it. The stream's
+// position is kept in locals: the compiler must assume that any store into
+// chunk could change the stream, and would load the position again after
+// each one.
 std::size_t copy_text_chunk(text_stream &stream, unsigned char *chunk, std::size_t size) {
   const unsigned char *const block = stream.block;
   std::size_t next = stream.next, end = stream.end, stored = 0;
   while (stored + 1 < size) {
     if (next == end) {
-      // What has come of an input that may wait is handed on before any read
-      // that may wait for more.
+      // From an input that may wait, what has arrived is handed on before any
+      // read that may wait for more.
       if (stored > 0 && stream.may_wait)
         break;
       const bool filled = refill(stream);

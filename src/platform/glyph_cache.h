@@ -22,8 +22,9 @@ char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t secon
 // The same for the code that the two bytes of a Shift_JIS character
 // convert to, found by those bytes (the lead byte high), so that a character
 // seen before goes out without its conversion; cache_sjis_code() tells the
-// cache which code they convert to. A machine may find only some texts so
-// (the host: those of 16x16 glyphs); the others are found by the code.
+// cache which code they convert to. A machine may look up only some texts by
+// the bytes (the host: those of 16x16 glyphs); the others are looked up by
+// the code.
 char *copy_cached_sjis_glyph(char *out, std::uint16_t sjis);
 void cache_sjis_code(std::uint16_t sjis, std::uint16_t code);
 

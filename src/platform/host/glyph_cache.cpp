@@ -148,9 +148,10 @@ static_assert(2 * copy_8x8 <= output_reserve_limit);
 
 char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t second) {
   const place one = places[std::size_t{first}], two = places[std::size_t{second}];
-  // A place less one keeps its size, as no offset is 0, and none becomes a
-  // size larger than any: one test covers both cached and short. The bits of
-  // both sizes together are at least the larger size.
+  // Subtracting one leaves a cached place's size as it is (no offset is 0)
+  // and turns an empty place into a size larger than any, so that one
+  // comparison turns away both a text not cached and a long one. The two
+  // sizes OR-ed together are at least the larger of them.
   if (((one - 1) | (two - 1)) >> size_shift > copy_8x8)
     return nullptr;
   copy_pieces(out, text_at(one), 0, copy_8x8);

@@ -85,8 +85,8 @@ void send_block() {
     way_chosen = true;
     region = prepare_hand_over();
     if (region.begin) {
-      // The first bytes in the region decide at their fault what its pages
-      // are.
+      // The first write into the region decides, at its page fault, whether
+      // the region gets a huge page.
       move_to(region.begin, region.block);
       if (!region_is_huge(region))
         leave_region();

@@ -4,8 +4,8 @@
 // so a page handed over is never written again: the blocks are laid out one
 // after another in a region of fresh memory (a transparent huge page, which
 // makes fresh memory cheap), and once the region is used up its pages are
-// dropped, so that the same addresses get fresh ones. Anything refused (huge
-// pages, vmsplice) leaves plain writes.
+// dropped, so that the same addresses get fresh ones. Where the system
+// refuses anything (huge pages, vmsplice), the output goes by plain writes.
 #ifndef CGDOTS_PLATFORM_HOST_PIPE_HAND_OVER_H
 #define CGDOTS_PLATFORM_HOST_PIPE_HAND_OVER_H
 
