@@ -309,6 +309,12 @@ class sweep:
                      result):
         """A run that a signal whose default ends it was sent."""
         status, out, err, hung = result
+        # Where the program has no handler of its own, the sanitizers' runtime
+        # takes these itself and ends the program with its report.
+        if number in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE) and status > 0 and \
+                "AddressSanitizer:DEADLYSIGNAL" in err:
+            status, err = -number, ""
+            result = status, out, err, hung
         where = f"{m.name}, {fault} ({signal_name(number)})"
         after = target_state(m, folder)
         if not self.check_common(m, where, folder, names, result):
