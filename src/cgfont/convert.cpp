@@ -22,7 +22,7 @@ bool in_ranges(char32_t c, std::span<const range> ranges) {
   return false;
 }
 
-// East Asian Wide and Fullwidth, as wcwidth gives them 2 columns.
+// The East Asian Wide and Fullwidth ranges, to which wcwidth gives 2 columns.
 constexpr range wide[] = {
     {0x1100, 0x115F},   {0x2329, 0x232A},   {0x2E80, 0x303E},   {0x3040, 0xA4CF},  {0xAC00, 0xD7A3},
     {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},  {0xFFE0, 0xFFE6},
@@ -68,7 +68,7 @@ bdf_glyph glyph_of(char32_t c, const pattern &p) { return {c, p.width, p.height,
 
 // Of the cells that hold one character, the first whose width is the one a
 // terminal gives it, else the first; the 8x16 one-byte set comes before the
-// rows. A cell the image leaves blank gives no glyph, but for a space.
+// rows. A cell the image leaves blank gives no glyph, except for a space.
 std::vector<bdf_glyph> sixteen_dot_glyphs(const font_image &image, bool wide_ambiguous) {
   std::map<char32_t, std::vector<bdf_glyph>> held;
   for (const cell_set set : all_sets()) {

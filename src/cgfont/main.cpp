@@ -38,9 +38,9 @@ constexpr std::size_t most_scale = 64;
   std::exit(status_same);
 }
 
-// The operands of a command (or of cgfont itself where command is nullptr),
-// its options taken by the rules as they come; --help and --version go with
-// every command.
+// The operands of a command (or of cgfont itself, where command is nullptr).
+// Each option is handed to its rule as it comes; every command takes --help
+// and --version.
 std::vector<const char *> operands_of(int argc, char **argv, const char *command,
                                       std::vector<option_rule> rules) {
   rules.push_back({"help", 'h', [] { show(usage); }});
