@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "support/builtin_glyphs.h"
+#include "font/character_generator.h"
 #include "font/character_set.h"
+#include "support/builtin_glyphs.h"
+#include "support/iconv_codes.h"
 #include "support/model.h"
-#include "platform/host/character_generator.h"
 #include "support/reference.h"
 #include "support/run_program.h"
-#include "support/iconv_codes.h"
 #include "support/test_folder.h"
 #include "support/test_names.h"
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <optional>
 
-#include "support/cgfont_support.h"
+#include "font/character_generator.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
-#include "platform/host/character_generator.h"
+#include "support/cgfont_support.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ std::string shown(const pattern &p) {
   std::string text = std::to_string(p.width) + "x" + std::to_string(p.height) + "\n";
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < p.width; ++x)
-      text += p.dot(x, y) ? '#' : '.';
+      text += has_dot(p, x, y) ? '#' : '.';
     text += '\n';
   }
   return text;

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "cgfont/chart.h"
-#include "support/cgfont_support.h"
 #include "font/cell_table.h"
+#include "font/character_generator.h"
 #include "font/font_rom.h"
-#include "platform/host/character_generator.h"
+#include "support/cgfont_support.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(cgfont_chart, holds_each_cells_pattern_at_its_place) {
       const chart_point at = pattern_place(sets, code);
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-          const bool ink = x < p.width && y < p.height && p.dot(x, y);
+          const bool ink = x < p.width && y < p.height && has_dot(p, x, y);
           if (png.black(at.x + x, at.y + y) != ink && wrong++ < 5)
             ADD_FAILURE() << std::hex << "cell " << code << " dot " << x << "," << y;
         }
@@ -55,7 +55,7 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
   const pattern p = pattern_of(image_of(crafted), 0x2D7E);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
-      EXPECT_EQ(png.black(3 * (last.x + x) + 2, 3 * (last.y + y) + 1), p.dot(x, y));
+      EXPECT_EQ(png.black(3 * (last.x + x) + 2, 3 * (last.y + y) + 1), has_dot(p, x, y));
   // The same image as a BMP gives the same chart of the sets a BMP holds.
   file("crafted.bmp", font_bitmap_of(crafted.data()));
   ASSERT_EQ(cgfont({"chart", "crafted.bmp", "--rows", "2d,ank16", "--png", "b.png", "--scale", "3"})
@@ -262,7 +262,7 @@ TEST(cgfont_cell_table, names_every_cell_the_built_in_image_draws) {
   std::vector<std::uint16_t> blank_but_held;
   for (const cell_set set : all_sets())
     for (const std::uint16_t code : codes_of(set)) {
-      const bool blank = pattern_of(image, code).blank();
+      const bool blank = is_blank(pattern_of(image, code));
       EXPECT_TRUE(blank || held_character(code)) << std::hex << code;
       if (blank && held_character(code))
         blank_but_held.push_back(code);

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/cgview_support.h"
+#include "font/character_generator.h"
 #include "font/font_rom.h"
-#include "platform/host/character_generator.h"
+#include "support/cgview_support.h"
 #include "support/run_program.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/crafted_font.h"
+#include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
 #include "platform/bios.h"
-#include "platform/host/character_generator.h"
 #include "support/bytes.h"
+#include "support/crafted_font.h"
 #include "support/test_names.h"
 
 namespace {
@@ -31,13 +31,13 @@ struct pattern {
 
 // Reads code into a record filled with one byte, then another: a byte that
 // differs from its filling in either was written.
-pattern read_pattern(std::uint16_t code) {
+pattern read_pattern(const unsigned char *image, std::uint16_t code) {
   pattern p{};
   std::array<std::uint8_t, 64> other;
   other.fill(0x5A);
-  read_character_pattern(code, other.data());
+  read_character_pattern(image, code, other.data());
   p.record.fill(0xA5);
-  read_character_pattern(code, p.record.data());
+  read_character_pattern(image, code, p.record.data());
   for (std::size_t i = 0; i < p.record.size(); ++i)
     if (p.record[i] != 0xA5 || other[i] != 0x5A)
       p.written = i + 1;
@@ -87,17 +87,13 @@ std::string expected_bits(const unsigned char *image, const range_case &c) {
   return bits;
 }
 
-class service_range : public testing::TestWithParam<range_case> {
-protected:
-  void TearDown() override { serve_font_image(cgdots_font_image); }
-};
+class service_range : public testing::TestWithParam<range_case> {};
 
 TEST_P(service_range, serves_its_range_from_the_image_in_the_record_layout) {
   const range_case &c = GetParam();
   for (const unsigned char *image : {cgdots_font_image, crafted().data()}) {
     SCOPED_TRACE(image == cgdots_font_image ? "the built-in image" : "a crafted image");
-    serve_font_image(image);
-    const pattern p = read_pattern(c.code);
+    const pattern p = read_pattern(image, c.code);
     EXPECT_EQ(p.record[0], c.height) << c.what;
     EXPECT_EQ(p.record[1], c.width) << c.what;
     EXPECT_EQ(p.written, 2u + c.height * 8u * c.width) << c.what;
@@ -154,7 +150,8 @@ TEST(font_image, has_printable_one_byte_characters_that_are_drawn_and_distinct) 
     for (unsigned code = 0x21; code <= 0xDF; ++code) {
       if (code > 0x7E && code < 0xA1)
         continue;
-      const auto bits = bits_of(read_pattern(static_cast<std::uint16_t>(high << 8 | code)));
+      const auto bits =
+          bits_of(read_pattern(cgdots_font_image, static_cast<std::uint16_t>(high << 8 | code)));
       EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](auto b) { return b != 0; }))
           << std::hex << (high << 8 | code) << " is blank";
       EXPECT_TRUE(seen.insert(bits).second)

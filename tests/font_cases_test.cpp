@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "support/builtin_glyphs.h"
+#include "font/character_generator.h"
 #include "font/character_set.h"
-#include "platform/host/character_generator.h"
+#include "support/builtin_glyphs.h"
 #include "support/reference.h"
 #include "support/run_program.h"
 
@@ -53,7 +53,7 @@ TEST(font_cases, the_half_width_rows_are_8x16) {
   for (unsigned row = JIS_FIRST_HALFWIDTH_ROW; row <= JIS_LAST_HALFWIDTH_ROW; ++row)
     for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column) {
       std::uint8_t record[34] = {};
-      read_character_pattern(static_cast<std::uint16_t>(row << 8 | column), record);
+      read_builtin_pattern(static_cast<std::uint16_t>(row << 8 | column), record);
       EXPECT_EQ(record[0], 2) << std::hex << row << column;
       EXPECT_EQ(record[1], 1) << std::hex << row << column;
     }

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "font/character_generator.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
 #include "support/model.h"
-#include "platform/host/character_generator.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ struct served {
 
 served serve(std::uint16_t code) {
   std::uint8_t record[34] = {};
-  read_character_pattern(code, record);
+  read_character_pattern(cgdots_font_image, code, record);
   served s{record[1] * 8, record[0] * 8, dot_rows(record[0] * 8)};
   for (int y = 0; y < s.height; ++y)
     s.rows[y] = static_cast<std::uint16_t>(

@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/builtin_glyphs.h"
-#include "support/crafted_font.h"
+#include "font/character_generator.h"
 #include "font/character_set.h"
-#include "platform/host/character_generator.h"
+#include "support/builtin_glyphs.h"
+#include "support/bytes.h"
+#include "support/crafted_font.h"
 #include "support/reference.h"
 #include "support/run_program.h"
-#include "support/bytes.h"
 #include "support/test_folder.h"
 #include "support/test_names.h"
 

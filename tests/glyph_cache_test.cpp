@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
-#include "support/model.h"
-#include "platform/host/character_generator.h"
 #include "platform/host/glyph_cache.h"
+#include "support/builtin_glyphs.h"
+#include "support/fake_platform.h"
+#include "support/model.h"
 #include "support/reference.h"
 
 namespace {
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(glyph_cache, keeps_the_text_of_every_code_as_the_printer_renders_it) {
-  fake::service = read_character_pattern;
+  fake::service = read_builtin_pattern;
   // Codes that print the same glyph share its text: all of them fit.
   for (unsigned c = 0; c <= 0xFFFF; ++c) {
     const auto code = static_cast<std::uint16_t>(c);
@@ -90,7 +90,7 @@ TEST_F(glyph_cache, keeps_a_text_of_any_size_exactly) {
 // byte with every second byte prints what its code renders, and once all
 // are kept, none asks for a pattern.
 TEST_F(glyph_cache, prints_every_two_byte_character_again_as_its_code_renders) {
-  fake::service = read_character_pattern;
+  fake::service = read_builtin_pattern;
   for (const bool again : {false, true}) {
     SCOPED_TRACE(again ? "all kept" : "first time");
     for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
@@ -119,7 +119,7 @@ TEST_F(glyph_cache, prints_every_two_byte_character_again_as_its_code_renders) {
 // at a time takes only where both are short.
 TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
   using service = void (*)(std::uint16_t, std::uint8_t *);
-  for (const service each : {service{read_character_pattern}, service{odd_record}}) {
+  for (const service each : {service{read_builtin_pattern}, service{odd_record}}) {
     SCOPED_TRACE(each == odd_record ? "records of any size" : "the font's records");
     fake::reset();
     clear_glyph_cache();
@@ -148,7 +148,7 @@ TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
             .first -
         fake::output.begin();
     EXPECT_EQ(same, expected.size()) << "of " << fake::output.size() << " bytes printed";
-    if (each == read_character_pattern) {
+    if (each == read_builtin_pattern) {
       EXPECT_EQ(fake::calls.size(), codes.size()) << "each code's pattern is asked for once";
     }
   }

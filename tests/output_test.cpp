@@ -24,8 +24,8 @@
 
 #include "font/character_set.h"
 #include "platform/host/pipe_hand_over.h"
-#include "support/run_program.h"
 #include "support/environment.h"
+#include "support/run_program.h"
 #include "support/test_folder.h"
 
 namespace {

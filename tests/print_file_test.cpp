@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "input/print_file.h"
+#include "support/fake_platform.h"
 #include "support/test_names.h"
 
 namespace {

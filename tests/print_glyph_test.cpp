@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
+#include "support/fake_platform.h"
 #include "support/reference.h"
 #include "support/test_names.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "input/scanner.h"
-#include "support/model.h"
+#include "support/fake_platform.h"
 #include "support/iconv_codes.h"
+#include "support/model.h"
 #include "support/test_names.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "input/text_reader.h"
 #include "platform/files.h"
+#include "support/fake_platform.h"
 #include "support/test_names.h"
 
 namespace {

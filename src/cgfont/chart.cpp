@@ -47,9 +47,9 @@ void draw_grid(picture &p, cell_set set, std::size_t top) {
   const std::size_t grid_top = top + title_height + header_height;
   const std::size_t height = lines_of(set) * chart_pitch + 1;
   for (std::size_t column = 0; column <= 16; ++column)
-    p.fill(margin + column * chart_pitch, grid_top, 1, height, grid);
+    fill_box(p, margin + column * chart_pitch, grid_top, 1, height, grid);
   for (std::size_t line = 0; line <= lines_of(set); ++line)
-    p.fill(margin, grid_top + line * chart_pitch, 16 * chart_pitch + 1, 1, grid);
+    fill_box(p, margin, grid_top + line * chart_pitch, 16 * chart_pitch + 1, 1, grid);
 }
 
 void draw_margins(picture &p, cell_set set, std::size_t top) {
@@ -65,8 +65,8 @@ void draw_margins(picture &p, cell_set set, std::size_t top) {
 void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_point at) {
   const pattern dots = pattern_of(image, code);
   // A cell left empty where the machine holds nothing, told from a blank glyph.
-  if (dots.blank() && !held_character(code))
-    p.fill(at.x, at.y, chart_pitch - 1, chart_pitch - 1, empty_cell);
+  if (is_blank(dots) && !held_character(code))
+    fill_box(p, at.x, at.y, chart_pitch - 1, chart_pitch - 1, empty_cell);
   draw_pattern(p, at.x + chart_pattern_inset - 1, at.y + chart_pattern_inset - 1, dots, ink);
 }
 
@@ -77,7 +77,7 @@ void draw_table(picture &p, const font_image &image, cell_set set, std::size_t t
   if (!is_one_byte_set(set))
     for (const unsigned low : {0x20u, 0x7Fu}) {
       const chart_point at = cell_place(set, top, low);
-      p.fill(at.x, at.y, chart_pitch - 1, chart_pitch - 1, grid);
+      fill_box(p, at.x, at.y, chart_pitch - 1, chart_pitch - 1, grid);
     }
   for (const std::uint16_t code : codes_of(set))
     draw_cell(p, image, code, cell_place(set, top, code & 0xFF));
@@ -102,7 +102,7 @@ picture draw_chart(const font_image &image, const std::vector<cell_set> &sets) {
   std::size_t height = 0;
   for (const cell_set set : sets)
     height += table_height(set);
-  picture p(chart_width, height - gap);
+  picture p = blank_picture(chart_width, height - gap);
   std::size_t top = 0;
   for (const cell_set set : sets) {
     draw_table(p, image, set, top);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/picture.h"
 
 // A cell is pitch pixels a side with its grid line; its pattern begins
 // pattern_inset pixels in from the cell's top left corner.

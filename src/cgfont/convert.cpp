@@ -3,6 +3,7 @@
 
 #include "cgfont/cgfont.h"
 #include "cgfont/font_glyphs.h"
+#include "cgfont/output.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
 

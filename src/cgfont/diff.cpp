@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/output.h"
+#include "cgfont/picture.h"
+#include "font/cell_table.h"
 
 namespace {
 
@@ -60,13 +63,14 @@ void draw_difference(picture &p, const difference &d, std::size_t y) {
   draw_pattern(p, x + 2 * panel + 2, y + 2, a_alone, only_a);
   draw_pattern(p, x + 2 * panel + 2, y + 2, b_alone, only_b);
   for (std::size_t i = 0; i < 3; ++i) {
-    p.fill(x + i * panel, y, panel - 1, 1, grid);
-    p.fill(x + i * panel, y + line_height - 1, panel - 1, 1, grid);
+    fill_box(p, x + i * panel, y, panel - 1, 1, grid);
+    fill_box(p, x + i * panel, y + line_height - 1, panel - 1, 1, grid);
   }
 }
 
 picture draw_differences(const std::vector<difference> &found) {
-  picture p(label_width + 3 * panel, std::max<std::size_t>(found.size(), 1) * line_height);
+  picture p =
+      blank_picture(label_width + 3 * panel, std::max<std::size_t>(found.size(), 1) * line_height);
   for (std::size_t i = 0; i < found.size(); ++i)
     draw_difference(p, found[i], i * line_height);
   return p;

@@ -3,7 +3,7 @@
 #include <map>
 #include <span>
 
-#include "cgfont/cgfont.h"
+#include "cgfont/cells.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ std::map<char32_t, std::vector<font_glyph>> held_glyphs(const font_image &image,
     for (const std::uint16_t code : codes_of(set)) {
       const char32_t c = held_character(code);
       const pattern p = pattern_of(image, code);
-      if (c && (!p.blank() || is_space(c)))
+      if (c && (!is_blank(p) || is_space(c)))
         held[c].push_back(glyph_of(c, p));
     }
   return held;

@@ -1,10 +1,12 @@
-// The pictures of the chart and of the differences, and their PNG images.
+#include "cgfont/picture.h"
+
 #include <cstdio>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/output.h"
 #include "files/png_image.h"
+#include "font/character_generator.h"
 #include "font/font_rom.h"
-#include "platform/host/character_generator.h"
 
 namespace {
 
@@ -34,10 +36,14 @@ const unsigned char *scaled_row(void *context, std::size_t y) {
 
 } // namespace
 
-void picture::fill(std::size_t x, std::size_t y, std::size_t w, std::size_t h, colour c) {
+picture blank_picture(std::size_t width, std::size_t height) {
+  return {width, height, std::vector<unsigned char>(width * height, paper)};
+}
+
+void fill_box(picture &p, std::size_t x, std::size_t y, std::size_t w, std::size_t h, colour c) {
   for (std::size_t dy = 0; dy < h; ++dy)
     for (std::size_t dx = 0; dx < w; ++dx)
-      put(x + dx, y + dy, c);
+      put_pixel(p, x + dx, y + dy, c);
 }
 
 void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text) {
@@ -47,7 +53,7 @@ void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text
     for (std::size_t r = 0; r < 16; ++r)
       for (std::size_t c = 0; c < 8; ++c)
         if (rows[r] >> (7 - c) & 1)
-          p.put(x + c, y + r, ink);
+          put_pixel(p, x + c, y + r, ink);
     x += 8;
   }
 }
@@ -55,8 +61,8 @@ void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text
 void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots, colour c) {
   for (int r = 0; r < dots.height; ++r)
     for (int d = 0; d < dots.width; ++d)
-      if (dots.dot(d, r))
-        p.put(x + static_cast<std::size_t>(d), y + static_cast<std::size_t>(r), c);
+      if (has_dot(dots, d, r))
+        put_pixel(p, x + static_cast<std::size_t>(d), y + static_cast<std::size_t>(r), c);
 }
 
 bool write_picture(const picture &p, std::size_t scale, const char *name) {

@@ -9,8 +9,8 @@
 
 #include "cgfont/cgfont.h"
 #include "crafted_font.h"
-#include "run_program.h"
 #include "png_pixels.h"
+#include "run_program.h"
 #include "test_folder.h"
 
 struct rgb_image {

@@ -5,9 +5,10 @@
 // mapped file could), and a bad one ends the program before any output.
 #include <cstdlib>
 
+#include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
-#include "platform/host/character_generator.h"
+#include "platform/host/served_image.h"
 
 namespace {
 

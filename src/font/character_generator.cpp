@@ -1,4 +1,4 @@
-#include "platform/host/character_generator.h"
+#include "font/character_generator.h"
 
 #include <cstring>
 
@@ -10,12 +10,6 @@
 #endif
 
 namespace {
-
-const unsigned char *served_image = cgdots_font_image;
-
-const unsigned char *kanji_cell(unsigned row, unsigned col) {
-  return served_image + font_rom_cell_offset(row, col);
-}
 
 void put_header(std::uint8_t *record, std::uint8_t height, std::uint8_t width) {
   record[0] = height;
@@ -45,25 +39,23 @@ void take_builtin_ank8(unsigned char *image) {
               font_rom_ank16_offset - font_rom_ank8_offset);
 }
 
-void serve_font_image(const unsigned char *image) { served_image = image; }
-
-void read_character_pattern(std::uint16_t code, std::uint8_t *record) {
+void read_character_pattern(const unsigned char *image, std::uint16_t code, std::uint8_t *record) {
   const unsigned high = code >> 8;
   const unsigned low = code & 0xFF;
   const bool jis = is_jis_code(code);
   std::uint8_t *bits = record + 2;
   if (high == 0x00) {
     put_header(record, 1, 1);
-    std::memcpy(bits, served_image + font_rom_ank8_offset + low * 8, 8);
+    std::memcpy(bits, image + font_rom_ank8_offset + low * 8, 8);
   } else if (high == 0x80) {
     put_header(record, 2, 1);
-    std::memcpy(bits, served_image + font_rom_ank16_offset + low * 16, 16);
+    std::memcpy(bits, image + font_rom_ank16_offset + low * 16, 16);
   } else if (jis && is_halfwidth_row(high)) {
     put_header(record, 2, 1);
-    std::memcpy(bits, kanji_cell(high, low), 16);
+    std::memcpy(bits, image + font_rom_cell_offset(high, low), 16);
   } else if (jis && high <= font_rom_last_row) {
     put_header(record, 2, 2);
-    put_wide_cell(bits, kanji_cell(high, low));
+    put_wide_cell(bits, image + font_rom_cell_offset(high, low));
   } else {
     put_header(record, 2, 2);
     std::memset(bits, 0, 32);

@@ -1,0 +1,73 @@
+#include "cgfont/cells.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cgfont/cgfont.h"
+#include "font/cell_table.h"
+#include "font/character_generator.h"
+#include "font/character_set.h"
+#include "font/font_rom.h"
+
+extern "C" const char cgfont_cell_table[];
+
+namespace {
+
+const cell_characters &table() {
+  static const cell_characters cells = [] {
+    cell_characters read;
+    if (const std::size_t line = read_cell_table(cgfont_cell_table, read)) {
+      // Built in from fonts/cells.txt, which the generator writes and the tests check.
+      std::fprintf(stderr, "%s: the built-in table of cells: line %zu is not a table line\n",
+                   program_name, line);
+      std::exit(status_trouble);
+    }
+    return read;
+  }();
+  return cells;
+}
+
+} // namespace
+
+std::vector<cell_set> all_sets() {
+  std::vector<cell_set> sets{ank8_set, ank16_set};
+  for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
+    sets.push_back(static_cast<cell_set>(row << 8));
+  return sets;
+}
+
+std::vector<std::uint16_t> codes_of(cell_set set) {
+  std::vector<std::uint16_t> codes;
+  if (is_one_byte_set(set))
+    for (unsigned low = 0; low < 256; ++low)
+      codes.push_back(static_cast<std::uint16_t>(set | low));
+  else
+    for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column)
+      codes.push_back(static_cast<std::uint16_t>(set | column));
+  return codes;
+}
+
+bool is_blank(const pattern &p) {
+  for (const std::uint16_t row : p.rows)
+    if (row)
+      return false;
+  return true;
+}
+
+pattern pattern_of(const font_image &image, std::uint16_t code) {
+  std::uint8_t record[2 + 32];
+  read_character_pattern(image.bytes.data(), code, record);
+  pattern p;
+  p.height = 8 * record[0];
+  p.width = 8 * record[1];
+  for (int y = 0; y < p.height; ++y)
+    p.rows[y] = static_cast<std::uint16_t>(
+        record[1] == 2 ? record[2 + 2 * y] << 8 | record[3 + 2 * y] : record[2 + y] << 8);
+  return p;
+}
+
+char32_t held_character(std::uint16_t code) { return table()[code]; }
+
+unsigned shift_jis_of(std::uint16_t code) {
+  return is_jis_code(code) ? jis_to_sjis_pair(code) : code & 0xFF;
+}

@@ -1,0 +1,41 @@
+// The cells of a font image as cgfont walks them: the sets, the codes of
+// each, the pattern the character generator serves for a code, and the
+// character the machine holds there.
+#ifndef CGDOTS_CGFONT_CELLS_H
+#define CGDOTS_CGFONT_CELLS_H
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "cgfont/font_image.h"
+
+// A set as cgfont shows it: 0000h the 8x8 one-byte set, 8000h the 8x16 one,
+// or a JIS row in the high byte.
+using cell_set = std::uint16_t;
+inline constexpr cell_set ank8_set = 0x0000, ank16_set = 0x8000;
+inline bool is_one_byte_set(cell_set set) { return set == ank8_set || set == ank16_set; }
+
+// Every set of a font image, in the order cgfont shows them.
+std::vector<cell_set> all_sets();
+
+// The codes of a set's cells: 256 of a one-byte set, 94 of a row.
+std::vector<std::uint16_t> codes_of(cell_set set);
+
+// A pattern as the character generator serves it, one dot row per entry.
+struct pattern {
+  int width = 0, height = 0;
+  std::array<std::uint16_t, 16> rows{}; // the leftmost dot in bit 15
+};
+inline bool has_dot(const pattern &p, int x, int y) { return p.rows[y] >> (15 - x) & 1; }
+bool is_blank(const pattern &p);
+
+pattern pattern_of(const font_image &image, std::uint16_t code);
+
+// The character the machine holds at code (the table built in); 0 for none.
+char32_t held_character(std::uint16_t code);
+
+// The code's Shift_JIS: the byte of a one-byte code, the pair of a JIS code.
+unsigned shift_jis_of(std::uint16_t code);
+
+#endif

@@ -1,0 +1,46 @@
+#include "cgfont/font_image.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "cgfont/cgfont.h"
+#include "font/character_generator.h"
+#include "font/font_file.h"
+#include "font/font_rom.h"
+#include "font/fontx2.h"
+
+font_image builtin_font_image() {
+  return {"the built-in image", {cgdots_font_image, cgdots_font_image + font_rom_size}, true};
+}
+
+bool load_font_image(const char *name, font_image &image) {
+  image = {name, std::vector<unsigned char>(font_rom_size), true};
+  const font_file_result result = read_font_file(name, image.bytes.data());
+  if (!font_file_read(result)) {
+    report_font_file(program_name, name, result);
+    return false;
+  }
+  image.has_ank8 = result.has_ank8;
+  if (!image.has_ank8)
+    take_builtin_ank8(image.bytes.data());
+  return true;
+}
+
+bool load_fontx2_image(const char *half, const char *full, font_image &image) {
+  image = {std::string(half) + " and " + full, std::vector<unsigned char>(font_rom_size, 0), false};
+  take_builtin_ank8(image.bytes.data());
+  for (const auto &[name, set] :
+       {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
+    const font_file_result result = read_fontx2_file(name, set, image.bytes.data());
+    if (!font_file_read(result)) {
+      report_font_file(program_name, name, result);
+      return false;
+    }
+  }
+  return true;
+}
+
+void say_ank8_is_builtin(const font_image &image, const std::string &into) {
+  std::fprintf(stderr, "%s: %s: holds no 8x8 set: %s has the built-in image's\n", program_name,
+               image.name.c_str(), into.c_str());
+}

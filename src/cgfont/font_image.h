@@ -1,0 +1,28 @@
+// The font image cgfont looks at: the built-in one, a dump or bitmap read as
+// cgdots reads CGDOTS_FONT_IMAGE, or a machine's font from FONTX2 files.
+#ifndef CGDOTS_CGFONT_FONT_IMAGE_H
+#define CGDOTS_CGFONT_FONT_IMAGE_H
+
+#include <string>
+#include <vector>
+
+struct font_image {
+  std::string name;                 // for messages
+  std::vector<unsigned char> bytes; // a dump's layout
+  bool has_ank8 = true;             // false: its 8x8 set is the built-in image's
+};
+
+font_image builtin_font_image();
+
+// Reports on standard error and returns false where the file cannot be read.
+bool load_font_image(const char *name, font_image &image);
+
+// The 8x16 one-byte set from half, the 16x16 cells from full; the rest is
+// the built-in image's 8x8 set.
+bool load_fontx2_image(const char *half, const char *full, font_image &image);
+
+// Says on standard error that image's 8x8 set is the built-in image's, in
+// the file named into.
+void say_ank8_is_builtin(const font_image &image, const std::string &into);
+
+#endif
