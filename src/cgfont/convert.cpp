@@ -1,11 +1,16 @@
-// cgfont convert: a font image in the emulators' formats, or as a BDF font.
+// cgfont convert: a font image in the emulators' formats, or as a BDF,
+// TrueType or WOFF2 font.
 #include <cstdio>
+#include <filesystem>
 
 #include "cgfont/cgfont.h"
 #include "cgfont/font_glyphs.h"
+#include "cgfont/font_notices.h"
 #include "cgfont/output.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
+#include "font/truetype/truetype.h"
+#include "font/woff2.h"
 
 namespace {
 
@@ -13,10 +18,45 @@ bool write_text(const char *name, const std::string &text) {
   return write_output(name, text.data(), text.size());
 }
 
+// The family a font is named by where --name names none: the image file's
+// name without its suffix, or the project's for the built-in image.
+std::string family_of(const convert_options &o) {
+  if (o.name)
+    return o.name;
+  const char *file = o.fontx2_full ? o.fontx2_full : o.image;
+  std::string family = file ? std::filesystem::path(file).stem().string() : "cgdots PC-98";
+  if (family.empty())
+    family = "cgfont";
+  return o.wide_ambiguous ? family + " Wide Ambiguous" : family;
+}
+
+bool write_scalable_font(const convert_options &o, const font_image &image) {
+  const bool builtin = !o.image && !o.fontx2_half;
+  const truetype_names names{family_of(o), builtin ? builtin_copyright : "",
+                             builtin ? builtin_licence : ""};
+  const std::vector<unsigned char> ttf =
+      truetype_font(sixteen_dot_glyphs(image, o.wide_ambiguous), 2, names);
+  if (o.to == target_format::ttf)
+    return write_output(o.output, ttf.data(), ttf.size());
+  std::vector<unsigned char> woff2;
+  if (!woff2_of(ttf, woff2)) {
+    std::fprintf(stderr, "%s: %s: the woff2 library could not compress the font\n", program_name,
+                 o.output);
+    return false;
+  }
+  return write_output(o.output, woff2.data(), woff2.size());
+}
+
 } // namespace
 
 int run_convert(const convert_options &o) {
   font_image image = builtin_font_image();
+  if (o.to == target_format::woff2 && !woff2_built_in()) {
+    std::fprintf(stderr,
+                 "%s: %s: this cgfont was built without the woff2 library (Debian: libwoff-dev)\n",
+                 program_name, o.output);
+    return status_trouble;
+  }
   if (o.fontx2_half ? !load_fontx2_image(o.fontx2_half, o.fontx2_full, image)
                     : o.image && !load_font_image(o.image, image))
     return status_trouble;
@@ -47,6 +87,8 @@ int run_convert(const convert_options &o) {
                            bdf_text(sixteen_dot_glyphs(image, o.wide_ambiguous), 16, 2, "PC98"));
     }
     break;
+  case target_format::ttf:
+  case target_format::woff2: written = write_scalable_font(o, image); break;
   }
   return written ? status_same : status_trouble;
 }

@@ -15,8 +15,9 @@ namespace {
 
 const char usage[] = "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
                      "       cgfont diff IMAGE_A IMAGE_B [--png FILE] [--scale N]\n"
-                     "       cgfont convert [IMAGE | --fontx2 HALF FULL] -o FILE --to rom|bmp|bdf\n"
-                     "                      [--8x8] [--wide-ambiguous]\n";
+                     "       cgfont convert [IMAGE | --fontx2 HALF FULL] -o FILE\n"
+                     "                      --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
+                     "                      [--name NAME]\n";
 
 [[noreturn]] void usage_error(const std::string &why) {
   std::fprintf(stderr, "%s: %s\n%s", program_name, why.c_str(), usage);
@@ -160,7 +161,11 @@ target_format format_of(const std::string &name) {
     return target_format::bmp;
   if (name == "bdf")
     return target_format::bdf;
-  usage_error("--to " + name + ": the formats are rom, bmp and bdf");
+  if (name == "ttf")
+    return target_format::ttf;
+  if (name == "woff2")
+    return target_format::woff2;
+  usage_error("--to " + name + ": the formats are rom, bmp, bdf, ttf and woff2");
 }
 
 int convert(arguments &args) {
@@ -179,6 +184,8 @@ int convert(arguments &args) {
       o.ank8 = true;
     } else if (option == "--wide-ambiguous") {
       o.wide_ambiguous = true;
+    } else if (option == "--name") {
+      o.name = args.value_of("--name");
     } else {
       return false;
     }
@@ -188,8 +195,13 @@ int convert(arguments &args) {
     usage_error("convert takes one image: a file, or --fontx2 HALF FULL");
   if (!o.output || !to)
     usage_error("convert needs -o FILE and --to FORMAT");
-  if ((o.ank8 || o.wide_ambiguous) && o.to != target_format::bdf)
-    usage_error(std::string(o.ank8 ? "--8x8" : "--wide-ambiguous") + ": only with --to bdf");
+  const bool font =
+      o.to == target_format::bdf || o.to == target_format::ttf || o.to == target_format::woff2;
+  if ((o.ank8 && o.to != target_format::bdf) || (o.wide_ambiguous && !font))
+    usage_error(std::string(o.ank8 ? "--8x8: only with --to bdf"
+                                   : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
+  if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
+    usage_error("--name: only with --to ttf or woff2");
   if (o.ank8 && o.wide_ambiguous)
     usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];

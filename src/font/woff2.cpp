@@ -1,7 +1,42 @@
 #include "font/woff2.h"
 
 #if CGDOTS_WOFF2
+#include <fcntl.h>
+#include <unistd.h>
 #include <woff2/encode.h>
+
+namespace {
+
+// Debian's woff2 library prints the sizes it compressed from and to on
+// standard error, which carries the program's diagnostics alone: the
+// library's writes go to /dev/null while it works. Where that cannot be set
+// up, its line goes through.
+class quiet_standard_error {
+  int saved = -1;
+
+public:
+  quiet_standard_error() {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0)
+      return;
+    saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved >= 0 && dup2(null, STDERR_FILENO) < 0) {
+      close(saved);
+      saved = -1;
+    }
+    close(null);
+  }
+  ~quiet_standard_error() {
+    if (saved >= 0) {
+      dup2(saved, STDERR_FILENO);
+      close(saved);
+    }
+  }
+  quiet_standard_error(const quiet_standard_error &) = delete;
+  quiet_standard_error &operator=(const quiet_standard_error &) = delete;
+};
+
+} // namespace
 
 bool woff2_built_in() { return true; }
 
@@ -13,6 +48,7 @@ bool woff2_of(const std::vector<unsigned char> &truetype, std::vector<unsigned c
   // sixth less.
   woff2::WOFF2Params params;
   params.brotli_quality = 8;
+  const quiet_standard_error quiet;
   if (!woff2::ConvertTTFToWOFF2(truetype.data(), truetype.size(), woff2.data(), &size, params))
     return false;
   woff2.resize(size);

@@ -47,33 +47,38 @@ edges edges_of(const font_glyph &g) {
   return e;
 }
 
-// Follows the edges from a corner that is no saddle back to it, taking each
-// edge it passes; at a saddle it turns left, which keeps the two dots that
-// meet there in one contour. Returns the corners where the outline turns.
+// The direction to leave a corner by, arriving in a direction: at a saddle
+// the left turn, which keeps the two dots that meet there in one contour,
+// where that edge is not taken yet.
+direction leaving_by(const edges &e, int x, int y, direction arriving) {
+  const std::uint8_t leaving = e.leaving[e.at(x, y)];
+  if (e.saddle[e.at(x, y)] && leaving & 1 << left_of(arriving))
+    return left_of(arriving);
+  return static_cast<direction>(std::countr_zero(leaving));
+}
+
+// Follows the edges from a corner back to it, taking each edge it passes,
+// and returns the corners where the outline turns. A contour may pass
+// through its first corner on the way when that is a saddle: it ends there
+// when the saddle's turn would take the edge it began with.
 std::vector<grid_point> trace(edges &e, int x, int y) {
   const int start_x = x, start_y = y;
+  const direction first = static_cast<direction>(std::countr_zero(e.leaving[e.at(x, y)]));
   std::vector<grid_point> turns;
-  direction arriving = east;
-  bool first = true;
-  direction first_leaving = east;
-  do {
-    const std::uint8_t leaving = e.leaving[e.at(x, y)];
-    direction d = static_cast<direction>(std::countr_zero(leaving));
-    if (e.saddle[e.at(x, y)] && leaving & 1 << left_of(arriving))
-      d = left_of(arriving);
+  for (direction d = first;;) {
     e.leaving[e.at(x, y)] &= static_cast<std::uint8_t>(~(1 << d));
-    if (first)
-      first_leaving = d;
-    else if (d != arriving)
-      turns.push_back({x, y});
-    first = false;
-    arriving = d;
     x += step_x[d];
     y += step_y[d];
-  } while (x != start_x || y != start_y);
-  if (first_leaving != arriving)
-    turns.push_back({x, y});
-  return turns;
+    const direction arriving = d;
+    if (x == start_x && y == start_y && (!e.saddle[e.at(x, y)] || left_of(arriving) == first)) {
+      if (first != arriving)
+        turns.push_back({x, y});
+      return turns;
+    }
+    d = leaving_by(e, x, y, arriving);
+    if (d != arriving)
+      turns.push_back({x, y});
+  }
 }
 
 } // namespace
@@ -83,7 +88,7 @@ std::vector<std::vector<grid_point>> outline_of(const font_glyph &glyph) {
   std::vector<std::vector<grid_point>> contours;
   for (int y = 0; y <= glyph.height; ++y)
     for (int x = 0; x <= glyph.width; ++x)
-      while (e.leaving[e.at(x, y)] && !e.saddle[e.at(x, y)])
+      while (e.leaving[e.at(x, y)])
         contours.push_back(trace(e, x, y));
   return contours;
 }
