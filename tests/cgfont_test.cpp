@@ -163,7 +163,8 @@ TEST_F(cgfont_command_line, takes_usage_errors_with_status_2_and_a_usage_line) {
       {"diff", "crafted.rom"},
       {"diff", "crafted.rom", "crafted.rom", "--rows", "21"},
       {"convert", "-o", "x.rom"},
-      {"convert", "-o", "x.rom", "--to", "ttf"},
+      {"convert", "-o", "x.rom", "--to", "otf"},
+      {"convert", "-o", "x.ttf", "--to", "ttf", "--8x8"},
       {"convert", "-o", "x.rom", "--to", "rom", "--8x8"},
       {"convert", "crafted.rom", "--fontx2", "a", "b", "-o", "x", "--to", "bdf"},
   };

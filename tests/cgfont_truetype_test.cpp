@@ -184,7 +184,7 @@ TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
     for (const int scale : {1, 2}) {
       rendered_font font((dir / "c.ttf").string(), 16 * scale);
       ASSERT_NE(font.face, nullptr);
-      EXPECT_STREQ(font.face->family_name, wide ? "crafted Wide Ambiguous" : "crafted");
+      EXPECT_STREQ(font.face->family_name, wide ? "crafted Wide" : "crafted");
       for (const auto &[c, code] : cells) {
         const pattern p = pattern_of(image, code);
         EXPECT_EQ(font.cell_of(c, scale), cell_text({c, p.width, p.height, p.rows}, scale))

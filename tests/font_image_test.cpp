@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "font/cell_table.h"
 #include "font/character_generator.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
@@ -341,6 +343,62 @@ TEST(font_image, draws_a_broken_bar_and_a_tilde_at_7Ch_and_7Eh) {
   EXPECT_EQ(serve(0x297E).rows, *jis.glyph(0x7E, 8, 16)); // the overline
   EXPECT_NE(serve(0x807C).rows, serve(0x297C).rows);
   EXPECT_NE(serve(0x807E).rows, serve(0x297E).rows);
+}
+
+} // namespace
+
+namespace {
+
+// The full-width form of a character, as misaki draws the 8x8 set.
+std::optional<char32_t> fullwidth_form(char32_t c) {
+  if (c >= 0x21 && c <= 0x7E)
+    return c + 0xFEE0;
+  if (c == 0xA5)
+    return 0xFFE5;
+  if (c == 0xA6)
+    return 0xFFE4;
+  return std::nullopt;
+}
+
+// The table of cells (fonts/cells.txt) and both one-byte sets, code by code:
+// the two sets hold the same character, each draws it as its font draws
+// that character, and a cell is blank exactly where it holds nothing or the
+// space.
+TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
+  std::ifstream in(CGDOTS_CELL_TABLE);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  cell_characters table;
+  ASSERT_EQ(read_cell_table(text, table), 0u) << CGDOTS_CELL_TABLE;
+  const font_face &misaki = font_named("misaki_gothic");
+  const font_face &latin1 = font_named("shnm8x16a");
+  const font_face &jis_x0201 = font_named("shnm8x16r");
+  int small_drawn = 0, large_drawn = 0;
+  for (unsigned code = 0; code < 0x100; ++code) {
+    const char32_t c = table[code];
+    SCOPED_TRACE(hex(code) + "  U+" + hex(c));
+    EXPECT_EQ(table[0x8000 | code], c);
+    const served small = serve(static_cast<std::uint16_t>(code));
+    const served large = serve(static_cast<std::uint16_t>(0x8000 | code));
+    EXPECT_EQ(small.blank(), c == 0 || c == U' ');
+    EXPECT_EQ(large.blank(), c == 0 || c == U' ');
+    if (const auto wide = fullwidth_form(c)) {
+      EXPECT_EQ(small.rows, misaki.glyph(*wide, 8, 8));
+      ++small_drawn;
+    }
+    std::optional<dot_rows> g;
+    if (c > 0x20 && c <= 0xFF)
+      g = latin1.glyph(c, 8, 16);
+    else if (c >= 0xFF61 && c <= 0xFF9F)
+      g = jis_x0201.glyph(c - 0xFF61 + 0xA1, 8, 16);
+    if (g) {
+      EXPECT_EQ(large.rows, *g);
+      ++large_drawn;
+    }
+  }
+  // Codes 21h-7Eh (the yen sign and the broken bar among them) and the
+  // backslash at FCh; in the 8x16 set the 63 katakana too.
+  EXPECT_EQ(small_drawn, 95);
+  EXPECT_EQ(large_drawn, 95 + 63);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ def convert(cgfont, folder, name, to):
 def bdf_glyphs(path):
     """Code point -> (advance, rows of '#' and '.', 16 high from the cell's top)."""
     glyphs, code, width, rows, in_bitmap = {}, None, 0, [], False
-    for line in open(path, encoding="ascii"):
+    for line in open(path, encoding="utf-8"):
         words = line.split()
         if not words:
             continue

@@ -26,6 +26,7 @@
 #include "code_pages.h"
 #include "drawing.h"
 #include "font/cell_table.h"
+#include "font/character_generator.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
 #include "freetype_font.h"
@@ -38,6 +39,7 @@ using image = std::vector<unsigned char>;
 struct made {
   glyph g;
   std::string how;
+  char32_t holds = 0; // the character the cell holds; 0 for none
 };
 
 // --- naming ------------------------------------------------------------
@@ -54,158 +56,30 @@ std::string unicode_name(char32_t c) { return "U+" + hex(c, 4) + (c > 0x20 ? " "
 std::string char_name(font_id id, std::uint32_t code) {
   const font_file file = font_file_of(id);
   return std::string(file.name) + " " +
-         (file.unicode ? unicode_name(code) : hex(code, code > 0xFF ? 4 : 2));
+         (file.codes == encoding::unicode ? unicode_name(code) : hex(code, code > 0xFF ? 4 : 2));
 }
 
 // --- the cells ---------------------------------------------------------
 
-struct cell_place {
-  int width;
-  int height;
-  std::size_t offset;
-  bool halves; // a 16-dot cell: its left half, then its right half
-};
-
-cell_place place_of(std::uint16_t cell) {
-  const unsigned high = cell >> 8;
-  const unsigned low = cell & 0xFF;
-  if (high == 0x00)
-    return {8, 8, font_rom_ank8_offset + low * 8, false};
-  if (high == 0x80)
-    return {8, 16, font_rom_ank16_offset + low * 16, false};
-  // The half-width rows hold their characters in the left half of the cell.
-  const bool half = is_halfwidth_row(high);
-  return {half ? 8 : 16, 16, font_rom_cell_offset(high, low), true};
-}
+// A cell's glyph is as large as the pattern the character generator serves.
+glyph cell_glyph(const pattern_cell &p) { return empty_glyph(8 * p.width, 8 * p.height); }
 
 void put(image &im, std::uint16_t cell, const glyph &g) {
-  const cell_place p = place_of(cell);
-  for (int y = 0; y < p.height; ++y) {
+  const pattern_cell p = pattern_cell_of(cell);
+  for (int y = 0; y < 8 * p.height; ++y) {
     im[p.offset + y] = static_cast<unsigned char>(g.rows[y] >> 8);
-    if (p.halves)
+    if (p.width == 2)
       im[p.offset + 16 + y] = static_cast<unsigned char>(g.rows[y] & 0xFF);
   }
 }
 
 glyph get(const image &im, std::uint16_t cell) {
-  const cell_place p = place_of(cell);
-  glyph g = empty_glyph(p.width, p.height);
-  for (int y = 0; y < p.height; ++y)
-    g.rows[y] =
-        static_cast<std::uint16_t>(im[p.offset + y] << 8 | (p.halves ? im[p.offset + 16 + y] : 0));
+  const pattern_cell p = pattern_cell_of(cell);
+  glyph g = cell_glyph(p);
+  for (int y = 0; y < g.height; ++y)
+    g.rows[y] = static_cast<std::uint16_t>(im[p.offset + y] << 8 |
+                                           (p.width == 2 ? im[p.offset + 16 + y] : 0));
   return g;
-}
-
-// --- making a cell -----------------------------------------------------
-
-struct fonts {
-  std::vector<font> by_id;
-  const font &operator[](font_id id) const { return by_id[static_cast<int>(id)]; }
-};
-
-made from_font(const fonts &fs, font_id id, std::uint32_t code, int width, int height) {
-  auto g = render(fs[id], code, width, height);
-  // Only the space may come out blank.
-  if (!g || (g->blank() && code != 0x20 && code != 0x2121))
-    fail(char_name(id, code) + ": not in the font");
-  return {*g, char_name(id, code)};
-}
-
-made nothing(int width, int height, const std::string &why) {
-  return {empty_glyph(width, height), "empty: " + std::string(why)};
-}
-
-std::string one_byte(std::uint16_t cell) { return hex(cell & 0xFF, 2) + "h"; }
-
-made drawn_piece(std::optional<glyph> g, std::uint32_t piece, const char *what) {
-  if (!g)
-    fail("no drawing for " + unicode_name(piece));
-  return {*g, std::string("drawn: ") + what + " " + unicode_name(piece)};
-}
-
-// What code page 932 has at the cell, from the first free font that has it:
-// efont, which draws as Shinonome does, then the JIS X 0212 font; a
-// compatibility ideograph that neither has is drawn as its unified form.
-made nec_character(const fonts &fs, std::uint16_t cell, const cell_place &p) {
-  const auto u = cp932_character(cell >> 8, cell & 0xFF);
-  if (!u)
-    return nothing(p.width, p.height, "code page 932 has no character here");
-  if (auto g = render(fs[font_id::f16], *u, 16, 16); g && !g->blank())
-    return {*g, char_name(font_id::f16, *u)};
-  if (const auto jis = jis_x0212_code(*u))
-    if (auto g = render(fs[font_id::jksp16], *jis, 16, 16); g && !g->blank())
-      return {*g, char_name(font_id::jksp16, *jis) + "  (" + unicode_name(*u) + ")"};
-  if (const auto jis = jis_x0208_code_of_unified_form(*u)) {
-    made m = from_font(fs, font_id::shnmk16, *jis, 16, 16);
-    m.how += "  (the unified form of " + unicode_name(*u) + ")";
-    return m;
-  }
-  return nothing(p.width, p.height,
-                 "none of the fonts has " + unicode_name(*u) +
-                     " (of Debian's bitmap fonts only GNU Unifont, under the GPL)");
-}
-
-made make_cell(const source &s, std::uint16_t cell, const fonts &fs, const image &im) {
-  const cell_place p = place_of(cell);
-  const unsigned i = cell - s.first;
-  const std::uint32_t code = s.list.empty() ? s.code + i : s.list[i];
-  switch (s.what) {
-  case how::font:
-  case how::font_list: {
-    made m = from_font(fs, s.font, code, p.width, p.height);
-    if (s.note)
-      m.how += std::string("  (") + s.note + ")";
-    return m;
-  }
-  case how::nec: return nec_character(fs, cell, p);
-  case how::control_picture: {
-    const made left = from_font(fs, font_id::misaki_gothic, code >> 8, 4, 8);
-    const made right = from_font(fs, font_id::misaki_gothic, code & 0xFF, 4, 8);
-    return {side_by_side(left.g, right.g), "drawn: control picture " + utf8(code >> 8) +
-                                               utf8(code & 0xFF) + " from misaki_gothic's " +
-                                               "half-width letters"};
-  }
-  case how::lower_block:
-    return {lower_block(static_cast<int>(i) + 1, p.width, p.height),
-            "drawn: lower " + std::to_string(i + 1) + "/8 block"};
-  case how::left_block:
-    return {left_block(static_cast<int>(i) + 1, p.width, p.height),
-            "drawn: left " + std::to_string(i + 1) + "/8 block"};
-  case how::top_dot_row: return {top_dot_row(p.width, p.height), "drawn: top dot row"};
-  case how::right_dot_column:
-    return {right_dot_column(p.width, p.height), "drawn: right dot column"};
-  case how::box:
-  case how::box_list: return drawn_piece(box_piece(code, p.width, p.height), code, "box piece");
-  case how::triangle_list: return drawn_piece(triangle(code, p.width, p.height), code, "triangle");
-  case how::diagonal: return drawn_piece(diagonal(code, p.width, p.height), code, "diagonal");
-  case how::centred_8x8:
-    return {centred_in_8x16(get(im, cell & 0xFF)),
-            "drawn: the 8x8 pattern of " + one_byte(cell) + ", centred"};
-  case how::doubled_8x8:
-    return {doubled_to_8x16(get(im, cell & 0xFF)),
-            "drawn: the 8x8 pattern of " + one_byte(cell) + ", each dot row twice"};
-  case how::narrowed: {
-    const made wide = from_font(fs, font_id::shnmk16, code, 16, 16);
-    return {narrowed(wide.g), "drawn: " + wide.how + ", its dot columns paired"};
-  }
-  case how::ink_centred: {
-    const made wide = from_font(fs, font_id::shnmk16, code, 16, 16);
-    auto g = ink_centred(wide.g);
-    if (!g)
-      fail(wide.how + ": wider than 8 dots");
-    return {*g, "drawn: " + wide.how + ", its ink centred in 8 dots"};
-  }
-  case how::voiced:
-  case how::semi_voiced: {
-    const made kana = from_font(fs, font_id::shnm8x16r, code, 8, 16);
-    return s.what == how::voiced
-               ? made{with_voiced_mark(kana.g), "drawn: " + kana.how + " with the voiced mark"}
-               : made{with_semi_voiced_mark(kana.g),
-                      "drawn: " + kana.how + " with the semi-voiced mark"};
-  }
-  case how::empty: return nothing(p.width, p.height, s.note);
-  }
-  fail("a source of no known kind");
 }
 
 // --- what each cell holds ---------------------------------------------
@@ -225,37 +99,165 @@ char32_t jis_x0201_character(std::uint32_t code) {
   return code >= 0xA1 ? 0xFF61 + (code - 0xA1) : code;
 }
 
-// The character the machine holds at a cell that source s (or, with none,
-// Shinonome's JIS X 0208 font at the same code) makes; 0 for nothing. Code
-// page 932 names the JIS X 0208 characters, as the text that a PC-98 user
-// converts does.
-char32_t cell_character(const source *s, std::uint16_t cell) {
-  if (cell >> 8 == 0x00 || cell >> 8 == 0x80)
-    return one_byte_character(cell & 0xFF);
-  if (!s)
-    return jis_character(cell);
-  const unsigned i = cell - s->first;
-  const std::uint32_t code = s->list.empty() ? s->code + i : s->list[i];
-  switch (s->what) {
-  case how::empty: return 0;
-  case how::nec: return jis_character(cell);
+// The character a font draws at code. Code page 932 names the JIS X 0208
+// characters, as the text that a PC-98 user converts does.
+char32_t font_character(font_id id, std::uint32_t code) {
+  switch (font_file_of(id).codes) {
+  case encoding::unicode:
+  case encoding::latin1: return code;
+  case encoding::jis_x0208: return jis_character(code);
+  case encoding::jis_x0201: return jis_x0201_character(code);
+  case encoding::jis_x0212: break;
+  }
+  fail(char_name(id, code) + ": a font whose characters are not known");
+}
+
+// --- making a cell -----------------------------------------------------
+
+struct fonts {
+  std::vector<font> by_id;
+  const font &operator[](font_id id) const { return by_id[static_cast<int>(id)]; }
+};
+
+made from_font(const fonts &fs, font_id id, std::uint32_t code, int width, int height) {
+  auto g = render(fs[id], code, width, height);
+  // Only the space may come out blank.
+  if (!g || (g->blank() && code != 0x20 && code != 0x2121))
+    fail(char_name(id, code) + ": not in the font");
+  return {*g, char_name(id, code), font_character(id, code)};
+}
+
+made nothing(int width, int height, const std::string &why) {
+  return {empty_glyph(width, height), "empty: " + std::string(why)};
+}
+
+std::string one_byte(std::uint16_t cell) { return hex(cell & 0xFF, 2) + "h"; }
+
+made drawn_piece(std::optional<glyph> g, std::uint32_t piece, const char *what) {
+  if (!g)
+    fail("no drawing for " + unicode_name(piece));
+  return {*g, std::string("drawn: ") + what + " " + unicode_name(piece), piece};
+}
+
+// What code page 932 has at the cell, from the first free font that has it:
+// efont, which draws as Shinonome does, then the JIS X 0212 font; a
+// compatibility ideograph that neither has is drawn as its unified form.
+// The cell holds that character even where no font draws it.
+made nec_character(const fonts &fs, std::uint16_t cell, const glyph &empty) {
+  const auto u = cp932_character(cell >> 8, cell & 0xFF);
+  if (!u)
+    return nothing(empty.width, empty.height, "code page 932 has no character here");
+  made m;
+  if (auto g = render(fs[font_id::f16], *u, 16, 16); g && !g->blank()) {
+    m = {*g, char_name(font_id::f16, *u)};
+  } else if (const auto jis = jis_x0212_code(*u);
+             jis && (g = render(fs[font_id::jksp16], *jis, 16, 16)) && !g->blank()) {
+    m = {*g, char_name(font_id::jksp16, *jis) + "  (" + unicode_name(*u) + ")"};
+  } else if (const auto unified = jis_x0208_code_of_unified_form(*u)) {
+    m = from_font(fs, font_id::shnmk16, *unified, 16, 16);
+    m.how += "  (the unified form of " + unicode_name(*u) + ")";
+  } else {
+    m = nothing(empty.width, empty.height,
+                "none of the fonts has " + unicode_name(*u) +
+                    " (of Debian's bitmap fonts only GNU Unifont, under the GPL)");
+  }
+  m.holds = *u;
+  return m;
+}
+
+made make_cell(const source &s, std::uint16_t cell, const fonts &fs,
+               const std::map<std::uint16_t, char32_t> &held, const image &im) {
+  const glyph empty = cell_glyph(pattern_cell_of(cell));
+  const unsigned i = cell - s.first;
+  const std::uint32_t code = s.list.empty() ? s.code + i : s.list[i];
+  const auto held_at = [&](std::uint16_t other) {
+    const auto it = held.find(other);
+    return it == held.end() ? 0 : it->second;
+  };
+  made m;
+  switch (s.what) {
   case how::font:
   case how::font_list:
-    if (font_file_of(s->font).unicode)
-      return code;
-    return s->font == font_id::shnmk16 ? jis_character(code) : jis_x0201_character(code);
+    m = from_font(fs, s.font, code, empty.width, empty.height);
+    if (s.note)
+      m.how += std::string("  (") + s.note + ")";
+    break;
+  case how::nec: m = nec_character(fs, cell, empty); break;
+  case how::control_picture: {
+    const made left = from_font(fs, font_id::misaki_gothic, code >> 8, 4, 8);
+    const made right = from_font(fs, font_id::misaki_gothic, code & 0xFF, 4, 8);
+    m = {side_by_side(left.g, right.g),
+         "drawn: control picture " + utf8(code >> 8) + utf8(code & 0xFF) +
+             " from misaki_gothic's half-width letters",
+         0x2400 + (cell & 0xFFu)};
+    break;
+  }
+  case how::lower_block:
+    m = {lower_block(static_cast<int>(i) + 1, empty.width, empty.height),
+         "drawn: lower " + std::to_string(i + 1) + "/8 block", 0x2581 + i};
+    break;
+  case how::left_block:
+    m = {left_block(static_cast<int>(i) + 1, empty.width, empty.height),
+         "drawn: left " + std::to_string(i + 1) + "/8 block", 0x258F - i};
+    break;
+  case how::top_dot_row:
+    m = {top_dot_row(empty.width, empty.height), "drawn: top dot row", 0x2594};
+    break;
+  case how::right_dot_column:
+    m = {right_dot_column(empty.width, empty.height), "drawn: right dot column", 0x2595};
+    break;
   case how::box:
-  case how::box_list: return code;
-  case how::narrowed:
-  case how::ink_centred: return jis_character(code);
-  case how::voiced: {
-    // The voiced form follows its kana in Unicode, but for ウ's, ヴ.
-    const char32_t kana = fullwidth_kana_of(code);
-    return kana == 0x30A6 ? 0x30F4 : kana + 1;
+  case how::box_list:
+    m = drawn_piece(box_piece(code, empty.width, empty.height), code, "box piece");
+    break;
+  case how::triangle_list:
+    m = drawn_piece(triangle(code, empty.width, empty.height), code, "triangle");
+    break;
+  case how::diagonal:
+    m = drawn_piece(diagonal(code, empty.width, empty.height), code, "diagonal");
+    break;
+  case how::centred_8x8:
+    m = {centred_in_8x16(get(im, cell & 0xFF)),
+         "drawn: the 8x8 pattern of " + one_byte(cell) + ", centred", held_at(cell & 0xFF)};
+    break;
+  case how::doubled_8x8:
+    m = {doubled_to_8x16(get(im, cell & 0xFF)),
+         "drawn: the 8x8 pattern of " + one_byte(cell) + ", each dot row twice",
+         held_at(cell & 0xFF)};
+    break;
+  case how::narrowed: {
+    const made wide = from_font(fs, font_id::shnmk16, code, 16, 16);
+    m = {narrowed(wide.g), "drawn: " + wide.how + ", its dot columns paired", wide.holds};
+    break;
   }
-  case how::semi_voiced: return fullwidth_kana_of(code) + 2;
-  default: fail(hex(cell, 4) + ": a source whose character is not known");
+  case how::ink_centred: {
+    const made wide = from_font(fs, font_id::shnmk16, code, 16, 16);
+    auto g = ink_centred(wide.g);
+    if (!g)
+      fail(wide.how + ": wider than 8 dots");
+    m = {*g, "drawn: " + wide.how + ", its ink centred in 8 dots", wide.holds};
+    break;
   }
+  case how::voiced:
+  case how::semi_voiced: {
+    const made kana = from_font(fs, font_id::shnm8x16r, code, 8, 16);
+    // The voiced form follows its kana in Unicode, but for ウ's, ヴ; the
+    // semi-voiced one comes next.
+    const char32_t base = fullwidth_kana_of(code);
+    m = s.what == how::voiced
+            ? made{with_voiced_mark(kana.g), "drawn: " + kana.how + " with the voiced mark",
+                   base == 0x30A6 ? 0x30F4 : base + 1}
+            : made{with_semi_voiced_mark(kana.g),
+                   "drawn: " + kana.how + " with the semi-voiced mark", base + 2};
+    break;
+  }
+  case how::empty: m = nothing(empty.width, empty.height, s.note); break;
+  }
+  if (!s.shows.empty())
+    m.holds = s.shows[i];
+  else if (cell >> 8 == 0x00 || cell >> 8 == 0x80)
+    m.holds = halfwidth_form_of(m.holds); // what the one-byte code stands for
+  return m;
 }
 
 // --- the image ---------------------------------------------------------
@@ -281,18 +283,18 @@ result make_image(const fonts &fs) {
       const auto code = static_cast<std::uint16_t>(cell);
       if (r.how.count(code))
         fail(hex(cell, 4) + ": named twice in the table of sources");
-      const made m = make_cell(s, code, fs, r.im);
+      const made m = make_cell(s, code, fs, r.held, r.im);
       put(r.im, code, m.g);
       r.how[code] = m.how;
-      if (const char32_t c = cell_character(&s, code))
-        r.held[code] = c;
+      if (m.holds)
+        r.held[code] = m.holds;
     }
   // Every other cell is JIS X 0208's, from Shinonome.
   for (const std::uint16_t cell : kanji_cells())
     if (!r.how.count(cell)) {
       if (auto g = render(fs[font_id::shnmk16], cell, 16, 16))
         put(r.im, cell, *g);
-      if (const char32_t c = cell_character(nullptr, cell))
+      if (const char32_t c = jis_character(cell))
         r.held[cell] = c;
     }
   return r;

@@ -25,8 +25,10 @@ constexpr source empty(std::uint16_t first, std::uint16_t last, const char *why)
 }
 
 constexpr font_file files[] = {
-    {"shnmk16", false}, {"shnm8x16r", false}, {"shnm8x16a", false}, {"misaki_gothic", true},
-    {"f16", true},      {"h16", true},        {"jksp16", false},
+    {"shnmk16", encoding::jis_x0208}, {"shnm8x16r", encoding::jis_x0201},
+    {"shnm8x16a", encoding::latin1},  {"misaki_gothic", encoding::unicode},
+    {"f16", encoding::unicode},       {"h16", encoding::unicode},
+    {"jksp16", encoding::jis_x0212},
 };
 
 // --- the one-byte codes ------------------------------------------------
@@ -84,6 +86,8 @@ constexpr std::array<std::uint32_t, 14> narrow_punctuation = {
     0x214C, 0x214D, 0x2152, 0x2153, 0x2154, 0x2155, 0x2158, 0x2159, // 〔〕〈〉《》『』
     0x215A, 0x215B};                                                // 【】
 
+constexpr std::array<std::uint32_t, 1> space = {0x20};
+
 constexpr const char *blank_cell = "a blank cell on the machine";
 constexpr const char *added83 = "the 1978 order, which the machine keeps, has nothing here";
 constexpr const char *exchanged78 = "the 1978 order: 1983 exchanged the two";
@@ -96,11 +100,13 @@ constexpr source table[] = {
     empty(0x0000, 0x0000, blank_cell),
     drawn_list(0x0001, 0x001B, how::control_picture, control_letters),
     from_list(0x001C, 0x001F, font_id::misaki_gothic, arrows),
-    empty(0x0020, 0x0020, "the space"),
+    empty(0x0020, 0x0020, "the space").showing(space),
     from(0x0021, 0x005B, font_id::misaki_gothic, 0xFF01),
     from(0x005C, 0x005C, font_id::misaki_gothic, 0xFFE5), // the yen sign
-    from(0x005D, 0x007D, font_id::misaki_gothic, 0xFF3D),
-    from(0x007E, 0x007E, font_id::misaki_gothic, 0xFFE3), // the overline
+    from(0x005D, 0x007B, font_id::misaki_gothic, 0xFF3D),
+    // The broken bar and the tilde, as in the 8x16 set.
+    from(0x007C, 0x007C, font_id::misaki_gothic, 0xFFE4),
+    from(0x007D, 0x007E, font_id::misaki_gothic, 0xFF5D),
     empty(0x007F, 0x007F, blank_cell),
     drawn(0x0080, 0x0087, how::lower_block),
     drawn(0x0088, 0x008E, how::left_block),
@@ -129,11 +135,11 @@ constexpr source table[] = {
     empty(0x807F, 0x807F, blank_cell),
     drawn(0x8080, 0x8087, how::lower_block),
     drawn(0x8088, 0x808E, how::left_block),
-    from_list(0x808F, 0x8093, font_id::shnm8x16r, vt100_tees),
+    from_list(0x808F, 0x8093, font_id::shnm8x16r, vt100_tees).showing(tees),
     drawn(0x8094, 0x8094, how::top_dot_row),
-    from_list(0x8095, 0x8096, font_id::shnm8x16r, vt100_lines),
+    from_list(0x8095, 0x8096, font_id::shnm8x16r, vt100_lines).showing(lines),
     drawn(0x8097, 0x8097, how::right_dot_column),
-    from_list(0x8098, 0x809B, font_id::shnm8x16r, vt100_corners),
+    from_list(0x8098, 0x809B, font_id::shnm8x16r, vt100_corners).showing(list(corners).first(4)),
     drawn_list(0x809C, 0x809F, how::box_list, list(corners).subspan(4)),
     empty(0x80A0, 0x80A0, blank_cell),
     from(0x80A1, 0x80DF, font_id::shnm8x16r, 0xA1),
@@ -242,42 +248,21 @@ constexpr source table[] = {
 
 font_file font_file_of(font_id id) { return files[static_cast<int>(id)]; }
 
-char32_t one_byte_character(unsigned byte) {
-  if (byte >= 0x01 && byte <= 0x1B)
-    return 0x2400 + byte; // the control pictures
-  if (byte >= 0x1C && byte <= 0x1F)
-    return arrows[byte - 0x1C];
-  if (byte == 0x5C)
-    return 0xA5; // the yen sign
-  if (byte == 0x7C)
-    return 0xA6; // the broken bar
-  if (byte >= 0x20 && byte <= 0x7E)
-    return byte;
-  if (byte >= 0x80 && byte <= 0x87)
-    return 0x2581 + (byte - 0x80); // the lower eighths
-  if (byte >= 0x88 && byte <= 0x8E)
-    return 0x258F - (byte - 0x88); // the left eighths
-  if (byte >= 0x8F && byte <= 0x93)
-    return tees[byte - 0x8F];
-  if (byte == 0x94)
-    return 0x2594; // the top dot row
-  if (byte == 0x95 || byte == 0x96)
-    return lines[byte - 0x95];
-  if (byte == 0x97)
-    return 0x2595; // the right dot column
-  if (byte >= 0x98 && byte <= 0x9F)
-    return corners[byte - 0x98];
-  if (byte >= 0xA1 && byte <= 0xDF)
-    return 0xFF61 + (byte - 0xA1);
-  if (byte >= 0xE0 && byte <= 0xF7)
-    return graphics_e0[byte - 0xE0];
-  if (byte == 0xFC)
-    return 0x5C; // the backslash
-  return 0;
-}
-
 char32_t fullwidth_kana_of(unsigned byte) {
   return byte >= 0xA1 && byte <= 0xDF ? fullwidth_kana[byte - 0xA1] : 0;
+}
+
+char32_t halfwidth_form_of(char32_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E)
+    return c - 0xFEE0;
+  if (c == 0xFFE4)
+    return 0xA6;
+  if (c == 0xFFE5)
+    return 0xA5;
+  for (std::size_t i = 0; i < fullwidth_kana.size(); ++i)
+    if (fullwidth_kana[i] == c)
+      return static_cast<char32_t>(0xFF61 + i);
+  return c;
 }
 
 std::span<const source> sources() { return table; }

@@ -9,9 +9,12 @@
 // The fonts, by the names of their files.
 enum class font_id { shnmk16, shnm8x16r, shnm8x16a, misaki_gothic, f16, h16, jksp16, count };
 
+// How a font's codes name its characters.
+enum class encoding { unicode, jis_x0208, jis_x0201, latin1, jis_x0212 };
+
 struct font_file {
   const char *name;
-  bool unicode; // indexed by Unicode; otherwise by its own encoding's codes
+  encoding codes;
 };
 font_file font_file_of(font_id id);
 
@@ -48,16 +51,25 @@ struct source {
   std::uint32_t code = 0;
   std::span<const std::uint32_t> list = {};
   const char *note = nullptr;
+  // What the run's i-th cell holds, where that is not what its `how` says.
+  std::span<const std::uint32_t> shows = {};
+
+  constexpr source showing(std::span<const std::uint32_t> characters) const {
+    source s = *this;
+    s.shows = characters;
+    return s;
+  }
 };
 
 // Every run, in the order of their cells; no two share a cell.
 std::span<const source> sources();
 
-// What a PC-98 shows at a one-byte code, as the nearest Unicode character;
-// 0 for a blank cell.
-char32_t one_byte_character(unsigned byte);
-
 // The full-width form of a JIS X 0201 katakana byte (A1h-DFh), or 0.
 char32_t fullwidth_kana_of(unsigned byte);
+
+// The half-width form of a full-width character (U+FF01-U+FF5E, the yen
+// sign and the broken bar, the katakana of JIS X 0201); any other character
+// as it is.
+char32_t halfwidth_form_of(char32_t c);
 
 #endif

@@ -5,7 +5,7 @@
 
 #include "cgfont/cgfont.h"
 #include "cgfont/font_glyphs.h"
-#include "cgfont/font_notices.h"
+#include "cgfont/notices.h"
 #include "cgfont/output.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
@@ -18,6 +18,19 @@ bool write_text(const char *name, const std::string &text) {
   return write_output(name, text.data(), text.size());
 }
 
+// The family tells the two choices of form apart, as a font chooser lists them.
+bdf_font bdf_font_of(const convert_options &o, bool builtin_glyphs) {
+  bdf_font font = o.ank8 ? bdf_font{"PC98", 8, 1, 8, "", ""}
+                         : bdf_font{o.wide_ambiguous ? "PC98 Wide" : "PC98", 16, 2, 8, "", ""};
+  if (builtin_glyphs) {
+    font.copyright = builtin_image_notices().copyright;
+    font.comment = builtin_image_notices().text;
+  } else {
+    font.copyright = "the patterns of a PC-98 character generator; see the image's licence";
+  }
+  return font;
+}
+
 // The family a font is named by where --name names none: the image file's
 // name without its suffix, or the project's for the built-in image.
 std::string family_of(const convert_options &o) {
@@ -27,13 +40,15 @@ std::string family_of(const convert_options &o) {
   std::string family = file ? std::filesystem::path(file).stem().string() : "cgdots PC-98";
   if (family.empty())
     family = "cgfont";
-  return o.wide_ambiguous ? family + " Wide Ambiguous" : family;
+  return o.wide_ambiguous ? family + " Wide" : family;
 }
 
 bool write_scalable_font(const convert_options &o, const font_image &image) {
-  const bool builtin = !o.image && !o.fontx2_half;
-  const truetype_names names{family_of(o), builtin ? builtin_copyright : "",
-                             builtin ? builtin_licence : ""};
+  truetype_names names{family_of(o), "", ""};
+  if (image.builtin_cells) {
+    names.copyright = builtin_image_notices().copyright;
+    names.licence = builtin_image_notices().text;
+  }
   const std::vector<unsigned char> ttf =
       truetype_font(sixteen_dot_glyphs(image, o.wide_ambiguous), 2, names);
   if (o.to == target_format::ttf)
@@ -81,10 +96,12 @@ int run_convert(const convert_options &o) {
     if (o.ank8) {
       if (!image.has_ank8)
         say_ank8_is_builtin(image, output);
-      written = write_text(o.output, bdf_text(eight_dot_glyphs(image), 8, 1, "PC98"));
+      written =
+          write_text(o.output, bdf_text(bdf_font_of(o, image.builtin_cells || !image.has_ank8),
+                                        eight_dot_glyphs(image)));
     } else {
-      written = write_text(o.output,
-                           bdf_text(sixteen_dot_glyphs(image, o.wide_ambiguous), 16, 2, "PC98"));
+      written = write_text(o.output, bdf_text(bdf_font_of(o, image.builtin_cells),
+                                              sixteen_dot_glyphs(image, o.wide_ambiguous)));
     }
     break;
   case target_format::ttf:

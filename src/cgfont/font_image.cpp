@@ -10,7 +10,7 @@
 #include "font/fontx2.h"
 
 font_image builtin_font_image() {
-  return {"the built-in image", {cgdots_font_image, cgdots_font_image + font_rom_size}, true};
+  return {"the built-in image", {cgdots_font_image, cgdots_font_image + font_rom_size}, true, true};
 }
 
 bool load_font_image(const char *name, font_image &image) {

@@ -10,6 +10,7 @@ struct font_image {
   std::string name;                 // for messages
   std::vector<unsigned char> bytes; // a dump's layout
   bool has_ank8 = true;             // false: its 8x8 set is the built-in image's
+  bool builtin_cells = false;       // some of its other cells are the built-in image's
 };
 
 font_image builtin_font_image();

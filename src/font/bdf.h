@@ -1,5 +1,5 @@
-// BDF 2.1 fonts indexed by Unicode (ISO10646-1), as bdftopcf and fonttosfnt
-// take them.
+// BDF 2.1 fonts indexed by Unicode (ISO10646-1), as bdftopcf, fonttosfnt,
+// bdf2psf and FontForge take them.
 #ifndef CGDOTS_FONT_BDF_H
 #define CGDOTS_FONT_BDF_H
 
@@ -10,9 +10,31 @@
 
 using bdf_glyph = font_glyph;
 
-// The text of a font of glyphs (in the order given) height dots high,
-// descent of them below the baseline, named by family in its XLFD name.
-std::string bdf_text(const std::vector<bdf_glyph> &glyphs, int height, int descent,
-                     const std::string &family);
+struct bdf_font {
+  std::string family;    // in the XLFD name: letters, digits and spaces
+  int height, descent;   // dots, descent of them below the baseline
+  int cell_width;        // the dots of one column: AVERAGE_WIDTH is ten times it
+  std::string copyright; // one line
+  std::string comment;   // lines ended by '\n', each a COMMENT of the file
+};
+
+// The text of the font, its glyphs in the order given. Its default character
+// is the geta mark (U+3013), which Japanese type sets for a missing one,
+// where the glyphs hold it, else the space.
+std::string bdf_text(const bdf_font &font, const std::vector<bdf_glyph> &glyphs);
+
+// A glyph's bounding box (BBX): its size in dots and the offset of its lower
+// left dot from the origin on the baseline.
+struct bdf_box {
+  int width, height, x, y;
+};
+
+// A cell of a font height dots high, descent of them below the baseline, is
+// written whole: its box is the cell. The box of a glyph read back is placed
+// in its cell by the same rule, its top row this many rows below the cell's.
+inline bdf_box cell_box(int width, int height, int descent) { return {width, height, 0, -descent}; }
+inline int box_top_in_cell(const bdf_box &box, int height, int descent) {
+  return height - descent - (box.y + box.height);
+}
 
 #endif

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "font/character_set.h"
 #include "font/font_rom.h"
 
 #ifdef __SSE2__
@@ -10,11 +9,6 @@
 #endif
 
 namespace {
-
-void put_header(std::uint8_t *record, std::uint8_t height, std::uint8_t width) {
-  record[0] = height;
-  record[1] = width;
-}
 
 // A cell stores its left half, then its right half; the record wants each
 // dot row's two bytes together.
@@ -40,24 +34,16 @@ void take_builtin_ank8(unsigned char *image) {
 }
 
 void read_character_pattern(const unsigned char *image, std::uint16_t code, std::uint8_t *record) {
-  const unsigned high = code >> 8;
-  const unsigned low = code & 0xFF;
-  const bool jis = is_jis_code(code);
+  const pattern_cell cell = pattern_cell_of(code);
+  record[0] = cell.height;
+  record[1] = cell.width;
   std::uint8_t *bits = record + 2;
-  if (high == 0x00) {
-    put_header(record, 1, 1);
-    std::memcpy(bits, image + font_rom_ank8_offset + low * 8, 8);
-  } else if (high == 0x80) {
-    put_header(record, 2, 1);
-    std::memcpy(bits, image + font_rom_ank16_offset + low * 16, 16);
-  } else if (jis && is_halfwidth_row(high)) {
-    put_header(record, 2, 1);
-    std::memcpy(bits, image + font_rom_cell_offset(high, low), 16);
-  } else if (jis && high <= font_rom_last_row) {
-    put_header(record, 2, 2);
-    put_wide_cell(bits, image + font_rom_cell_offset(high, low));
-  } else {
-    put_header(record, 2, 2);
+  if (!cell.in_image)
     std::memset(bits, 0, 32);
-  }
+  else if (cell.width == 2)
+    put_wide_cell(bits, image + cell.offset);
+  else if (cell.height == 2)
+    std::memcpy(bits, image + cell.offset, 16);
+  else
+    std::memcpy(bits, image + cell.offset, 8);
 }

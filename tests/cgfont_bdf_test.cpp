@@ -1,0 +1,254 @@
+// cgfont's BDF fonts as the tools read them: the XLFD name and the
+// properties, every glyph's box inside the font's, the spaces, the default
+// character and the fonts' notices; and a BDF font read back onto a base image.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "cgfont/notices.h"
+#include "font/bdf.h"
+#include "font/font_rom.h"
+#include "support/cgfont_support.h"
+
+namespace {
+
+using cgfont_bdf = cgfont_folder;
+
+// What a BDF file says, line by line, as its readers take it.
+struct bdf_record {
+  std::string name;
+  long encoding = -1;
+  int advance = 0;
+  bdf_box box{};
+};
+struct bdf_file {
+  std::vector<std::string> header; // the lines before the properties, COMMENT lines left out
+  std::vector<std::string> comments;
+  std::map<std::string, std::string> properties; // values as written, strings with their quotes
+  std::size_t properties_said = 0;
+  std::vector<bdf_record> glyphs;
+};
+
+bdf_file parse(const std::string &text) {
+  bdf_file f;
+  std::istringstream in(text);
+  bool in_properties = false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (key == "COMMENT") {
+      f.comments.push_back(line.size() > 8 ? line.substr(8) : "");
+    } else if (key == "STARTPROPERTIES") {
+      in_properties = true;
+      f.properties_said = std::stoul(rest);
+    } else if (key == "ENDPROPERTIES") {
+      in_properties = false;
+    } else if (in_properties) {
+      f.properties[key] = rest;
+    } else if (key == "STARTCHAR") {
+      f.glyphs.push_back({rest});
+    } else if (key == "ENCODING") {
+      f.glyphs.back().encoding = std::stol(rest);
+    } else if (key == "DWIDTH") {
+      f.glyphs.back().advance = std::stoi(rest);
+    } else if (key == "BBX") {
+      bdf_box &b = f.glyphs.back().box;
+      std::istringstream(rest) >> b.width >> b.height >> b.x >> b.y;
+    } else if (f.glyphs.empty()) {
+      f.header.push_back(line);
+    }
+  }
+  return f;
+}
+
+std::string unquoted(const std::string &value) {
+  return value.size() >= 2 && value.front() == '"' ? value.substr(1, value.size() - 2) : value;
+}
+
+std::vector<std::string> fields_of(const std::string &xlfd) {
+  std::vector<std::string> fields;
+  std::size_t at = 1; // past the leading '-'
+  while (at <= xlfd.size()) {
+    const std::size_t dash = std::min(xlfd.find('-', at), xlfd.size());
+    fields.push_back(xlfd.substr(at, dash - at));
+    at = dash + 1;
+  }
+  return fields;
+}
+
+std::string header_value(const bdf_file &f, const std::string &key) {
+  for (const std::string &line : f.header)
+    if (line.rfind(key + " ", 0) == 0)
+      return line.substr(key.size() + 1);
+  return "";
+}
+
+// The three fonts cgfont writes, each as bdftopcf, bdf2psf and xfontsel
+// read its name: the fourteen fields of the name are the properties of the
+// same names, the point size is the pixel size at the resolution, the
+// average width is the one-column cell's in tenths, and every glyph's box
+// lies inside the font's box with the advance of its width.
+TEST_F(cgfont_bdf, writes_an_xlfd_name_that_agrees_with_the_properties) {
+  const std::vector<std::tuple<std::vector<std::string>, int, std::string>> fonts = {
+      {{}, 16, "PC98"}, {{"--wide-ambiguous"}, 16, "PC98 Wide"}, {{"--8x8"}, 8, "PC98"}};
+  for (const auto &[options, height, family] : fonts) {
+    std::vector<std::string> args{"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"};
+    args.insert(args.end(), options.begin(), options.end());
+    const program_result r = cgfont(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const bdf_file f = parse(read_all(dir / "f.bdf"));
+    SCOPED_TRACE(family + " " + std::to_string(height));
+    EXPECT_EQ(f.properties_said, f.properties.size());
+    const std::vector<std::string> fields = fields_of(header_value(f, "FONT"));
+    const char *names[] = {"FOUNDRY",          "FAMILY_NAME",     "WEIGHT_NAME", "SLANT",
+                           "SETWIDTH_NAME",    "ADD_STYLE_NAME",  "PIXEL_SIZE",  "POINT_SIZE",
+                           "RESOLUTION_X",     "RESOLUTION_Y",    "SPACING",     "AVERAGE_WIDTH",
+                           "CHARSET_REGISTRY", "CHARSET_ENCODING"};
+    ASSERT_EQ(fields.size(), std::size(names));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      EXPECT_EQ(fields[i], unquoted(f.properties.at(names[i]))) << names[i];
+    EXPECT_EQ(unquoted(f.properties.at("FAMILY_NAME")), family);
+    EXPECT_EQ(f.properties.at("PIXEL_SIZE"), std::to_string(height));
+    const int point_size = std::stoi(f.properties.at("POINT_SIZE"));
+    const int resolution = std::stoi(f.properties.at("RESOLUTION_Y"));
+    EXPECT_EQ(std::lround(point_size * resolution / 722.7), height);
+    EXPECT_EQ(f.properties.at("AVERAGE_WIDTH"), "80");
+    EXPECT_EQ(std::stoi(f.properties.at("FONT_ASCENT")) +
+                  std::stoi(f.properties.at("FONT_DESCENT")),
+              height);
+
+    bdf_box font_box{};
+    std::istringstream(header_value(f, "FONTBOUNDINGBOX")) >> font_box.width >> font_box.height >>
+        font_box.x >> font_box.y;
+    EXPECT_EQ(font_box.height, height);
+    EXPECT_EQ(font_box.y, -std::stoi(f.properties.at("FONT_DESCENT")));
+    ASSERT_FALSE(f.glyphs.empty());
+    int widest = 0;
+    for (const bdf_record &g : f.glyphs) {
+      EXPECT_GE(g.box.x, font_box.x) << g.name;
+      EXPECT_GE(g.box.y, font_box.y) << g.name;
+      EXPECT_LE(g.box.x + g.box.width, font_box.x + font_box.width) << g.name;
+      EXPECT_LE(g.box.y + g.box.height, font_box.y + font_box.height) << g.name;
+      EXPECT_EQ(g.advance, g.box.width) << g.name;
+      EXPECT_TRUE(g.advance == 8 || (g.advance == 16 && height == 16)) << g.name;
+      widest = std::max(widest, g.advance);
+    }
+    EXPECT_EQ(font_box.width, widest);
+  }
+}
+
+// The names FontForge's validation takes, and the default character: the
+// geta mark where the image draws it, else the space.
+TEST(bdf_text, names_glyphs_as_the_glyph_list_does) {
+  const bdf_font font{"T", 16, 2, 8, "c", ""};
+  const std::vector<bdf_glyph> glyphs = {{U' ', 8, 16, {}},
+                                         {U'\u00A5', 8, 16, {}},
+                                         {U'\u3013', 16, 16, {}},
+                                         {U'\U00020B9F', 16, 16, {}}};
+  const bdf_file f = parse(bdf_text(font, glyphs));
+  ASSERT_EQ(f.glyphs.size(), 4u);
+  EXPECT_EQ(f.glyphs[0].name, "uni0020");
+  EXPECT_EQ(f.glyphs[1].name, "uni00A5");
+  EXPECT_EQ(f.glyphs[2].name, "uni3013");
+  EXPECT_EQ(f.glyphs[3].name, "u20B9F");
+  EXPECT_EQ(f.glyphs[3].encoding, 0x20B9F);
+  EXPECT_EQ(f.properties.at("DEFAULT_CHAR"), "12307");
+  EXPECT_EQ(parse(bdf_text(font, {glyphs[0], glyphs[1]})).properties.at("DEFAULT_CHAR"), "32");
+  // A quote in a string property is written twice, as BDF 2.1 has it.
+  EXPECT_EQ(parse(bdf_text({"T", 16, 2, 8, "a \"b\"", ""}, glyphs)).properties.at("COPYRIGHT"),
+            "\"a \"\"b\"\"\"");
+}
+
+// The spaces are glyphs, blank and as wide as a terminal gives them, though
+// the built-in image leaves their cells blank; FreeType reads them so.
+TEST_F(cgfont_bdf, holds_the_spaces_at_their_widths) {
+  for (const char *option : {"--wide-ambiguous", "--8x8"}) {
+    ASSERT_EQ(cgfont({"convert", "-o", "f.bdf", "--to", "bdf", option}).status, 0);
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, (dir / "f.bdf").c_str(), 0, &face), 0);
+    for (const auto &[c, width] : {std::pair{U' ', 8}, {U'\u3000', 16}}) {
+      if (width > face->available_sizes[0].height)
+        continue;
+      const FT_UInt index = FT_Get_Char_Index(face, c);
+      ASSERT_NE(index, 0u) << option << " " << static_cast<unsigned>(c);
+      ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+      EXPECT_EQ(face->glyph->advance.x >> 6, width);
+      const FT_Bitmap &b = face->glyph->bitmap;
+      for (unsigned y = 0; y < b.rows; ++y)
+        for (int x = 0; x < b.pitch; ++x)
+          EXPECT_EQ(b.buffer[y * b.pitch + x], 0) << option << " " << static_cast<unsigned>(c);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+  }
+}
+
+std::string bdf_property(const std::filesystem::path &path, const char *name) {
+  FT_Library library;
+  FT_Init_FreeType(&library);
+  FT_Face face;
+  std::string value = "(no font)";
+  if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+    BDF_PropertyRec p;
+    value = "(none)";
+    if (FT_Get_BDF_Property(face, name, &p) == 0)
+      value = p.type == BDF_PROPERTY_TYPE_ATOM ? std::string(p.u.atom ? p.u.atom : "")
+                                               : std::to_string(p.u.integer);
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return value;
+}
+
+// The built-in image's fonts carry the notices of the fonts it is made
+// from, as efont's licence asks; an image of the user's does not.
+TEST_F(cgfont_bdf, carries_the_notices_of_the_built_in_images_fonts) {
+  const font_notices &notices = builtin_image_notices();
+  EXPECT_EQ(notices.copyright.rfind("Copyright (c) 2000-2004 /efont/", 0), 0u) << notices.copyright;
+  for (const char c : notices.copyright)
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << notices.copyright;
+  for (const char *part : {"Yasuyuki Furukawa", "Koichi Yasuoka", "Num Kadoma",
+                           "Redistribution and use in source and binary forms",
+                           "\nTHESE FONTS ARE PROVIDED \"AS IS\" WITHOUT WARRANTY.\n",
+                           "CONTRIBUTORS ``AS IS'' AND\n", "IF ADVISED OF THE POSSIBILITY"})
+    EXPECT_NE(notices.text.find(part), std::string::npos) << part;
+  EXPECT_EQ(notices.text.find("\n>"), std::string::npos);
+  EXPECT_EQ(notices.text.find("-->"), std::string::npos);
+
+  for (const std::vector<std::string> &options :
+       {std::vector<std::string>{}, {"--wide-ambiguous"}, {"--8x8"}}) {
+    std::vector<std::string> args{"convert", "-o", "f.bdf", "--to", "bdf"};
+    args.insert(args.end(), options.begin(), options.end());
+    ASSERT_EQ(cgfont(args).status, 0);
+    EXPECT_EQ(bdf_property(dir / "f.bdf", "COPYRIGHT"), notices.copyright);
+    std::string comment;
+    for (const std::string &line : parse(read_all(dir / "f.bdf")).comments)
+      comment += line + "\n";
+    EXPECT_EQ(comment, notices.text);
+  }
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"}).status, 0);
+  EXPECT_EQ(bdf_property(dir / "f.bdf", "COPYRIGHT").find("efont"), std::string::npos);
+  EXPECT_TRUE(parse(read_all(dir / "f.bdf")).comments.empty());
+}
+
+// The geta mark stands for what the font lacks, where the image draws it.
+TEST_F(cgfont_bdf, takes_the_geta_mark_as_the_default_character) {
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"}).status, 0);
+  EXPECT_EQ(bdf_property(dir / "f.bdf", "DEFAULT_CHAR"), "12307");
+  std::vector<unsigned char> no_geta = crafted;
+  std::fill_n(no_geta.begin() + font_rom_cell_offset(0x22, 0x2E), 32, 0);
+  file("no_geta.rom", std::string(no_geta.begin(), no_geta.end()));
+  ASSERT_EQ(cgfont({"convert", "no_geta.rom", "-o", "f.bdf", "--to", "bdf"}).status, 0);
+  EXPECT_EQ(bdf_property(dir / "f.bdf", "DEFAULT_CHAR"), "32");
+}
+
+} // namespace
