@@ -233,7 +233,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     else if (in_section && line.rfind("    ", 0) == 0)
       examples.push_back(line.substr(4));
   }
-  ASSERT_EQ(examples.size(), 5u);
+  ASSERT_EQ(examples.size(), 7u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
     if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
@@ -247,7 +247,8 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     const bool diff = example.rfind("cgfont diff ", 0) == 0;
     EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
   }
-  for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb"})
+  for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb",
+                           "pc98.ttf", "pc98.woff2"})
     EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
 }
 
