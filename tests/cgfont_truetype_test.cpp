@@ -88,6 +88,38 @@ TEST(truetype_outline, draws_the_union_of_the_dots_with_a_point_at_each_turn) {
     EXPECT_EQ(canonical(outline_of(glyph_of(c.dots))), c.contours) << c.what;
 }
 
+// --- the glyphs of every font ---------------------------------------------
+
+// Every printable ASCII character has a glyph in every font: the 8x8 set
+// holds no U+007C (its 7Ch is the broken bar), so its font takes 7Ch's
+// pattern; the 16-dot fonts take | from row 29h, which holds it.
+TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
+  const font_image image = image_of(crafted_font_image());
+  const auto find = [](const std::vector<font_glyph> &glyphs, char32_t c) {
+    return std::find_if(glyphs.begin(), glyphs.end(),
+                        [&](const font_glyph &g) { return g.code == c; });
+  };
+  const struct {
+    const char *what;
+    std::vector<font_glyph> glyphs;
+    std::uint16_t bar_from;
+  } fonts[] = {{"16 dots", sixteen_dot_glyphs(image, false), 0x297C},
+               {"16 dots, wide ambiguous", sixteen_dot_glyphs(image, true), 0x297C},
+               {"8x8", eight_dot_glyphs(image), 0x007C}};
+  for (const auto &font : fonts) {
+    for (char32_t c = 0x20; c <= 0x7E; ++c)
+      EXPECT_NE(find(font.glyphs, c), font.glyphs.end())
+          << font.what << ": U+" << std::hex << static_cast<unsigned>(c);
+    const auto bar = find(font.glyphs, U'|');
+    ASSERT_NE(bar, font.glyphs.end()) << font.what;
+    EXPECT_EQ(bar->rows, pattern_of(image, font.bar_from).rows) << font.what;
+    EXPECT_TRUE(
+        std::is_sorted(font.glyphs.begin(), font.glyphs.end(),
+                       [](const font_glyph &a, const font_glyph &b) { return a.code < b.code; }))
+        << font.what;
+  }
+}
+
 // --- FreeType ------------------------------------------------------------
 
 // A TrueType font as FreeType renders it at a size, in one bit per pixel.
