@@ -242,21 +242,25 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
 
 // --- Chromium ------------------------------------------------------------
 
-// A line of text in the built-in image's WOFF2 at 16 px, as headless
-// Chromium draws it: the @font-face loads, and the screenshot holds exactly
-// the dots of each character, side by side on a white page.
+// Two lines of text in the built-in image's WOFF2 at 16 px, as headless
+// Chromium draws them: the @font-face loads, and the screenshot holds exactly
+// the dots of each character, side by side on a white page, the second line
+// 16 pixels below the first, as the font's ascent and descent space them.
 TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
   const program_result made = cgfont({"convert", "-o", "pc98.woff2", "--to", "woff2"});
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(made.err, "");
-  const std::u32string line = U"PC-98 鰺①纊ｱ─━¥|~ あア漢字";
+  const std::u32string lines[] = {U"PC-98 鰺①纊ｱ─━¥|~", U"あア漢字 [cgdots]"};
   std::string text;
-  for (const char32_t c : line)
-    text += utf8(c);
+  for (const std::u32string &line : lines) {
+    for (const char32_t c : line)
+      text += utf8(c);
+    text += '\n';
+  }
   file("page.html", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"
                     "@font-face { font-family: PC98; src: url(pc98.woff2) format(\"woff2\"); }\n"
                     "html, body { margin: 0; background: #fff; }\n"
-                    "p { margin: 0; font: 16px/16px PC98; color: #000; white-space: pre; }\n"
+                    "p { margin: 0; font: 16px PC98; color: #000; white-space: pre; }\n"
                     "</style></head><body><p>" +
                         text +
                         "</p><script>document.fonts.load('16px PC98').then(() => {\n"
@@ -292,15 +296,20 @@ TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
   for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false))
     glyphs.emplace(g.code, g);
   std::vector<std::string> expected(32, std::string(320, '.')), seen = expected;
-  int left = 0;
-  for (const char32_t c : line) {
-    ASSERT_TRUE(glyphs.contains(c)) << std::hex << static_cast<unsigned>(c);
-    const font_glyph &g = glyphs.at(c);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < g.width; ++x)
-        if (g.dot(x, y))
-          expected[y][left + x] = '#';
-    left += g.width;
+  int widest = 0;
+  for (int top = 0; const std::u32string &line : lines) {
+    int left = 0;
+    for (const char32_t c : line) {
+      ASSERT_TRUE(glyphs.contains(c)) << std::hex << static_cast<unsigned>(c);
+      const font_glyph &g = glyphs.at(c);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < g.width; ++x)
+          if (g.dot(x, y))
+            expected[top + y][left + x] = '#';
+      left += g.width;
+    }
+    widest = std::max(widest, left);
+    top += 16;
   }
   for (std::size_t y = 0; y < 32; ++y)
     for (std::size_t x = 0; x < 320; ++x)
@@ -308,8 +317,8 @@ TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
         seen[y][x] = picture.black(x, y) ? '#' : '?'; // '?': grey, an edge off the pixels
   std::string want, got;
   for (std::size_t y = 0; y < 32; ++y) {
-    want += expected[y].substr(0, left + 8) + "\n";
-    got += seen[y].substr(0, left + 8) + "\n";
+    want += expected[y].substr(0, widest + 8) + "\n";
+    got += seen[y].substr(0, widest + 8) + "\n";
   }
   EXPECT_EQ(got, want);
   EXPECT_EQ(seen, expected);

@@ -118,9 +118,19 @@ def readme_notices(readme):
     return lines
 
 
+def bdf_property(path, name):
+    for line in open(path, encoding="utf-8"):
+        if line.startswith(name + " "):
+            return int(line.split()[1])
+    raise SystemExit("%s: no %s" % (path, name))
+
+
 def fonttools(cgfont, readme, folder):
     from fontTools.ttLib import TTFont
-    bdf = bdf_glyphs(convert(cgfont, folder, "pc98.bdf", "bdf"))
+    bdf_path = convert(cgfont, folder, "pc98.bdf", "bdf")
+    bdf = bdf_glyphs(bdf_path)
+    ascent = bdf_property(bdf_path, "FONT_ASCENT") * UNITS_PER_DOT
+    descent = bdf_property(bdf_path, "FONT_DESCENT") * UNITS_PER_DOT
     problems = []
     for name, to in (("pc98.ttf", "ttf"), ("pc98.woff2", "woff2")):
         font = TTFont(convert(cgfont, folder, name, to))
@@ -162,6 +172,12 @@ def fonttools(cgfont, readme, folder):
         for bit in (0, 43, 48, 49, 50, 59, 68):  # ASCII, box drawing, CJK, kana, kanji, half-width
             if not os2.getUnicodeRanges() >= {bit}:
                 problems.append("%s: Unicode range bit %d not set" % (name, bit))
+        hhea, os2 = font["hhea"], font["OS/2"]
+        metrics = (hhea.ascent, hhea.descent, os2.sTypoAscender, os2.sTypoDescender,
+                   os2.usWinAscent, os2.usWinDescent, hhea.lineGap, os2.sTypoLineGap)
+        if metrics != (ascent, -descent, ascent, -descent, ascent, descent, 0, 0):
+            problems.append("%s: ascent, descent and line gap %s, not the BDF's %d and %d"
+                            % (name, metrics, ascent, descent))
         if font["head"].unitsPerEm != 16 * UNITS_PER_DOT:
             problems.append("%s: %d units per em" % (name, font["head"].unitsPerEm))
     return problems
