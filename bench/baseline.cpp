@@ -39,9 +39,9 @@ void print_file(std::FILE *in) {
     for (const char *p = chunk; *p; ++p) {
       const unsigned b = static_cast<unsigned char>(*p);
       if (pending) {
-        print_glyph(sjis_pair_to_jis(pending << 8 | b));
+        print_glyph(sjis_to_jis(pending << 8 | b));
         pending = 0;
-      } else if (is_sjis_lead(b)) {
+      } else if (is_lead_byte(b)) {
         pending = b;
       } else {
         print_glyph(static_cast<std::uint16_t>(b));

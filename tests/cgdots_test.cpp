@@ -231,7 +231,7 @@ std::vector<std::string> split_glyphs(const std::string &text) {
 codes jis_x_0208_by_iconv() {
   codes list;
   for (int lead = 0x81; lead <= 0xEF; ++lead)
-    for (int second = 0x40; second <= 0xFC && is_sjis_lead(lead); ++second)
+    for (int second = 0x40; second <= 0xFC && is_lead_byte(lead); ++second)
       if (const std::uint16_t code = jis_by_iconv(static_cast<unsigned>(lead << 8 | second)))
         list.push_back(code);
   return list;

@@ -61,7 +61,7 @@ std::string half_fontx2(const std::vector<unsigned char> &image) {
 std::string full_fontx2(const std::vector<unsigned char> &image) {
   std::vector<unsigned> leads;
   for (unsigned lead = 0x81; lead <= 0xEE; ++lead)
-    if (is_sjis_lead(lead))
+    if (is_lead_byte(lead))
       leads.push_back(lead);
   std::string file = fontx2_header(16, 1) + static_cast<char>(leads.size());
   for (const unsigned lead : leads)
@@ -71,7 +71,7 @@ std::string full_fontx2(const std::vector<unsigned char> &image) {
     }
   for (const unsigned lead : leads)
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      const unsigned jis = sjis_pair_to_jis(lead << 8 | trail);
+      const unsigned jis = sjis_to_jis(lead << 8 | trail);
       for (unsigned r = 0; r < 16; ++r)
         for (unsigned half = 0; half < 2; ++half)
           file += jis ? static_cast<char>(

@@ -168,9 +168,10 @@ std::span<const unsigned char> as_file(const std::string &text) {
 
 TEST(user_font_file, a_dump_is_the_image_as_it_is) {
   bytes image(font_rom_size);
-  const font_file_result result = font_image_from_bytes(crafted(), image.data());
-  ASSERT_TRUE(font_file_read(result)) << result.why;
-  EXPECT_TRUE(result.has_ank8);
+  bool has_ank8 = false;
+  const failure failed = font_image_from_bytes(crafted(), image.data(), has_ank8);
+  ASSERT_FALSE(failed) << failure_reason(failed);
+  EXPECT_TRUE(has_ank8);
   EXPECT_TRUE(image == crafted());
 }
 
@@ -182,9 +183,10 @@ TEST(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_leaves_the_8
     const std::string bitmap = font_bitmap_of(crafted().data(), {.info_size = info_size});
     for (const std::string &file : {bitmap, bitmap + "more bytes after the pixels"}) {
       bytes image(font_rom_size, 0x5A);
-      const font_file_result result = font_image_from_bytes(as_file(file), image.data());
-      ASSERT_TRUE(font_file_read(result)) << info_size << ": " << result.why;
-      EXPECT_FALSE(result.has_ank8);
+      bool has_ank8 = true;
+      const failure failed = font_image_from_bytes(as_file(file), image.data(), has_ank8);
+      ASSERT_FALSE(failed) << info_size << ": " << failure_reason(failed);
+      EXPECT_FALSE(has_ank8);
       EXPECT_TRUE(image == expected) << info_size;
     }
   }
@@ -205,9 +207,10 @@ class refused_font_file : public testing::TestWithParam<refused_case> {};
 
 TEST_P(refused_font_file, is_not_a_font_image) {
   bytes image(font_rom_size, 0x5A);
-  const font_file_result result = font_image_from_bytes(as_file(GetParam().file), image.data());
-  EXPECT_EQ(result.error, 0);
-  EXPECT_STREQ(result.why, GetParam().why);
+  bool has_ank8 = false;
+  const failure failed = font_image_from_bytes(as_file(GetParam().file), image.data(), has_ank8);
+  EXPECT_EQ(failed.error, 0);
+  EXPECT_STREQ(failed.why, GetParam().why);
   EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](auto b) { return b == 0x5A; }));
 }
 

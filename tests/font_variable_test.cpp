@@ -86,10 +86,10 @@ TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
 std::string every_character() {
   std::string text;
   for (int byte = 0; byte < 256; ++byte)
-    if (byte != '\r' && byte != 0x1A && !is_sjis_lead(byte) && byte < 0xE0)
+    if (byte != '\r' && byte != 0x1A && !is_lead_byte(byte) && byte < 0xE0)
       text += static_cast<char>(byte);
   for (int lead = 0; lead < 256; ++lead)
-    if (is_sjis_lead(lead))
+    if (is_lead_byte(lead))
       for (int trail = 0x40; trail <= 0xFC; ++trail)
         text += {static_cast<char>(lead), static_cast<char>(trail)};
   return text;

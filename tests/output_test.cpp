@@ -41,7 +41,7 @@ std::string mixed_text() {
     if (byte != 0x1A)
       text += static_cast<char>(byte);
   for (int lead = 0; lead < 256; ++lead)
-    if (is_sjis_lead(lead))
+    if (is_lead_byte(lead))
       for (int trail = 0x40; trail <= 0xFC; ++trail)
         text += {static_cast<char>(lead), static_cast<char>(trail)};
   while (text.size() < 200'000)

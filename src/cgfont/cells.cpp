@@ -38,7 +38,7 @@ std::vector<cell_set> all_sets() {
 
 std::vector<std::uint16_t> codes_of(cell_set set) {
   std::vector<std::uint16_t> codes;
-  if (is_one_byte_set(set))
+  if (is_one_byte_code(set))
     for (unsigned low = 0; low < 256; ++low)
       codes.push_back(static_cast<std::uint16_t>(set | low));
   else

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "cgfont/font_image.h"
+#include "font/character_generator.h"
 
 // A set as cgfont shows it: 0000h the 8x8 one-byte set, 8000h the 8x16 one,
-// or a JIS row in the high byte.
+// or a JIS row in the high byte; the code of its first cell, so that
+// is_one_byte_code() tells the one-byte sets.
 using cell_set = std::uint16_t;
 inline constexpr cell_set ank8_set = 0x0000, ank16_set = 0x8000;
-inline bool is_one_byte_set(cell_set set) { return set == ank8_set || set == ank16_set; }
 
 // Every set of a font image, in the order cgfont shows them.
 std::vector<cell_set> all_sets();

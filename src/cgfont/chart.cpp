@@ -1,9 +1,8 @@
 // cgfont chart: the code chart of a font image.
 #include "cgfont/chart.h"
 
-#include <cstdio>
-
 #include "font/character_set.h"
+#include "font/hex.h"
 
 namespace {
 
@@ -12,17 +11,11 @@ constexpr std::size_t title_height = 20, header_height = 18, gap = 8;
 constexpr std::size_t chart_width = margin + 16 * chart_pitch + 1;
 
 // One-byte sets show codes 00h-FFh, rows their columns 20h-7Fh.
-unsigned first_low(cell_set set) { return is_one_byte_set(set) ? 0x00 : 0x20; }
-std::size_t lines_of(cell_set set) { return is_one_byte_set(set) ? 16 : 6; }
+unsigned first_low(cell_set set) { return is_one_byte_code(set) ? 0x00 : 0x20; }
+std::size_t lines_of(cell_set set) { return is_one_byte_code(set) ? 16 : 6; }
 
 std::size_t table_height(cell_set set) {
   return title_height + header_height + lines_of(set) * chart_pitch + 1 + gap;
-}
-
-std::string hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
-  return text;
 }
 
 std::string title_of(cell_set set) {
@@ -74,7 +67,7 @@ void draw_table(picture &p, const font_image &image, cell_set set, std::size_t t
   draw_margins(p, set, top);
   draw_grid(p, set, top);
   // A row's columns 20h and 7Fh are not codes.
-  if (!is_one_byte_set(set))
+  if (!is_one_byte_code(set))
     for (const unsigned low : {0x20u, 0x7Fu}) {
       const chart_point at = cell_place(set, top, low);
       fill_box(p, at.x, at.y, chart_pitch - 1, chart_pitch - 1, grid);

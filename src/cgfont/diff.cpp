@@ -29,7 +29,7 @@ bool differs(difference &d) {
 
 std::string code_text(std::uint16_t code) {
   char text[32];
-  if (code >> 8 == 0x00 || code >> 8 == 0x80)
+  if (is_one_byte_code(code))
     std::snprintf(text, sizeof text, "%04Xh %02Xh", code, shift_jis_of(code));
   else
     std::snprintf(text, sizeof text, "%04Xh %04Xh", code, shift_jis_of(code));

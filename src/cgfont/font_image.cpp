@@ -15,12 +15,10 @@ font_image builtin_font_image() {
 
 bool load_font_image(const char *name, font_image &image) {
   image = {name, std::vector<unsigned char>(font_rom_size), true};
-  const font_file_result result = read_font_file(name, image.bytes.data());
-  if (!font_file_read(result)) {
-    report_font_file(program_name, name, result);
+  if (const failure failed = read_font_file(name, image.bytes.data(), image.has_ank8)) {
+    report_failure(program_name, name, failed);
     return false;
   }
-  image.has_ank8 = result.has_ank8;
   if (!image.has_ank8)
     take_builtin_ank8(image.bytes.data());
   return true;
@@ -31,9 +29,8 @@ bool load_fontx2_image(const char *half, const char *full, font_image &image) {
   take_builtin_ank8(image.bytes.data());
   for (const auto &[name, set] :
        {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
-    const font_file_result result = read_fontx2_file(name, set, image.bytes.data());
-    if (!font_file_read(result)) {
-      report_font_file(program_name, name, result);
+    if (const failure failed = read_fontx2_file(name, set, image.bytes.data())) {
+      report_failure(program_name, name, failed);
       return false;
     }
   }

@@ -1,7 +1,6 @@
 #include "cgfont/output.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "cgfont/cgfont.h"
 #include "files/output_file.h"
@@ -11,29 +10,21 @@ void report(const std::string &message) {
   std::fprintf(stderr, "%s: %s\n", program_name, message.c_str());
 }
 
-bool write_through(const char *name,
-                   const std::function<std::string(int fd, const std::string &shown)> &write) {
+bool write_through(const char *name, const std::function<failure(int fd)> &write) {
   output_file out;
-  if (std::string error = open_output(program_name, name, out); !error.empty()) {
-    report(error);
-    return false;
+  failure failed = open_output(program_name, name, out);
+  if (!failed) {
+    failed = write(out.fd);
+    if (failed)
+      abandon_output(out);
+    else
+      failed = finish_output(out);
   }
-  if (std::string error = write(out.fd, out.name); !error.empty()) {
-    report(error);
-    abandon_output(out);
-    return false;
-  }
-  if (std::string error = finish_output(out); !error.empty()) {
-    report(error);
-    return false;
-  }
-  return true;
+  if (failed)
+    report_failure(program_name, out.name.c_str(), failed);
+  return !failed;
 }
 
 bool write_output(const char *name, const void *bytes, std::size_t size) {
-  return write_through(name, [&](int fd, const std::string &shown) -> std::string {
-    if (const int error = write_all(fd, bytes, size))
-      return shown + ": " + std::strerror(error);
-    return {};
-  });
+  return write_through(name, [&](int fd) { return write_all(fd, bytes, size); });
 }

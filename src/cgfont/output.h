@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-// Opens the named file (- for standard output), has write write it to fd
-// (naming it `shown` in the reason it returns, or returning an empty
-// string), and puts it in place; reports on standard error and returns false
-// on failure.
-bool write_through(const char *name,
-                   const std::function<std::string(int fd, const std::string &shown)> &write);
+#include "files/failure.h"
+
+// Opens the named file (- for standard output), has write write it to fd,
+// and puts it in place; reports on standard error and returns false on
+// failure.
+bool write_through(const char *name, const std::function<failure(int fd)> &write);
 
 // Writes bytes to the named file (- for standard output); reports on
 // standard error and returns false on failure.

@@ -81,6 +81,5 @@ bool write_picture(const picture &p, std::size_t scale, const char *name) {
   rows.palette = palette;
   rows.row = scaled_row;
   rows.context = &scaled;
-  return write_through(
-      name, [&](int fd, const std::string &shown) { return encode_png(rows, fd, shown); });
+  return write_through(name, [&](int fd) { return encode_png(rows, fd); });
 }

@@ -103,7 +103,7 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
   return {};
 }
 
-std::string write_png(const dot_picture &picture, int fd, const std::string &name) {
+failure write_png(const dot_picture &picture, int fd) {
   // With no glyphs, one black dot: an image has at least one pixel.
   std::unique_ptr<unsigned char[]> no_dots[1] = {std::make_unique<unsigned char[]>(1)};
   const bool empty = picture.rows == 0;
@@ -120,5 +120,5 @@ std::string write_png(const dot_picture &picture, int fd, const std::string &nam
   rows.height = (empty ? 1 : picture.rows) * picture.scale;
   rows.row = scaled_dot_row;
   rows.context = &dots;
-  return encode_png(rows, fd, name);
+  return encode_png(rows, fd);
 }

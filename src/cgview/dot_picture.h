@@ -1,15 +1,15 @@
 // cgview's picture: one bit a dot, kept as the lines arrive, then encoded
 // as a PNG image once its size is known.
-#ifndef CGDOTS_VIEW_DOT_PICTURE_H
-#define CGDOTS_VIEW_DOT_PICTURE_H
+#ifndef CGDOTS_CGVIEW_DOT_PICTURE_H
+#define CGDOTS_CGVIEW_DOT_PICTURE_H
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "files/png_image.h"
 #include "cgview/glyph_lines.h"
+#include "files/png_image.h"
 
 struct dot_picture {
   std::size_t scale = 1;      // pixels a side for each dot
@@ -27,8 +27,7 @@ struct dot_picture {
 // why the picture cannot be a PNG image, or an empty string.
 std::string add_line(dot_picture &picture, const glyph_line &line);
 
-// Encodes the picture as a PNG image onto fd; returns the reason it failed,
-// naming the image as `name`, or an empty string.
-std::string write_png(const dot_picture &picture, int fd, const std::string &name);
+// Encodes the picture as a PNG image onto fd.
+failure write_png(const dot_picture &picture, int fd);
 
 #endif

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "files/open_file.h"
 #include "files/read_some.h"
 
 namespace {
@@ -140,8 +140,8 @@ std::size_t row_size(const char *p, std::size_t size) {
   return 0;
 }
 
-std::string system_error(const char *name, int error) {
-  return std::string(name) + ": " + std::strerror(error);
+std::string system_error(const char *name, const failure &failed) {
+  return std::string(name) + ": " + failure_reason(failed);
 }
 
 std::string read_input(int fd, reader &in, line_layout &line, std::vector<char> &buffer,
@@ -173,12 +173,12 @@ std::string read_input(int fd, reader &in, line_layout &line, std::vector<char> 
     end = pending;
     if (std::string stop = before_read(); !stop.empty())
       return stop;
-    const long count = read_some(fd, buffer.data() + end, read_size);
-    if (count < 0)
-      return system_error(in.name, static_cast<int>(-count));
+    std::size_t count;
+    if (const failure failed = read_some(fd, buffer.data() + end, read_size, count))
+      return system_error(in.name, failed);
     if (count == 0)
       break;
-    end += static_cast<std::size_t>(count);
+    end += count;
   }
   if (end > 0) {
     ++in.line_number;
@@ -198,13 +198,10 @@ std::string read_glyph_lines(const std::vector<const char *> &names, std::size_t
   std::vector<char> buffer(read_size + longest_line);
   for (const char *name : names) {
     reader in{name ? name : "standard input"};
-    int fd = 0;
+    int fd = STDIN_FILENO;
     if (name)
-      do
-        fd = ::open(name, O_RDONLY | O_CLOEXEC);
-      while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-      return system_error(in.name, errno);
+      if (const failure failed = open_file(name, O_RDONLY, fd))
+        return system_error(in.name, failed);
     std::string stop = read_input(fd, in, line, buffer, draw, before_read);
     if (name)
       ::close(fd);

@@ -1,6 +1,6 @@
 // Reading cgdots's output as lines of glyphs laid side by side.
-#ifndef CGDOTS_VIEW_GLYPH_LINES_H
-#define CGDOTS_VIEW_GLYPH_LINES_H
+#ifndef CGDOTS_CGVIEW_GLYPH_LINES_H
+#define CGDOTS_CGVIEW_GLYPH_LINES_H
 
 #include <cstddef>
 #include <functional>

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "files/output_file.h"
 #include "cgview/dot_picture.h"
 #include "cgview/glyph_lines.h"
 #include "cgview/terminal.h"
+#include "files/output_file.h"
 
 namespace {
 
@@ -165,14 +165,18 @@ int write_png_file(const options &o) {
   if (!stop.empty())
     fail(stop);
   output_file out;
-  if (std::string error = open_output("cgview", o.png, out); !error.empty())
-    fail(error);
-  if (std::string error = write_png(picture, out.fd, out.name); !error.empty()) {
-    abandon_output(out);
-    fail(error);
+  failure failed = open_output("cgview", o.png, out);
+  if (!failed) {
+    failed = write_png(picture, out.fd);
+    if (failed)
+      abandon_output(out);
+    else
+      failed = finish_output(out);
   }
-  if (std::string error = finish_output(out); !error.empty())
-    fail(error);
+  if (failed) {
+    report_failure("cgview", out.name.c_str(), failed);
+    return 1;
+  }
   return 0;
 }
 

@@ -32,14 +32,16 @@ constexpr unsigned long most_columns = 65535;
 
 std::vector<char> buffer(1 << 16);
 std::size_t used = 0;
-int write_error = 0;
+failure write_error;
 
 bool write_out(const char *bytes, std::size_t size) {
   write_error = write_all(STDOUT_FILENO, bytes, size);
-  return write_error == 0;
+  return !write_error;
 }
 
-std::string output_error() { return std::string("standard output: ") + std::strerror(write_error); }
+std::string output_error() {
+  return std::string("standard output: ") + failure_reason(write_error);
+}
 
 // Makes room for size more bytes.
 char *reserve(std::size_t size) {

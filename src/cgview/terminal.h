@@ -1,6 +1,6 @@
 // Drawing glyphs in the terminal with half-block characters.
-#ifndef CGDOTS_VIEW_TERMINAL_H
-#define CGDOTS_VIEW_TERMINAL_H
+#ifndef CGDOTS_CGVIEW_TERMINAL_H
+#define CGDOTS_CGVIEW_TERMINAL_H
 
 #include <cstddef>
 #include <string>

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "files/open_file.h"
+
 namespace {
 
 // The temporary file that a signal must not leave behind.
@@ -51,17 +53,13 @@ sigset_t hold_signals() {
   return old;
 }
 
-std::string failed(const output_file &out, int error) {
-  return out.name + ": " + std::strerror(error);
-}
-
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-std::string open_temporary(const char *program, output_file &out, const struct stat *existing) {
+failure open_temporary(const char *program, output_file &out, const struct stat *existing) {
   const std::size_t slash = out.path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   // A short name of our own: one made from FILE's could pass the longest
@@ -71,7 +69,7 @@ std::string open_temporary(const char *program, output_file &out, const struct s
   pattern.push_back('\0');
   out.fd = ::mkstemp(pattern.data());
   if (out.fd < 0)
-    return failed(out, errno);
+    return failure(errno);
   out.temporary = pattern.data();
   guard_temporary(out.temporary.c_str());
   // The image keeps the mode and owner of the file it replaces. Where the
@@ -84,7 +82,7 @@ std::string open_temporary(const char *program, output_file &out, const struct s
   if (::fchmod(out.fd, mode) != 0) {
     const int error = errno;
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   return {};
 }
@@ -119,7 +117,7 @@ std::string replaced_path(const char *name, const struct stat &status) {
 
 } // namespace
 
-std::string open_output(const char *program, const char *name, output_file &out) {
+failure open_output(const char *program, const char *name, output_file &out) {
   if (std::strcmp(name, "-") == 0) {
     out.name = "standard output";
     out.fd = STDOUT_FILENO;
@@ -129,37 +127,31 @@ std::string open_output(const char *program, const char *name, output_file &out)
   struct stat status {};
   if (::lstat(name, &status) != 0) {
     if (errno != ENOENT)
-      return failed(out, errno);
+      return failure(errno);
     return open_temporary(program, out, nullptr);
   }
   if (const std::string path = replaced_path(name, status); !path.empty()) {
     out.path = path;
     if (::stat(path.c_str(), &status) != 0)
-      return failed(out, errno);
+      return failure(errno);
     // What cannot be written into is not replaced either.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-      return failed(out, errno);
+      return failure(errno);
     if (sticky_refuses(path, status))
-      return out.name + ": cannot replace it: its directory is sticky and the file belongs to "
-                        "another user; remove it or choose another name";
+      return refusal("cannot replace it: its directory is sticky and the file belongs to "
+                     "another user; remove it or choose another name");
     return open_temporary(program, out, &status);
   }
-  // A FIFO's open waits for a reader, and a signal may interrupt it.
-  do
-    out.fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  while (out.fd < 0 && errno == EINTR);
-  if (out.fd < 0)
-    return failed(out, errno);
-  return {};
+  return open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, out.fd);
 }
 
-std::string finish_output(output_file &out) {
+failure finish_output(output_file &out) {
   const int fd = out.fd;
   out.fd = -1;
   if (::close(fd) != 0) {
     const int error = errno;
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   if (out.temporary.empty())
     return {};
@@ -173,7 +165,7 @@ std::string finish_output(output_file &out) {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   if (!renamed) {
     abandon_output(out);
-    return failed(out, error);
+    return failure(error);
   }
   return {};
 }

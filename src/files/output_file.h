@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "files/failure.h"
+
 struct output_file {
   std::string name;      // for messages: the name given, or "standard output"
   std::string path;      // empty for standard output
@@ -16,13 +18,13 @@ struct output_file {
 // named .PROGRAM-XXXXXX, which finish_output puts in its place; a name that exists and is
 // not a regular file (a FIFO, a device, a symlink to one or to nothing) is
 // opened and written through. A file that cannot be written, or that a sticky
-// directory keeps from being replaced, is refused.
-// Returns the reason it failed, or an empty string.
-std::string open_output(const char *program, const char *name, output_file &out);
+// directory keeps from being replaced, is refused. out.name is set even
+// when it fails, for the message.
+failure open_output(const char *program, const char *name, output_file &out);
 
 // Closes the output and puts a temporary file in place of the name; on
-// failure, removes it. Returns the reason it failed, or an empty string.
-std::string finish_output(output_file &out);
+// failure, removes it.
+failure finish_output(output_file &out);
 
 // Closes the output after a failure, removing our temporary file if any.
 void abandon_output(output_file &out);

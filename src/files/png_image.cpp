@@ -29,7 +29,7 @@ struct png_job {
 };
 
 bool write_out(int fd, const unsigned char *bytes, std::size_t size, int *error) {
-  *error = write_all(fd, bytes, size);
+  *error = write_all(fd, bytes, size).error;
   return *error == 0;
 }
 
@@ -95,12 +95,12 @@ bool encode_job(png_job *job) {
 
 } // namespace
 
-std::string encode_png(const png_rows &picture, int fd, const std::string &name) {
+failure encode_png(const png_rows &picture, int fd) {
   std::vector<unsigned char> out(1 << 16);
   png_job job{&picture, fd, out.data(), out.size(), 0, 0, ""};
   if (encode_job(&job))
     return {};
   if (job.error)
-    return name + ": " + std::strerror(job.error);
-  return name + ": the image could not be made: " + job.message;
+    return failure(job.error);
+  return refusal("the image could not be made: %s", job.message);
 }

@@ -3,7 +3,8 @@
 #define CGDOTS_FILES_PNG_IMAGE_H
 
 #include <cstddef>
-#include <string>
+
+#include "files/failure.h"
 
 // The most pixels across or down: libpng's readers take no more by default.
 inline constexpr std::size_t most_png_pixels = 1000000;
@@ -21,8 +22,7 @@ struct png_rows {
   void *context = nullptr;
 };
 
-// Encodes the picture as a PNG image onto fd; returns the reason it failed,
-// naming the image as `name`, or an empty string.
-std::string encode_png(const png_rows &picture, int fd, const std::string &name);
+// Encodes the picture as a PNG image onto fd.
+failure encode_png(const png_rows &picture, int fd);
 
 #endif

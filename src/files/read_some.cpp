@@ -4,17 +4,19 @@
 #include <poll.h>
 #include <unistd.h>
 
-long read_some(int fd, void *bytes, std::size_t size) {
+failure read_some(int fd, void *bytes, std::size_t size, std::size_t &count) {
   for (;;) {
-    const ssize_t count = ::read(fd, bytes, size);
-    if (count >= 0)
-      return static_cast<long>(count);
+    const ssize_t got = ::read(fd, bytes, size);
+    if (got >= 0) {
+      count = static_cast<std::size_t>(got);
+      return {};
+    }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       pollfd ready{fd, POLLIN, 0};
       if (::poll(&ready, 1, -1) < 0 && errno != EINTR)
-        return -errno;
+        return failure(errno);
     } else if (errno != EINTR) {
-      return -errno;
+      return failure(errno);
     }
   }
 }

@@ -4,10 +4,11 @@
 
 #include <cstddef>
 
-// Reads up to size bytes from fd: a read that is interrupted is tried again,
-// and one of a non-blocking descriptor with nothing yet waits until input
-// comes. Returns the count, 0 at the end, or the negative errno of the read
-// that failed.
-long read_some(int fd, void *bytes, std::size_t size);
+#include "files/failure.h"
+
+// Reads up to size bytes from fd and sets count to how many came, 0 at the
+// end. A read that is interrupted is tried again, and one of a non-blocking
+// descriptor with nothing yet waits until input comes.
+failure read_some(int fd, void *bytes, std::size_t size, std::size_t &count);
 
 #endif

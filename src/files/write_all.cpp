@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-int write_all(int fd, const void *bytes, std::size_t size) {
+failure write_all(int fd, const void *bytes, std::size_t size) {
   const char *next = static_cast<const char *>(bytes);
   while (size > 0) {
     const ssize_t count = ::write(fd, next, size);
@@ -12,14 +12,14 @@ int write_all(int fd, const void *bytes, std::size_t size) {
       next += count;
       size -= static_cast<std::size_t>(count);
     } else if (count == 0) {
-      return ENOSPC;
+      return failure(ENOSPC);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       pollfd ready{fd, POLLOUT, 0};
       if (::poll(&ready, 1, -1) < 0 && errno != EINTR)
-        return errno;
+        return failure(errno);
     } else if (errno != EINTR) {
-      return errno;
+      return failure(errno);
     }
   }
-  return 0;
+  return {};
 }

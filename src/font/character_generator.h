@@ -18,6 +18,12 @@ extern "C" const unsigned char cgdots_font_image[];
 // for a font file that holds none (a bitmap, FONTX2 files).
 void take_builtin_ank8(unsigned char *image);
 
+// Whether code is one of the one-byte sets': 00xxh the 8x8 set, 80xxh the
+// 8x16 one.
+constexpr bool is_one_byte_code(std::uint16_t code) {
+  return code >> 8 == 0x00 || code >> 8 == 0x80;
+}
+
 // Where the pattern of a code lies in a dump. Each dot row is one byte at
 // offset + row; a 16-dot cell keeps its right halves 16 bytes further on.
 // Height and width count 8 dots, as the record's header does; a code that

@@ -27,11 +27,6 @@ constexpr bool is_halfwidth_row(unsigned row) {
   return row >= JIS_FIRST_HALFWIDTH_ROW && row <= JIS_LAST_HALFWIDTH_ROW;
 }
 
-/* The bytes that begin a Shift_JIS pair. */
-constexpr bool is_sjis_lead(unsigned byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 /* The first of the two JIS rows that a lead byte covers; 0 for a byte that
    does not convert (0xF0-0xFC lead pairs that have no JIS code). */
 constexpr unsigned sjis_lead_row(unsigned lead) {
@@ -55,10 +50,33 @@ constexpr unsigned sjis_trail_cell(unsigned trail) {
   return 0;
 }
 
+/* The rules above as tables of every byte, which the scanner looks up for
+   each byte of its input: one load instead of a chain of comparisons. */
+struct sjis_tables {
+  bool lead[256];
+  std::uint8_t lead_row[256];
+  std::uint16_t trail_cell[256];
+};
+
+constexpr sjis_tables make_sjis_tables() {
+  sjis_tables tables{};
+  for (unsigned b = 0; b < 256; ++b) {
+    tables.lead[b] = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    tables.lead_row[b] = static_cast<std::uint8_t>(sjis_lead_row(b));
+    tables.trail_cell[b] = static_cast<std::uint16_t>(sjis_trail_cell(b));
+  }
+  return tables;
+}
+
+inline constexpr sjis_tables sjis_table = make_sjis_tables();
+
+/* Whether the byte begins a Shift_JIS pair. */
+constexpr bool is_lead_byte(unsigned char byte) { return sjis_table.lead[byte]; }
+
 /* The JIS X 0208 code of a Shift_JIS pair (lead byte high), or 0. */
-constexpr std::uint16_t sjis_pair_to_jis(unsigned pair) {
-  const unsigned row = sjis_lead_row(pair >> 8 & 0xFF);
-  const unsigned cell = sjis_trail_cell(pair & 0xFF);
+constexpr std::uint16_t sjis_to_jis(std::uint16_t pair) {
+  const unsigned row = sjis_table.lead_row[pair >> 8];
+  const unsigned cell = sjis_table.trail_cell[pair & 0xFF];
   return row && cell ? static_cast<std::uint16_t>((row << 8) + cell) : 0;
 }
 
@@ -70,7 +88,7 @@ constexpr std::uint16_t jis_to_sjis_pair(unsigned code) {
   return static_cast<std::uint16_t>(lead << 8 | trail);
 }
 
-static_assert(sjis_pair_to_jis(0x82A0) == 0x2422 && sjis_pair_to_jis(0xEFFC) == 0x7E7E);
+static_assert(sjis_to_jis(0x82A0) == 0x2422 && sjis_to_jis(0xEFFC) == 0x7E7E);
 static_assert(jis_to_sjis_pair(0x2422) == 0x82A0 && jis_to_sjis_pair(0x7E7E) == 0xEFFC);
 static_assert(jis_to_sjis_pair(0x3021) == 0x889F && jis_to_sjis_pair(0x5F21) == 0xE040);
 #endif

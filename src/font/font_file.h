@@ -8,33 +8,17 @@
 #include <cstddef>
 #include <span>
 
-// What reading a font file came to.
-struct font_file_result {
-  int error = 0;         // a negative error number where the file could not be read
-  char why[112]{};       // where error is 0 and this is not empty: why it is not a font image
-  bool has_ank8 = false; // it held the 8x8 one-byte set (a dump does, a bitmap does not)
-};
-
-inline bool font_file_read(const font_file_result &result) {
-  return result.error == 0 && result.why[0] == '\0';
-}
-
-// A refusal, its reason made as printf makes text, for the readers of font
-// files.
-[[gnu::format(printf, 1, 2)]] font_file_result font_file_refusal(const char *format, ...);
+#include "files/failure.h"
 
 // Fills image (font_rom_size bytes, laid out as a dump) from the bytes of a
 // whole font file: all of it from a dump; from a bitmap all but the 8x8 set,
-// which is left as it was. Where the bytes are not a font image, image is
-// left untouched and the result says why.
-font_file_result font_image_from_bytes(std::span<const unsigned char> file, unsigned char *image);
+// which is left as it was, and has_ank8 says which. Where the bytes are not a
+// font image, image is left untouched and the failure says why.
+failure font_image_from_bytes(std::span<const unsigned char> file, unsigned char *image,
+                              bool &has_ank8);
 
 // The same for the named file, read as it comes: of a bitmap only the
 // headers and the pixels are kept, whatever lies between them.
-font_file_result read_font_file(const char *name, unsigned char *image);
-
-// Writes "PROGRAM: NAME: REASON" on standard error for a result that is not
-// font_file_read().
-void report_font_file(const char *program, const char *name, const font_file_result &result);
+failure read_font_file(const char *name, unsigned char *image, bool &has_ank8);
 
 #endif

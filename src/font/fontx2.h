@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "font/font_file.h"
+#include "files/failure.h"
 
 // Which of the machine's sets a FONTX2 file holds: the 8x16 one-byte set
 // (a one-byte file of 8x16 dots) or the 16x16 cells (a two-byte file of
@@ -20,11 +20,11 @@ enum class fontx2_set { one_byte, two_byte };
 // one-byte code N at 80xxh's pattern, a Shift_JIS code at the cell of its JIS
 // code as the filter converts it (codes without one, or outside the rows of a
 // dump, are passed over). Where the bytes are not such a file, image is left
-// untouched and the result says why.
-font_file_result fontx2_into_image(std::span<const unsigned char> file, fontx2_set set,
-                                   unsigned char *image);
+// untouched and the failure says why.
+failure fontx2_into_image(std::span<const unsigned char> file, fontx2_set set,
+                          unsigned char *image);
 
 // The same for the named file.
-font_file_result read_fontx2_file(const char *name, fontx2_set set, unsigned char *image);
+failure read_fontx2_file(const char *name, fontx2_set set, unsigned char *image);
 
 #endif

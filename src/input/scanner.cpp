@@ -1,49 +1,7 @@
 #include "input/scanner.h"
 
-#include <array>
-
-#include "font/character_set.h"
 #include "glyph/print_glyph.h"
 #include "platform/wide_moves.h"
-
-namespace {
-
-constexpr std::array<bool, 256> make_lead_bytes() {
-  std::array<bool, 256> table{};
-  for (unsigned b = 0; b < 256; ++b)
-    table[b] = is_sjis_lead(b);
-  return table;
-}
-
-constexpr std::array<bool, 256> lead_bytes = make_lead_bytes();
-
-// The conversion by table: a lead byte's first row, a second byte's cell.
-constexpr std::array<std::uint8_t, 256> make_lead_rows() {
-  std::array<std::uint8_t, 256> rows{};
-  for (unsigned lead = 0; lead < 256; ++lead)
-    rows[lead] = static_cast<std::uint8_t>(sjis_lead_row(lead));
-  return rows;
-}
-
-constexpr std::array<std::uint16_t, 256> make_trail_cells() {
-  std::array<std::uint16_t, 256> cells{};
-  for (unsigned trail = 0; trail < 256; ++trail)
-    cells[trail] = static_cast<std::uint16_t>(sjis_trail_cell(trail));
-  return cells;
-}
-
-constexpr std::array<std::uint8_t, 256> lead_rows = make_lead_rows();
-constexpr std::array<std::uint16_t, 256> trail_cells = make_trail_cells();
-
-} // namespace
-
-bool is_lead_byte(unsigned char byte) { return lead_bytes[byte]; }
-
-std::uint16_t sjis_to_jis(std::uint16_t pair) {
-  const unsigned row = lead_rows[pair >> 8];
-  const unsigned cell = trail_cells[pair & 0xFF];
-  return row && cell ? static_cast<std::uint16_t>((row << 8) + cell) : 0;
-}
 
 namespace {
 

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The scanner's two rules of the character set, is_lead_byte() and
+// sjis_to_jis(), are the ones the font readers use too.
+#include "font/character_set.h"
+
 // Prints every character of chunk. A lead byte at the end of the chunk is
 // left in pending_lead (0 when none) for the next chunk of the same input.
 void print_text(const unsigned char *chunk, std::size_t length, unsigned char &pending_lead);
@@ -13,10 +17,5 @@ void print_text(const unsigned char *chunk, std::size_t length, unsigned char &p
 // Ends an input: a lead byte still pending prints the glyph of code 0, as any
 // pair that does not convert does.
 void end_of_input(unsigned char &pending_lead);
-
-bool is_lead_byte(unsigned char byte);
-
-// The JIS X 0208 code of a Shift_JIS pair (lead byte high), or 0.
-std::uint16_t sjis_to_jis(std::uint16_t pair);
 
 #endif

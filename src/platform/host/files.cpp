@@ -1,24 +1,26 @@
 #include "platform/files.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/open_file.h"
 #include "files/read_some.h"
 
 int open_input(const char *name) {
   int handle;
-  do
-    handle = ::open(name, O_RDONLY | O_CLOEXEC);
-  while (handle < 0 && errno == EINTR);
-  return handle < 0 ? -errno : handle;
+  if (const failure failed = open_file(name, O_RDONLY, handle))
+    return -failed.error;
+  return handle;
 }
 
 int standard_input() { return STDIN_FILENO; }
 
 long read_input(int handle, void *bytes, std::size_t size) {
-  return read_some(handle, bytes, size);
+  std::size_t count;
+  if (const failure failed = read_some(handle, bytes, size, count))
+    return -failed.error;
+  return static_cast<long>(count);
 }
 
 void close_input(int handle) { ::close(handle); }

@@ -23,8 +23,8 @@ namespace {
 }
 
 void write_out(const char *bytes, std::size_t size) {
-  if (const int error = write_all(STDOUT_FILENO, bytes, size))
-    write_failed(error);
+  if (const failure failed = write_all(STDOUT_FILENO, bytes, size))
+    write_failed(failed.error);
 }
 
 // The block of plain writes.

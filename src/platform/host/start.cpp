@@ -15,12 +15,12 @@ namespace {
 alignas(64) unsigned char loaded_image[font_rom_size];
 
 void serve_font_file(const char *name) {
-  const font_file_result result = read_font_file(name, loaded_image);
-  if (!font_file_read(result)) {
-    report_font_file("cgdots", name, result);
+  bool has_ank8 = false;
+  if (const failure failed = read_font_file(name, loaded_image, has_ank8)) {
+    report_failure("cgdots", name, failed);
     std::exit(1);
   }
-  if (!result.has_ank8)
+  if (!has_ank8)
     take_builtin_ank8(loaded_image);
   serve_font_image(loaded_image);
 }

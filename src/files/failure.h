@@ -1,0 +1,36 @@
+// How every function in src/files/ and src/font/ that can fail says so.
+//
+// It returns a failure, which is false when the call did what was asked. A
+// failure holds either the errno of the system call that went wrong or, where
+// the system did its part but the function will not take what it was given (a
+// file that is not a font image, a file it must not replace), the reason in
+// words. Anything else a function gives back, such as a count or a
+// descriptor, goes out through a parameter.
+//
+// A failure names no file: the caller knows which one it asked for and says
+// so when it reports it.
+#ifndef CGDOTS_FILES_FAILURE_H
+#define CGDOTS_FILES_FAILURE_H
+
+struct failure {
+  int error = 0; // errno, or 0 when the reason is in words
+  char why[160]; // the reason in words, or empty when error says it
+
+  // Only the first byte of why is cleared, so that a call that succeeds
+  // does not pay for clearing the whole buffer.
+  failure() { why[0] = '\0'; }
+  explicit failure(int system_error) : error(system_error) { why[0] = '\0'; }
+
+  explicit operator bool() const { return error != 0 || why[0] != '\0'; }
+};
+
+// A failure whose reason is made as printf makes text.
+[[gnu::format(printf, 1, 2)]] failure refusal(const char *format, ...);
+
+// The reason as a message gives it: the system's text for error, or why.
+const char *failure_reason(const failure &failed);
+
+// Writes "PROGRAM: NAME: reason" on standard error.
+void report_failure(const char *program, const char *name, const failure &failed);
+
+#endif
