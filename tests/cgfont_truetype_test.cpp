@@ -2,6 +2,8 @@
 // rendered by FreeType, and the WOFF2 drawn by headless Chromium.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -164,6 +166,15 @@ struct rendered_font {
   }
 };
 
+// Whether the font has a name record of the id, the copyright's or the
+// licence's.
+bool has_name_record(FT_Face face, FT_UShort id) {
+  for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face); ++i)
+    if (FT_SfntName name; FT_Get_Sfnt_Name(face, i, &name) == 0 && name.name_id == id)
+      return true;
+  return false;
+}
+
 std::string cell_text(const font_glyph &g, int scale) {
   std::string text = std::to_string(g.width * scale) + "\n";
   for (int y = 0; y < 16 * scale; ++y) {
@@ -197,7 +208,7 @@ TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
 // Cells that a wrong choice of cell or a wrong outline gets wrong, at 16 and
 // 32 pixels per em: 鰺 in the 1978 order, NEC's row 13, an IBM extension
 // kanji, a half-width katakana, a box piece of each width, the 8x16 set's ¥,
-// from a crafted image, whose name names the font.
+// from a crafted image, whose file's name names the font.
 TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
   const font_image image = image_of(crafted);
   for (const bool wide : {false, true}) {
@@ -217,6 +228,9 @@ TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
       rendered_font font((dir / "c.ttf").string(), 16 * scale);
       ASSERT_NE(font.face, nullptr);
       EXPECT_STREQ(font.face->family_name, wide ? "crafted Wide" : "crafted");
+      // The built-in image's notices are not this image's.
+      EXPECT_FALSE(has_name_record(font.face, TT_NAME_ID_COPYRIGHT));
+      EXPECT_FALSE(has_name_record(font.face, TT_NAME_ID_LICENSE));
       for (const auto &[c, code] : cells) {
         const pattern p = pattern_of(image, code);
         EXPECT_EQ(font.cell_of(c, scale), cell_text({c, p.width, p.height, p.rows}, scale))
@@ -233,7 +247,8 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   ASSERT_NE(font.face, nullptr);
   EXPECT_STREQ(font.face->family_name, "My PC");
   EXPECT_STREQ(font.face->style_name, "Regular");
-  rendered_font builtin_font((dir / "n.ttf").string(), 16);
+  EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_COPYRIGHT));
+  EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_LICENSE));
   const program_result r = cgfont({"convert", "-o", "n.bdf", "--to", "bdf", "--name", "x"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "cgfont: --name: only with --to ttf or woff2");

@@ -54,9 +54,8 @@ bool write_scalable_font(const convert_options &o, const font_image &image) {
   if (o.to == target_format::ttf)
     return write_output(o.output, ttf.data(), ttf.size());
   std::vector<unsigned char> woff2;
-  if (!woff2_of(ttf, woff2)) {
-    std::fprintf(stderr, "%s: %s: the woff2 library could not compress the font\n", program_name,
-                 o.output);
+  if (const failure failed = woff2_of(ttf, woff2)) {
+    report_failure(program_name, o.output, failed);
     return false;
   }
   return write_output(o.output, woff2.data(), woff2.size());
@@ -66,12 +65,6 @@ bool write_scalable_font(const convert_options &o, const font_image &image) {
 
 int run_convert(const convert_options &o) {
   font_image image = builtin_font_image();
-  if (o.to == target_format::woff2 && !woff2_built_in()) {
-    std::fprintf(stderr,
-                 "%s: %s: this cgfont was built without the woff2 library (Debian: libwoff-dev)\n",
-                 program_name, o.output);
-    return status_trouble;
-  }
   if (o.fontx2_half ? !load_fontx2_image(o.fontx2_half, o.fontx2_full, image)
                     : o.image && !load_font_image(o.image, image))
     return status_trouble;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <woff2/encode.h>
 
+#include "files/open_file.h"
+
 namespace {
 
 // Debian's woff2 library prints the sizes it compressed from and to on
@@ -16,8 +18,8 @@ class quiet_standard_error {
 
 public:
   quiet_standard_error() {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0)
+    int null = -1;
+    if (open_file("/dev/null", O_WRONLY, null))
       return;
     saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (saved >= 0 && dup2(null, STDERR_FILENO) < 0) {
@@ -38,9 +40,7 @@ public:
 
 } // namespace
 
-bool woff2_built_in() { return true; }
-
-bool woff2_of(const std::vector<unsigned char> &truetype, std::vector<unsigned char> &woff2) {
+failure woff2_of(const std::vector<unsigned char> &truetype, std::vector<unsigned char> &woff2) {
   woff2.resize(woff2::MaxWOFF2CompressedSize(truetype.data(), truetype.size()));
   std::size_t size = woff2.size();
   // Brotli's quality 8 of 11: a font image's font within a percent of the
@@ -50,13 +50,13 @@ bool woff2_of(const std::vector<unsigned char> &truetype, std::vector<unsigned c
   params.brotli_quality = 8;
   const quiet_standard_error quiet;
   if (!woff2::ConvertTTFToWOFF2(truetype.data(), truetype.size(), woff2.data(), &size, params))
-    return false;
+    return refusal("the woff2 library could not compress the font");
   woff2.resize(size);
-  return true;
+  return {};
 }
 
 #else
-bool woff2_built_in() { return false; }
-
-bool woff2_of(const std::vector<unsigned char> &, std::vector<unsigned char> &) { return false; }
+failure woff2_of(const std::vector<unsigned char> &, std::vector<unsigned char> &) {
+  return refusal("built without the woff2 library (Debian: libwoff-dev), which WOFF2 needs");
+}
 #endif

@@ -4,11 +4,10 @@
 
 #include <vector>
 
-// Whether the program was built with the woff2 library; without it, no
-// WOFF2 is written.
-bool woff2_built_in();
+#include "files/failure.h"
 
-// The WOFF2 file of a TrueType font's file; false where the library refuses it.
-bool woff2_of(const std::vector<unsigned char> &truetype, std::vector<unsigned char> &woff2);
+// The WOFF2 file of a TrueType font's file; a program built without the
+// woff2 library writes none.
+failure woff2_of(const std::vector<unsigned char> &truetype, std::vector<unsigned char> &woff2);
 
 #endif
