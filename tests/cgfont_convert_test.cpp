@@ -4,14 +4,18 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <tuple>
 
 #include "font/character_generator.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
 #include "support/cgfont_support.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -87,7 +91,10 @@ TEST_F(cgfont_convert, reads_fontx2_files_into_the_machines_cells) {
   const program_result r =
       cgfont({"convert", "--fontx2", "HALF.FNT", "FULL.FNT", "-o", "m.rom", "--to", "rom"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "cgfont: HALF.FNT and FULL.FNT: holds no 8x8 set: m.rom has the built-in "
+  // The 7Fh of each lead byte's block is not a second byte.
+  EXPECT_EQ(r.err, "cgfont: HALF.FNT: 256 one-byte patterns placed\n"
+                   "cgfont: FULL.FNT: 8648 cells placed; 46 codes passed over: 46 not Shift_JIS\n"
+                   "cgfont: HALF.FNT and FULL.FNT: holds no 8x8 set: m.rom has the built-in "
                    "image's\n");
   const std::vector<unsigned char> dump = bytes_of("m.rom");
   ASSERT_EQ(dump.size(), font_rom_size);
@@ -129,8 +136,134 @@ TEST_F(cgfont_convert, refuses_fontx2_files_with_their_reason) {
   const program_result r =
       cgfont({"convert", "--fontx2", "HALF.FNT", "FULL.FNT", "-o", "m.rom", "--to", "rom"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "cgfont: FULL.FNT: FONTX2: block 1 runs backwards (81FCh-8140h)\n");
+  EXPECT_EQ(r.err, "cgfont: HALF.FNT: 256 one-byte patterns placed\n"
+                   "cgfont: FULL.FNT: FONTX2: block 1 runs backwards (81FCh-8140h)\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "m.rom"));
+}
+
+// A two-byte FONTX2 file of the blocks given, the pattern of its Nth code
+// (from 1, in the file's order) all bytes N; patterns cuts its patterns to
+// that many bytes.
+std::string two_byte_fontx2(const std::vector<std::pair<unsigned, unsigned>> &blocks,
+                            std::size_t patterns = std::string::npos) {
+  std::string file = fontx2_header(16, 1) + static_cast<char>(blocks.size());
+  std::string dots;
+  for (const auto &[first, last] : blocks) {
+    for (const unsigned code : {first, last}) {
+      file += static_cast<char>(code & 0xFF);
+      file += static_cast<char>(code >> 8);
+    }
+    for (unsigned code = first; code <= last; ++code)
+      dots += std::string(32, static_cast<char>(dots.size() / 32 + 1));
+  }
+  return file + dots.substr(0, patterns);
+}
+
+struct fontx2_case {
+  const char *what;
+  std::string full;   // the two-byte file
+  std::string report; // what cgfont says of it, after "cgfont: NAME: "
+  // Where the run succeeds: each Shift_JIS code placed, with its pattern's byte.
+  std::vector<std::pair<unsigned, int>> cells = {};
+};
+
+class fontx2_file : public cgfont_folder,
+                    public testing::WithParamInterface<std::tuple<fontx2_case, bool>> {};
+
+TEST_P(fontx2_file, says_what_it_placed_and_passed_over) {
+  const auto &[c, through_a_pipe] = GetParam();
+  file("HALF.FNT", half_fontx2(crafted));
+  file("FULL.FNT", c.full);
+  const std::string name = through_a_pipe ? "/dev/stdin" : "FULL.FNT";
+  const program_result r = run_program(
+      {CGFONT_BINARY, "convert", "--fontx2", "HALF.FNT", name, "-o", "m.rom", "--to", "rom"},
+      {.input = through_a_pipe ? c.full : "", .dir = dir.string()});
+  const std::string half = "cgfont: HALF.FNT: 256 one-byte patterns placed\n";
+  const std::string said = "cgfont: " + name + ": " + c.report + "\n";
+  if (c.cells.empty()) {
+    EXPECT_EQ(r.err, half + said);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.rom"));
+    return;
+  }
+  EXPECT_EQ(r.err, half + said + "cgfont: HALF.FNT and " + name +
+                       ": holds no 8x8 set: m.rom has the built-in image's\n");
+  ASSERT_EQ(r.status, 0);
+  const std::vector<unsigned char> dump = bytes_of("m.rom");
+  ASSERT_EQ(dump.size(), font_rom_size);
+  std::size_t inked = 0;
+  for (std::size_t at = font_rom_kanji_offset; at < font_rom_size; ++at)
+    inked += dump[at] != 0;
+  EXPECT_EQ(inked, 32 * c.cells.size()) << "bytes of ink in the cells";
+  for (const auto &[code, pattern] : c.cells) {
+    const unsigned jis = sjis_to_jis(static_cast<std::uint16_t>(code));
+    const std::size_t at = font_rom_cell_offset(jis >> 8, jis & 0xFF);
+    EXPECT_TRUE(std::all_of(&dump[at], &dump[at + 32], [&](auto b) { return b == pattern; }))
+        << std::hex << code << "h: not pattern " << pattern;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    files, fontx2_file,
+    testing::Combine(
+        testing::Values(
+            fontx2_case{
+                "one code", two_byte_fontx2({{0x8140, 0x8140}}), "1 cell placed", {{0x8140, 1}}},
+            // A driver looks a code up in the first block that holds it.
+            fontx2_case{"two overlapping blocks",
+                        two_byte_fontx2({{0x8140, 0x8141}, {0x8141, 0x8142}}),
+                        "3 cells placed; 1 code passed over: 1 in an earlier block too (the "
+                        "earlier pattern is kept)",
+                        {{0x8140, 1}, {0x8141, 2}, {0x8142, 4}}},
+            fontx2_case{"codes with no JIS code",
+                        two_byte_fontx2({{0xF040, 0xF041}, {0xFA40, 0xFA40}, {0x8140, 0x8140}}),
+                        "1 cell placed; 3 codes passed over: 2 under lead bytes F0h-F9h "
+                        "(user-defined, no JIS code), 1 under lead bytes FAh-FCh (IBM "
+                        "extensions, no JIS code)",
+                        {{0x8140, 4}}},
+            fontx2_case{"codes outside the dump and outside Shift_JIS",
+                        two_byte_fontx2({{0xEF40, 0xEF40}, {0x817F, 0x8180}}),
+                        "1 cell placed; 2 codes passed over: 1 not Shift_JIS, 1 in JIS rows "
+                        "7Dh-7Eh (not in a dump)",
+                        {{0x8180, 3}}},
+            fontx2_case{"no blocks", two_byte_fontx2({}), "FONTX2: no blocks of codes"},
+            fontx2_case{"codes that place no cell", two_byte_fontx2({{0xF040, 0xF041}}),
+                        "FONTX2: places no cell; 2 codes passed over: 2 under lead bytes "
+                        "F0h-F9h (user-defined, no JIS code)"},
+            fontx2_case{"patterns cut short", two_byte_fontx2({{0x8140, 0x8141}}, 63),
+                        "FONTX2: patterns end past the file"},
+            fontx2_case{"a table of blocks cut short",
+                        two_byte_fontx2({{0x8140, 0x8141}, {0x8240, 0x8241}}).substr(0, 17 + 1 + 6),
+                        "FONTX2: the table of blocks ends past the file"}),
+        testing::Bool()),
+    [](const auto &info) {
+      return test_name(std::get<0>(info.param).what) +
+             (std::get<1>(info.param) ? "_through_a_pipe" : "_from_a_file");
+    });
+
+// Refused by its header, before anything past it is read: a file of zeros
+// without end, and a sparse file of 4 GiB whose header says it has no blocks.
+// The limit makes a reader that held the file fail soon, not fill memory.
+TEST_F(cgfont_convert, refuses_an_endless_or_empty_fontx2_file_by_its_header) {
+  file("HALF.FNT", half_fontx2(crafted));
+  {
+    std::ofstream sparse(dir / "SPARSE.FNT", std::ios::binary);
+    sparse << two_byte_fontx2({});
+    sparse.seekp((std::streamoff{1} << 32) - 1);
+    sparse << '\0';
+  }
+  for (const auto &[name, why] : {std::pair<std::string, std::string>{
+                                      "/dev/zero", "not a FONTX2 file (no \"FONTX2\" header)"},
+                                  {"SPARSE.FNT", "FONTX2: no blocks of codes"}}) {
+    const program_result r =
+        run_program({"sh", "-c", "ulimit -v 1000000 && exec \"$@\"", "sh", CGFONT_BINARY, "convert",
+                     "--fontx2", "HALF.FNT", name, "-o", "z.rom", "--to", "rom"},
+                    {.dir = dir.string()});
+    EXPECT_EQ(r.err, "cgfont: HALF.FNT: 256 one-byte patterns placed\ncgfont: " + name + ": " +
+                         why + "\n");
+    EXPECT_EQ(r.status, 2);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "z.rom"));
 }
 
 // The glyph FreeType reads from a BDF font for c, as a pattern.
@@ -224,7 +357,7 @@ TEST_F(cgfont_convert, writes_the_8x8_set_alone) {
 TEST_F(cgfont_convert, makes_a_bdf_font_that_x11s_tools_take) {
   ASSERT_EQ(cgfont({"convert", "-o", "pc98.bdf", "--to", "bdf"}).status, 0);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
-    if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+    if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
   for (const auto &[tool, out] : {std::pair{"bdftopcf", "pc98.pcf"}, {"fonttosfnt", "pc98.otb"}}) {
     const program_result r = run_program(

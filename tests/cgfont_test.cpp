@@ -25,7 +25,7 @@ TEST_F(cgfont_chart, holds_each_cells_pattern_at_its_place) {
   const program_result r = cgfont({"chart", "crafted.rom", "--png", "chart.png"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  const rgb_image png = read_rgb_png(dir / "chart.png");
+  const png_pixels png = read_png_pixels(dir / "chart.png", PNG_FORMAT_RGB);
   ASSERT_GT(png.width, 0u);
   const std::vector<cell_set> sets = all_sets();
   const font_image image = image_of(crafted);
@@ -48,7 +48,7 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
   ASSERT_EQ(cgfont({"chart", "crafted.rom", "--rows", "2d,ank16", "--png", "c.png", "--scale", "3"})
                 .status,
             0);
-  const rgb_image png = read_rgb_png(dir / "c.png");
+  const png_pixels png = read_png_pixels(dir / "c.png", PNG_FORMAT_RGB);
   const std::vector<cell_set> sets{ank16_set, 0x2D00};
   const chart_point last = pattern_place(sets, 0x2D7E);
   ASSERT_GT(png.height, 3 * (last.y + 16));
@@ -68,7 +68,7 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
 // grey; the space, a blank glyph of a character, stays white.
 TEST_F(cgfont_chart, marks_empty_cells_apart_from_blank_glyphs) {
   ASSERT_EQ(cgfont({"chart", "--rows", "ank16,74", "--png", "c.png"}).status, 0);
-  const rgb_image png = read_rgb_png(dir / "c.png");
+  const png_pixels png = read_png_pixels(dir / "c.png", PNG_FORMAT_RGB);
   const std::vector<cell_set> sets{ank16_set, 0x7400};
   const auto colour_at = [&](std::uint16_t code) {
     const chart_point at = pattern_place(sets, code);
@@ -82,7 +82,7 @@ TEST_F(cgfont_chart, marks_empty_cells_apart_from_blank_glyphs) {
 }
 
 // Changes that the character generator shows, and two that it does not: the
-// right half of a half-width cell and a row's column 20h are not served.
+// right half of a half-width cell and a row's column 20h, counted apart.
 TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
   std::vector<unsigned char> changed = crafted;
   const std::size_t kanji = font_rom_cell_offset(0x30, 0x33);
@@ -105,14 +105,15 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
   const std::string expected =
       "00A1h A1h \xEF\xBD\xA1 " + counts(a8, 0x01) + "\n" + "8041h 41h A " + counts(a16, 0x81) +
       "\n" + "2A32h 85B0h \xEF\xBD\xB2 " + counts(h, 0x10) + "\n" + "3033h 88B1h \xE9\xB0\xBA " +
-      counts(k, 0xFF) + "\n" + "4 cells differ\n";
+      counts(k, 0xFF) + "\n" + "4 cells differ\n" + "2 bytes differ outside the served cells\n";
   EXPECT_EQ(r.out, expected);
-  // A line a cell; 3033h's line shows dots only in A and only in B, each in
-  // its own colour, and none of them is black.
-  const rgb_image png = read_rgb_png(dir / "d.png");
-  EXPECT_EQ(png.height, 4u * 20);
+  // Three lines of heading, then one line for each cell; 3033h's line shows
+  // dots only in A and only in B, each in its own colour, and none of them
+  // is black.
+  const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
+  EXPECT_EQ(png.height, (3u + 4) * 20);
   std::map<std::array<unsigned char, 3>, int> colours;
-  for (std::size_t y = 3 * 20; y < 4 * 20; ++y)
+  for (std::size_t y = 6 * 20; y < 7 * 20; ++y)
     for (std::size_t x = png.width / 2; x < png.width; ++x)
       ++colours[png.at(x, y)];
   EXPECT_EQ(colours.size(), 5u); // paper, grid, ink, only in A, only in B
@@ -121,14 +122,14 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
 TEST_F(cgfont_diff, finds_nothing_between_an_image_and_itself) {
   const program_result same = cgfont({"diff", "crafted.rom", "crafted.rom"});
   EXPECT_EQ(same.status, 0);
-  EXPECT_EQ(same.out, "0 cells differ\n");
+  EXPECT_EQ(same.out, "0 cells differ\n0 bytes differ outside the served cells\n");
   EXPECT_EQ(same.err, "");
   // A BMP holds no 8x8 set: that set is left out, and said.
   const std::string bitmap = font_bitmap_of(crafted.data());
   file("crafted.bmp", bitmap);
   const program_result bmp = cgfont({"diff", "crafted.rom", "crafted.bmp"});
   EXPECT_EQ(bmp.status, 0);
-  EXPECT_EQ(bmp.out, "0 cells differ\n");
+  EXPECT_EQ(bmp.out, "0 cells differ\n0 bytes differ outside the served cells\n");
   EXPECT_EQ(bmp.err, "cgfont: crafted.bmp: holds no 8x8 set: the 8x8 patterns are not compared\n");
 }
 
@@ -235,7 +236,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
   }
   ASSERT_EQ(examples.size(), 7u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
-    if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+    if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
   file("FONT.ROM", std::string(crafted.begin(), crafted.end()));
   file("FREECG98.BMP", font_bitmap_of(cgdots_font_image));

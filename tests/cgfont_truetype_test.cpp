@@ -305,7 +305,7 @@ TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
               {"--window-size=320,32", "--screenshot=" + (dir / "shot.png").string(), page});
   const program_result r = run_program(shot);
   ASSERT_EQ(r.status, 0) << r.err;
-  const rgb_image picture = read_rgb_png(dir / "shot.png");
+  const png_pixels picture = read_png_pixels(dir / "shot.png", PNG_FORMAT_RGB);
   ASSERT_EQ(picture.width, 320u);
   std::map<char32_t, font_glyph> glyphs;
   for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false))

@@ -51,7 +51,7 @@ std::string as_a_user(const std::string &command) {
 // Whether the file is the image of "in": an 8x8 glyph all dots, then a
 // 16x16 one of its upper dots only.
 bool is_the_picture(const fs::path &path) {
-  const image picture = read_png(path);
+  const png_pixels picture = read_png_pixels(path, PNG_FORMAT_GRAY);
   if (picture.width != 24 || picture.height != 16)
     return false;
   for (unsigned y = 0; y < 16; ++y)

@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string usage = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n";
+const std::string usage = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n"
+                          "       cgview --help | --version\n";
 const std::string full_8 = "\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588";
 
 class cgview : public cgview_folder {};
@@ -43,7 +44,7 @@ TEST_F(cgview, draws_the_font_images_dots_in_the_png) {
   // A, then あ (2422h), then 漢 (3441h), at scale 2.
   file("text", "A\x82\xA0\x8A\xBF");
   ASSERT_EQ(shell("'" CGDOTS_BINARY "' text | " + cgview_command("--png out.png --scale 2")), 0);
-  const image png = read_png(dir / "out.png");
+  const png_pixels png = read_png_pixels(dir / "out.png", PNG_FORMAT_GRAY);
   ASSERT_EQ(png.width, (8u + 16 + 16) * 2);
   ASSERT_EQ(png.height, 16u * 2);
   for (int y = 0; y < 16; ++y)
@@ -70,11 +71,12 @@ TEST_F(cgview, makes_the_readmes_picture_with_the_command_it_shows) {
                   "' bin && cp '" CGDOTS_SAMPLE "' examples && export PATH=\"$PWD/bin:$PATH\" && " +
                   command),
             0);
-  const image made = read_png(dir / "sample.png");
-  const image committed = read_png(CGDOTS_SOURCE_DIR "/examples/sample.png");
+  const png_pixels made = read_png_pixels(dir / "sample.png", PNG_FORMAT_GRAY);
+  const png_pixels committed =
+      read_png_pixels(CGDOTS_SOURCE_DIR "/examples/sample.png", PNG_FORMAT_GRAY);
   EXPECT_EQ(made.width, committed.width);
   EXPECT_EQ(made.height, committed.height);
-  EXPECT_TRUE(made.gray == committed.gray) << "regenerate examples/sample.png with that command";
+  EXPECT_TRUE(made.bytes == committed.bytes) << "regenerate examples/sample.png with that command";
   EXPECT_GT(made.width, 0u);
 }
 
@@ -110,18 +112,11 @@ std::string run_on_terminal(const fs::path &input, unsigned short columns) {
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
     return "openpty failed";
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(slave, STDOUT_FILENO);
-    close(master);
-    close(slave);
-    unsetenv("COLUMNS");
-    execl(CGVIEW_BINARY, "cgview", input.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
+  for (int fd : {master, slave})
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  running_program cgview({CGVIEW_BINARY, input.string()}, {.env = {"COLUMNS"}, .stdout_fd = slave});
   const std::string mark = "<end>";
   std::string out;
-  int status = 0;
   bool exited = false;
   char block[4096];
   // Ten seconds at most, should the mark never come.
@@ -135,7 +130,7 @@ std::string run_on_terminal(const fs::path &input, unsigned short columns) {
         break;
       out.append(block, static_cast<std::size_t>(count));
     }
-    if (!exited && waitpid(child, &status, WNOHANG) == child) {
+    if (!exited && !cgview.running()) {
       exited = true;
       if (write(slave, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size()))
         break;
@@ -143,13 +138,9 @@ std::string run_on_terminal(const fs::path &input, unsigned short columns) {
   }
   close(slave);
   close(master);
-  if (!exited) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
   if (!out.ends_with(mark))
     return "no end mark after: " + out;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (cgview.wait().status != 0)
     return "cgview failed: " + out;
   out.resize(out.size() - mark.size());
   std::erase(out, '\r'); // the terminal's own line ends
@@ -187,7 +178,7 @@ class cgview_shape : public cgview, public testing::WithParamInterface<shape_cas
 TEST_P(cgview_shape, is_drawn_as_a_picture_of_its_size) {
   file("glyphs", GetParam().glyphs);
   ASSERT_EQ(shell(cgview_command("--png out.png glyphs")), 0);
-  const image png = read_png(dir / "out.png");
+  const png_pixels png = read_png_pixels(dir / "out.png", PNG_FORMAT_GRAY);
   EXPECT_EQ(png.width, GetParam().width);
   EXPECT_EQ(png.height, GetParam().height);
 }
@@ -307,26 +298,6 @@ TEST_F(cgview, takes_a_row_whose_cr_lf_is_split_by_a_read) {
   EXPECT_EQ(r.out, whole.out);
 }
 
-TEST_F(cgview, refuses_a_picture_past_the_png_limits_before_writing_it) {
-  std::string tall, wide;
-  for (int i = 0; i < 16; ++i)
-    tall += glyph(8, 8); // a line each at --width 8: 256 dot rows, 1048576 pixels at scale 4096
-  for (int i = 0; i < 32; ++i)
-    wide += glyph(8, 4); // one line of 256 dots, 1048576 pixels at scale 4096
-  file("tall", tall);
-  file("wide", wide);
-  EXPECT_EQ(shell(cgview_command("--png out.png --scale 4096 --width 8 tall 2> err")), 1);
-  EXPECT_EQ(read_all(dir / "err"),
-            "cgview: the picture would be more than 1000000 pixels high, more than PNG readers "
-            "take; a larger --width (now 8, at most 4096), a smaller --scale or less input makes "
-            "it fit\n");
-  EXPECT_EQ(shell(cgview_command("--png out.png --scale 4096 --width 256 wide 2> err")), 1);
-  EXPECT_EQ(read_all(dir / "err"),
-            "cgview: the picture would be more than 1000000 pixels wide, more than PNG readers "
-            "take; a smaller --width or --scale makes it fit\n");
-  EXPECT_FALSE(fs::exists(dir / "out.png"));
-}
-
 struct usage_case {
   const char *what;
   std::string arguments;
@@ -349,13 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
         usage_case{"unknown", "--colour glyph", "--colour: unknown option"},
         usage_case{"single_dash", "-p out.png glyph", "-p: unknown option"},
         usage_case{"scale_0", "--png out.png --scale 0 glyph",
-                   "--scale: 0: not a whole number from 1 to 4096"},
+                   "--scale: 0: not a whole number from 1 to 64"},
         usage_case{"scale_word", "--png out.png --scale x glyph",
-                   "--scale: x: not a whole number from 1 to 4096"},
+                   "--scale: x: not a whole number from 1 to 64"},
         usage_case{"scale_signed", "--png out.png --scale +2 glyph",
-                   "--scale: +2: not a whole number from 1 to 4096"},
-        usage_case{"scale_too_large", "--png out.png --scale 4097 glyph",
-                   "--scale: 4097: not a whole number from 1 to 4096"},
+                   "--scale: +2: not a whole number from 1 to 64"},
+        usage_case{"scale_too_large", "--png out.png --scale 65 glyph",
+                   "--scale: 65: not a whole number from 1 to 64"},
         usage_case{"width_0", "--png out.png --width 0 glyph",
                    "--width: 0: not a whole number from 1 to 4096"},
         usage_case{"width_empty", "--png out.png --width '' glyph",

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
+#include "files/write_all.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
@@ -161,94 +171,198 @@ TEST(font_image, has_printable_one_byte_characters_that_are_drawn_and_distinct) 
 }
 #endif
 
-// A font file's bytes, as font_image_from_bytes() takes them.
-std::span<const unsigned char> as_file(const std::string &text) {
-  return {reinterpret_cast<const unsigned char *>(text.data()), text.size()};
+// How a test hands read_font_file() a file's bytes: as a regular file, or
+// through a pipe, which can neither seek nor tell its size.
+enum class font_file_kind { regular, pipe };
+
+std::string kind_name(font_file_kind kind) {
+  return kind == font_file_kind::regular ? "a_regular_file" : "a_pipe";
 }
 
-TEST(user_font_file, a_dump_is_the_image_as_it_is) {
-  bytes image(font_rom_size);
+struct read_back {
+  failure failed;
   bool has_ank8 = false;
-  const failure failed = font_image_from_bytes(crafted(), image.data(), has_ank8);
-  ASSERT_FALSE(failed) << failure_reason(failed);
-  EXPECT_TRUE(has_ank8);
-  EXPECT_TRUE(image == crafted());
+  bytes image = bytes(font_rom_size, 0x5A); // as it was before the read
+};
+
+read_back read_font_bytes(const std::string &file, font_file_kind kind) {
+  read_back back;
+  if (kind == font_file_kind::regular) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("cgdots-font-" + std::to_string(::getpid()) + ".bin");
+    std::ofstream(path, std::ios::binary) << file;
+    back.failed = read_font_file(path.c_str(), back.image.data(), back.has_ank8);
+    std::filesystem::remove(path);
+    return back;
+  }
+  int ends[2];
+  if (::pipe(ends) != 0)
+    throw std::runtime_error("pipe");
+  std::thread writer([&] {
+    // A reader that stops early makes the write fail, not the test.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    write_all(ends[1], file.data(), file.size());
+    ::close(ends[1]);
+  });
+  back.failed = read_font_file(("/dev/fd/" + std::to_string(ends[0])).c_str(), back.image.data(),
+                               back.has_ank8);
+  ::close(ends[0]);
+  writer.join();
+  return back;
 }
 
-TEST(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_leaves_the_8x8_set) {
+const std::string dump = as_text(crafted());
+const std::string bitmap = font_bitmap_of(crafted().data());
+
+// A bitmap's pixels begin right after its 40-byte header's palette.
+constexpr std::size_t bitmap_headers = 14 + 40 + 8;
+constexpr std::size_t largest_gap = std::size_t{1} << 20;
+
+std::string with_pixel_offset(std::string file, std::uint32_t offset) {
+  font_bitmap_detail::put(file, 10, offset, 4);
+  return file;
+}
+
+// The bitmap with a gap of size bytes between its palette and its pixels.
+std::string with_gap(std::size_t size) {
+  return with_pixel_offset(bitmap.substr(0, bitmap_headers),
+                           static_cast<std::uint32_t>(bitmap_headers + size)) +
+         std::string(size, '\xA5') + bitmap.substr(bitmap_headers);
+}
+
+class user_font_file : public testing::TestWithParam<font_file_kind> {};
+
+TEST_P(user_font_file, a_dump_is_the_image_as_it_is) {
+  const read_back back = read_font_bytes(dump, GetParam());
+  ASSERT_FALSE(back.failed) << failure_reason(back.failed);
+  EXPECT_TRUE(back.has_ank8);
+  EXPECT_TRUE(back.image == crafted());
+}
+
+TEST_P(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_leaves_the_8x8_set) {
   // The 8x8 set as it was, then the crafted image's patterns.
   bytes expected = crafted();
   std::fill(expected.begin(), expected.begin() + font_rom_ank16_offset, 0x5A);
-  for (std::uint32_t info_size : {40u, 108u, 124u}) {
-    const std::string bitmap = font_bitmap_of(crafted().data(), {.info_size = info_size});
-    for (const std::string &file : {bitmap, bitmap + "more bytes after the pixels"}) {
-      bytes image(font_rom_size, 0x5A);
-      bool has_ank8 = true;
-      const failure failed = font_image_from_bytes(as_file(file), image.data(), has_ank8);
-      ASSERT_FALSE(failed) << info_size << ": " << failure_reason(failed);
-      EXPECT_FALSE(has_ank8);
-      EXPECT_TRUE(image == expected) << info_size;
-    }
+  struct accepted {
+    const char *what;
+    std::string file;
+  };
+  const accepted files[] = {
+      {"a 40-byte header", bitmap},
+      {"a 108-byte header", font_bitmap_of(crafted().data(), {.info_size = 108})},
+      {"a 124-byte header", font_bitmap_of(crafted().data(), {.info_size = 124})},
+      {"bytes after the pixels", bitmap + "more bytes after the pixels"},
+      {"two colours counted", font_bitmap_of(crafted().data(), {.colours = 2})},
+      // Ink is the 1 bit here, as an editor may save it: the same look.
+      {"white before black", font_bitmap_of(crafted().data(), {.palette = {0xFFFFFF, 0x000000}})},
+      {"the largest gap before the pixels", with_gap(largest_gap)},
+  };
+  for (const accepted &a : files) {
+    const read_back back = read_font_bytes(a.file, GetParam());
+    ASSERT_FALSE(back.failed) << a.what << ": " << failure_reason(back.failed);
+    EXPECT_FALSE(back.has_ank8);
+    EXPECT_TRUE(back.image == expected) << a.what;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(files, user_font_file,
+                         testing::Values(font_file_kind::regular, font_file_kind::pipe),
+                         [](const auto &info) { return kind_name(info.param); });
 
 struct refused_case {
   const char *what;
   std::string file;
-  const char *why;
+  std::string why;
 };
 
-std::string with_pixel_offset(std::string bitmap, unsigned char offset) {
-  bitmap.replace(10, 4, {static_cast<char>(offset), 0, 0, 0});
-  return bitmap;
-}
-
-class refused_font_file : public testing::TestWithParam<refused_case> {};
+class refused_font_file : public testing::TestWithParam<std::tuple<refused_case, font_file_kind>> {
+};
 
 TEST_P(refused_font_file, is_not_a_font_image) {
-  bytes image(font_rom_size, 0x5A);
-  bool has_ank8 = false;
-  const failure failed = font_image_from_bytes(as_file(GetParam().file), image.data(), has_ank8);
-  EXPECT_EQ(failed.error, 0);
-  EXPECT_STREQ(failed.why, GetParam().why);
-  EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](auto b) { return b == 0x5A; }));
+  const auto &[c, kind] = GetParam();
+  const read_back back = read_font_bytes(c.file, kind);
+  EXPECT_EQ(back.failed.error, 0);
+  EXPECT_EQ(back.failed.why, c.why);
+  EXPECT_TRUE(std::all_of(back.image.begin(), back.image.end(), [](auto b) { return b == 0x5A; }));
 }
 
 const char *const neither =
     "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP)";
 const char *const past_the_end = "BMP: pixels end past the file";
-const std::string dump = as_text(crafted());
-const std::string bitmap = font_bitmap_of(crafted().data());
+const char *const headers_past_the_end = "BMP: the headers end past the file";
+
+std::string with_palette(std::uint32_t first, std::uint32_t second) {
+  return font_bitmap_of(crafted().data(), {.palette = {first, second}});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     files, refused_font_file,
-    testing::Values(
-        refused_case{"empty", "", neither},
-        refused_case{"a dump one byte short", dump.substr(1), neither},
-        refused_case{"a dump one byte long", dump + '\0', neither},
-        refused_case{"a bitmap one byte short", bitmap.substr(0, bitmap.size() - 1), past_the_end},
-        refused_case{"a bitmap's headers only", bitmap.substr(0, 62), past_the_end},
-        refused_case{"a bitmap cut in its headers", bitmap.substr(0, 30),
-                     "BMP: the headers end past the file"},
-        refused_case{"a bitmap 1024 wide", font_bitmap_of(crafted().data(), {.width = 1024}),
-                     "BMP: 1024x2048 dots: a font image is 2048x2048"},
-        refused_case{"a bitmap 1024 high", font_bitmap_of(crafted().data(), {.height = 1024}),
-                     "BMP: 2048x1024 dots: a font image is 2048x2048"},
-        refused_case{"a top-down bitmap", font_bitmap_of(crafted().data(), {.height = -2048}),
-                     "BMP: top-down rows are not taken"},
-        refused_case{"a bitmap of 8 bits a pixel",
-                     font_bitmap_of(crafted().data(), {.bits_per_pixel = 8}),
-                     "BMP: 8 bits a dot: only one-bit bitmaps are taken"},
-        refused_case{"a bitmap of two planes", font_bitmap_of(crafted().data(), {.planes = 2}),
-                     "BMP: 2 planes: only one is taken"},
-        refused_case{"a compressed bitmap", font_bitmap_of(crafted().data(), {.compression = 1}),
-                     "BMP: compressed pixels are not taken"},
-        refused_case{"a bitmap with a version 2 header",
-                     font_bitmap_of(crafted().data(), {.info_size = 12}),
-                     "BMP: 12-byte header: only 40-, 108- and 124-byte headers are taken"},
-        refused_case{"a bitmap whose pixels overlap its headers", with_pixel_offset(bitmap, 0),
-                     "BMP: pixels begin within the headers"},
-        refused_case{"not BM", "BN" + bitmap.substr(2), neither}),
-    [](const auto &info) { return test_name(info.param.what); });
+    testing::Combine(
+        testing::Values(
+            refused_case{"empty", "", neither},
+            refused_case{"a dump one byte short", dump.substr(1), neither},
+            refused_case{"a dump one byte long", dump + '\0', neither},
+            refused_case{"a bitmap one byte short", bitmap.substr(0, bitmap.size() - 1),
+                         past_the_end},
+            refused_case{"a bitmap's headers only", bitmap.substr(0, bitmap_headers), past_the_end},
+            refused_case{"a bitmap cut in its headers", bitmap.substr(0, 30), headers_past_the_end},
+            refused_case{"a bitmap cut in its palette", bitmap.substr(0, bitmap_headers - 1),
+                         headers_past_the_end},
+            refused_case{"a bitmap cut past a gap before its pixels",
+                         with_gap(1000).substr(0, bitmap_headers + 1000 + 100), past_the_end},
+            refused_case{"a bitmap 1024 wide", font_bitmap_of(crafted().data(), {.width = 1024}),
+                         "BMP: 1024x2048 dots: a font image is 2048x2048"},
+            refused_case{"a bitmap 1024 high", font_bitmap_of(crafted().data(), {.height = 1024}),
+                         "BMP: 2048x1024 dots: a font image is 2048x2048"},
+            refused_case{"a top-down bitmap", font_bitmap_of(crafted().data(), {.height = -2048}),
+                         "BMP: top-down rows are not taken"},
+            refused_case{"a bitmap of 8 bits a pixel",
+                         font_bitmap_of(crafted().data(), {.bits_per_pixel = 8}),
+                         "BMP: 8 bits per dot: only one-bit bitmaps are taken"},
+            refused_case{"a bitmap of two planes", font_bitmap_of(crafted().data(), {.planes = 2}),
+                         "BMP: 2 planes: only one is taken"},
+            refused_case{"a compressed bitmap",
+                         font_bitmap_of(crafted().data(), {.compression = 1}),
+                         "BMP: compressed pixels are not taken"},
+            refused_case{"a bitmap with a version 2 header",
+                         font_bitmap_of(crafted().data(), {.info_size = 12}),
+                         "BMP: 12-byte header: only 40-, 108- and 124-byte headers are taken"},
+            refused_case{"a bitmap whose pixels overlap its headers", with_pixel_offset(bitmap, 0),
+                         "BMP: pixels begin within the headers"},
+            refused_case{"a bitmap whose pixels begin in its palette",
+                         with_pixel_offset(bitmap, bitmap_headers - 1),
+                         "BMP: pixels begin within the headers"},
+            refused_case{"a bitmap whose pixels lie past the largest gap",
+                         with_gap(largest_gap + 1),
+                         "BMP: pixels begin 1048577 bytes past the palette: at most 1048576 are "
+                         "taken"},
+            // Read through the gap, a pipe would give 4 GiB of it first.
+            refused_case{"a bitmap whose pixels begin at the last offset",
+                         with_pixel_offset(bitmap, 0xFFFFFFFF),
+                         "BMP: pixels begin 4294967233 bytes past the palette: at most 1048576 "
+                         "are taken"},
+            refused_case{"a bitmap of grey and white", with_palette(0x808080, 0xFFFFFF),
+                         "BMP: a palette of 808080h and FFFFFFh: a font bitmap's is black and "
+                         "white"},
+            refused_case{"a bitmap of black and black", with_palette(0x000000, 0x000000),
+                         "BMP: a palette of 000000h and 000000h: a font bitmap's is black and "
+                         "white"},
+            refused_case{"a bitmap of red and white", with_palette(0xFF0000, 0xFFFFFF),
+                         "BMP: a palette of FF0000h and FFFFFFh: a font bitmap's is black and "
+                         "white"},
+            refused_case{"a bitmap of one colour", font_bitmap_of(crafted().data(), {.colours = 1}),
+                         "BMP: palette size 1: a font bitmap's palette has two colours"},
+            refused_case{"a bitmap of 256 colours",
+                         font_bitmap_of(crafted().data(), {.colours = 256}),
+                         "BMP: palette size 256: a font bitmap's palette has two colours"},
+            refused_case{"not BM", "BN" + bitmap.substr(2), neither}),
+        testing::Values(font_file_kind::regular, font_file_kind::pipe)),
+    [](const auto &info) {
+      return test_name(std::get<0>(info.param).what) + "_from_" +
+             kind_name(std::get<1>(info.param));
+    });
 
 } // namespace

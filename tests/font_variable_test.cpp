@@ -16,6 +16,7 @@
 #include "support/builtin_glyphs.h"
 #include "support/bytes.h"
 #include "support/crafted_font.h"
+#include "support/glyph_text.h"
 #include "support/reference.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
@@ -63,14 +64,16 @@ TEST_F(font_variable, serves_the_patterns_of_the_image_it_names) {
   file("my font.rom", as_text(image));
 
   const std::string glyph_a = "11111111\n11112222\n12121212\n10022001\n\n";
-  std::string glyph_kana;
-  for (int i = 0; i < 8; ++i)
-    glyph_kana += i < 4 ? "3333333300000000\n" : "0000000000003333\n";
-  glyph_kana += "\n";
-  std::string glyph_halfwidth;
-  for (int i = 0; i < 8; ++i)
-    glyph_halfwidth += "00333300\n";
-  glyph_halfwidth += "\n";
+  const std::string glyph_kana = "3333333300000000\n"
+                                 "3333333300000000\n"
+                                 "3333333300000000\n"
+                                 "3333333300000000\n"
+                                 "0000000000003333\n"
+                                 "0000000000003333\n"
+                                 "0000000000003333\n"
+                                 "0000000000003333\n"
+                                 "\n";
+  const std::string glyph_halfwidth = glyph_text("00333300", 8);
 
   // Each character twice: a pattern kept from its first time is the file's too.
   const program_result r = run("my font.rom", "A\x82\xA0\x85\x60"
@@ -101,19 +104,24 @@ TEST_F(font_variable, a_bitmap_serves_the_patterns_of_the_dump_it_was_made_from)
   std::copy(cgdots_font_image, cgdots_font_image + font_rom_ank16_offset, image.begin());
   file("FONT.ROM", as_text(image));
   file("FONT.BMP", font_bitmap_of(image.data()));
+  // The same look with the palette the other way round, and ink a 1 bit.
+  file("WHITE.BMP", font_bitmap_of(image.data(), {.palette = {0xFFFFFF, 0x000000}}));
   const std::string text = every_character();
 
   const program_result dump = run("FONT.ROM", text);
-  const program_result bitmap = run("FONT.BMP", text);
-  EXPECT_TRUE(bitmap.out == dump.out) << first_difference(bitmap.out, dump.out);
-  EXPECT_EQ(bitmap.err, "");
-  EXPECT_EQ(bitmap.status, 0);
+  for (const char *name : {"FONT.BMP", "WHITE.BMP"}) {
+    const program_result bitmap = run(name, text);
+    EXPECT_TRUE(bitmap.out == dump.out) << name << ": " << first_difference(bitmap.out, dump.out);
+    EXPECT_EQ(bitmap.err, "");
+    EXPECT_EQ(bitmap.status, 0);
+  }
   // And they are not the built-in image's.
   EXPECT_NE(dump.out, run("", text).out);
 }
 
-// A bitmap whose pixels start far past its headers: the bytes between are
-// passed over, not kept, from a sparse file and from a FIFO alike.
+// A bitmap whose pixels start as far past its headers as is taken: the bytes
+// between are passed over, not kept, from a sparse file and from a FIFO
+// alike.
 class bitmap_past_a_gap : public font_variable, public testing::WithParamInterface<bool> {};
 
 TEST_P(bitmap_past_a_gap, is_served_without_holding_the_gap) {
@@ -122,8 +130,7 @@ TEST_P(bitmap_past_a_gap, is_served_without_holding_the_gap) {
   std::copy(cgdots_font_image, cgdots_font_image + font_rom_ank16_offset, image.begin());
   file("FONT.ROM", as_text(image));
   const std::string bitmap = font_bitmap_of(image.data());
-  const std::size_t headers = 14 + 40 + 8,
-                    gap = from_a_fifo ? std::size_t{256} << 20 : std::size_t{1} << 30;
+  const std::size_t headers = 14 + 40 + 8, gap = std::size_t{1} << 20;
   std::string front = bitmap.substr(0, headers);
   font_bitmap_detail::put(front, 10, static_cast<std::uint32_t>(headers + gap), 4);
   const std::string pixels = bitmap.substr(headers);
@@ -223,10 +230,25 @@ TEST_P(refused_image, stops_the_program_before_any_output) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "cgdots: " + c.name + ": " + c.reason + "\n");
   EXPECT_EQ(r.status, 1);
+  if (c.what_is_made != made::file || !c.env.empty())
+    return;
+  // The same bytes through a pipe, which can neither seek nor tell its size;
+  // the text comes from a file.
+  const program_result piped =
+      run_program({CGDOTS_BINARY, "input"},
+                  {.input = c.bytes, .env = {"CGDOTS_FONT_IMAGE=/dev/stdin"}, .dir = dir.string()});
+  EXPECT_EQ(piped.out, "");
+  EXPECT_EQ(piped.err, "cgdots: /dev/stdin: " + c.reason + "\n");
+  EXPECT_EQ(piped.status, 1);
 }
 
 const std::string dump_bytes = as_text(crafted_font_image());
 const std::string bitmap_bytes = font_bitmap_of(crafted_font_image().data());
+
+std::string with_pixels_at(std::string bitmap, std::uint32_t offset) {
+  font_bitmap_detail::put(bitmap, 10, offset, 4);
+  return bitmap;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     files, refused_image,
@@ -240,8 +262,21 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"a bitmap of another size", "small.bmp",
                      "BMP: 1024x2048 dots: a font image is 2048x2048", made::file,
                      font_bitmap_of(crafted_font_image().data(), {.width = 1024})},
+        refused_case{"a bitmap cut in its palette", "palette.bmp",
+                     "BMP: the headers end past the file", made::file, bitmap_bytes.substr(0, 61)},
+        refused_case{"a bitmap whose pixels begin at the last offset", "far.bmp",
+                     "BMP: pixels begin 4294967233 bytes past the palette: at most 1048576 are "
+                     "taken",
+                     made::file, with_pixels_at(bitmap_bytes, 0xFFFFFFFF)},
+        refused_case{"a bitmap whose pixels begin in its palette", "early.bmp",
+                     "BMP: pixels begin within the headers", made::file,
+                     with_pixels_at(bitmap_bytes, 61)},
+        refused_case{
+            "a bitmap of grey and white", "grey.bmp",
+            "BMP: a palette of 808080h and FFFFFFh: a font bitmap's is black and white", made::file,
+            font_bitmap_of(crafted_font_image().data(), {.palette = {0x808080, 0xFFFFFF}})},
         refused_case{"a bitmap of another depth", "deep.bmp",
-                     "BMP: 8 bits a dot: only one-bit bitmaps are taken", made::file,
+                     "BMP: 8 bits per dot: only one-bit bitmaps are taken", made::file,
                      font_bitmap_of(crafted_font_image().data(), {.bits_per_pixel = 8})},
         refused_case{"a missing file", "missing.rom", "No such file or directory"},
         refused_case{"a directory", "fonts", "Is a directory", made::folder},

@@ -8,9 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,44 +55,6 @@ std::vector<std::string> shim_env(std::vector<std::string> settings) {
   settings.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
                      ":verify_asan_link_order=0");
   return settings;
-}
-
-// Starts cgdots on the named file with standard output on out_fd and
-// standard error into the file err, SIGPIPE at its default or ignored, and
-// standard input on in_fd unless it is -1.
-pid_t start_cgdots(const std::string &name, const std::vector<std::string> &settings, int out_fd,
-                   const std::string &err, bool sigpipe_ignored, int in_fd = -1) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (in_fd >= 0)
-    posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  if (sigpipe_ignored) {
-    ::signal(SIGPIPE, SIG_IGN); // inherited
-  } else {
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  }
-
-  std::vector<std::string> env = environment_with(settings);
-  std::vector<char *> envp,
-      argv = {const_cast<char *>(CGDOTS_BINARY), const_cast<char *>(name.c_str()), nullptr};
-  for (std::string &entry : env)
-    envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed =
-      posix_spawn(&pid, CGDOTS_BINARY, &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  return failed ? -1 : pid;
 }
 
 // A reader that copies the bytes out of the pipe as they come.
@@ -184,17 +144,16 @@ protected:
     settings.push_back("CGDOTS_HANDED_LOG=" + log);
     int pipe_fds[2];
     EXPECT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
-    const pid_t pid = start_cgdots((dir / name).string(), shim_env(settings), pipe_fds[1],
-                                   (dir / "err").string(), sigpipe_ignored);
+    running_program cgdots(
+        {CGDOTS_BINARY, (dir / name).string()},
+        {.env = shim_env(settings), .stdout_fd = pipe_fds[1], .sigpipe_ignored = sigpipe_ignored});
     ::close(pipe_fds[1]);
-    EXPECT_GT(pid, 0);
     piped_output result;
     result.out = reader(pipe_fds[0]);
     ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = read_all(dir / "err");
+    const program_result ended = cgdots.wait();
+    result.status = ended.status;
+    result.err = ended.err;
     std::istringstream lines(read_all(log));
     for (long count; lines >> count;)
       result.handed += count;
@@ -289,33 +248,27 @@ TEST_F(output, bursts_with_pauses_reach_a_reader_that_splices_and_reads_late) {
   for (const std::string &burst : bursts)
     text += burst;
   const std::string expected = into_a_file(file("text", text));
-  int in_fds[2], out_fds[2];
-  ASSERT_EQ(::pipe2(in_fds, O_CLOEXEC), 0);
+  int out_fds[2];
   ASSERT_EQ(::pipe2(out_fds, O_CLOEXEC), 0);
-  const pid_t pid = start_cgdots("/dev/stdin", shim_env({}), out_fds[1], (dir / "err").string(),
-                                 false, in_fds[0]);
-  ::close(in_fds[0]);
+  running_program cgdots({CGDOTS_BINARY, "/dev/stdin"},
+                         {.env = shim_env({}), .stdout_fd = out_fds[1]});
   ::close(out_fds[1]);
-  ASSERT_GT(pid, 0);
+  // The input is written from another thread, which leaves the program to
+  // this one once it has closed it.
   std::thread writer([&] {
     for (const std::string &burst : bursts) {
-      for (std::string_view left = burst; !left.empty();) {
-        const ssize_t count = ::write(in_fds[1], left.data(), left.size());
-        if (count <= 0)
-          break;
-        left.remove_prefix(static_cast<std::size_t>(count));
-      }
+      if (!cgdots.put(burst))
+        break;
       std::this_thread::sleep_for(20ms);
     }
-    ::close(in_fds[1]);
+    cgdots.close_input();
   });
   const std::string got = read_late(out_fds[0]);
   writer.join();
   ::close(out_fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(read_all(dir / "err"), "");
+  const program_result ended = cgdots.wait();
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.err, "");
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_TRUE(got == expected) << "the bytes differ";
 }

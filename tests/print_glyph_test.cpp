@@ -8,6 +8,7 @@
 #include "glyph/print_glyph.h"
 #include "input/scanner.h"
 #include "support/fake_platform.h"
+#include "support/glyph_text.h"
 #include "support/reference.h"
 #include "support/test_names.h"
 
@@ -25,13 +26,6 @@ std::string printed(const std::vector<std::uint8_t> &record) {
   serve(record);
   print_glyph(0x2422);
   return fake::output;
-}
-
-std::string rows(const std::string &row, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += row + "\n";
-  return text + "\n";
 }
 
 struct record_case {
@@ -53,27 +47,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         record_case{"8x8: a digit for each pair of dot rows, 1 the upper dot, 2 the lower",
                     {1, 1, 0xFF, 0x0F},
-                    "11113333\n" + rows(narrow, 3)},
+                    "11113333\n" + glyph_text(narrow, 3)},
         record_case{"16x16: the upper row's two bytes, then the lower's",
                     {2, 2, 0x80, 0x00, 0x00, 0x01},
-                    "1000000000000002\n" + rows(wide, 7)},
-        record_case{"8x16", {2, 1}, rows(narrow, 8)},
-        record_case{"8x8 blank", {1, 1}, rows(narrow, 4)},
-        record_case{"16x16 blank", {2, 2}, rows(wide, 8)},
+                    "1000000000000002\n" + glyph_text(wide, 7)},
+        record_case{"8x16", {2, 1}, glyph_text(narrow, 8)},
+        record_case{"8x8 blank", {1, 1}, glyph_text(narrow, 4)},
+        record_case{"16x16 blank", {2, 2}, glyph_text(wide, 8)},
         record_case{"height 0 is the empty line alone", {0, 1}, "\n"},
         record_case{"width 0 is 16 dots",
                     {2, 0, 0x80, 0x01, 0x00, 0x80},
-                    "1000000020000001\n" + rows(wide, 7)},
+                    "1000000020000001\n" + glyph_text(wide, 7)},
         record_case{"width 3 is 16 dots",
                     {2, 3, 0x80, 0x01, 0x00, 0x80},
-                    "1000000020000001\n" + rows(wide, 7)},
+                    "1000000020000001\n" + glyph_text(wide, 7)},
         record_case{"width 255 is 16 dots",
                     {2, 255, 0x80, 0x01, 0x00, 0x80},
-                    "1000000020000001\n" + rows(wide, 7)},
-        record_case{
-            "height 5 narrow stops at the 32 bytes of the pattern area", {5, 1}, rows(narrow, 16)},
-        record_case{
-            "height 255 wide stops at the 32 bytes of the pattern area", {255, 2}, rows(wide, 8)}),
+                    "1000000020000001\n" + glyph_text(wide, 7)},
+        record_case{"height 5 narrow stops at the 32 bytes of the pattern area",
+                    {5, 1},
+                    glyph_text(narrow, 16)},
+        record_case{"height 255 wide stops at the 32 bytes of the pattern area",
+                    {255, 2},
+                    glyph_text(wide, 8)}),
     [](const auto &info) { return test_name(info.param.what); });
 
 TEST(print_glyph, starts_from_a_clear_record) {

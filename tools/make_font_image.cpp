@@ -29,6 +29,7 @@
 #include "font/character_generator.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
+#include "font/hex.h"
 #include "freetype_font.h"
 #include "sources.h"
 
@@ -43,12 +44,6 @@ struct made {
 };
 
 // --- naming ------------------------------------------------------------
-
-std::string hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
-  return text;
-}
 
 std::string unicode_name(char32_t c) { return "U+" + hex(c, 4) + (c > 0x20 ? " " + utf8(c) : ""); }
 
@@ -255,7 +250,7 @@ made make_cell(const source &s, std::uint16_t cell, const fonts &fs,
   }
   if (!s.shows.empty())
     m.holds = s.shows[i];
-  else if (cell >> 8 == 0x00 || cell >> 8 == 0x80)
+  else if (is_one_byte_code(cell))
     m.holds = halfwidth_form_of(m.holds); // what the one-byte code stands for
   return m;
 }

@@ -1,6 +1,8 @@
 // cgfont chart: the code chart of a font image.
 #include "cgfont/chart.h"
 
+#include <algorithm>
+
 #include "font/character_set.h"
 #include "font/hex.h"
 
@@ -8,15 +10,91 @@ namespace {
 
 constexpr std::size_t margin = 5 * 8; // a code of four digits and a blank
 constexpr std::size_t title_height = 20, header_height = 18, gap = 8;
-constexpr std::size_t chart_width = margin + 16 * chart_pitch + 1;
+constexpr std::size_t table_width = margin + 16 * chart_pitch + 1;
+// Wide enough that a line's code does not seem to belong to the table on
+// its left.
+constexpr std::size_t column_gap = 3 * 8;
 
 // One-byte sets show codes 00h-FFh, rows their columns 20h-7Fh.
 unsigned first_low(cell_set set) { return is_one_byte_code(set) ? 0x00 : 0x20; }
 std::size_t lines_of(cell_set set) { return is_one_byte_code(set) ? 16 : 6; }
 
 std::size_t table_height(cell_set set) {
-  return title_height + header_height + lines_of(set) * chart_pitch + 1 + gap;
+  return title_height + header_height + lines_of(set) * chart_pitch + 1;
 }
+
+// --- the sheet ---------------------------------------------------------
+
+struct sheet {
+  std::vector<chart_point> tops; // the top left corner of each set's table
+  std::size_t width = 0, height = 0;
+};
+
+// The tables down columns no taller than most, a new column where the next
+// table would not fit (a taller table stands alone).
+sheet in_columns(const std::vector<cell_set> &sets, std::size_t most) {
+  sheet s;
+  std::size_t x = 0, y = 0;
+  for (const cell_set set : sets) {
+    if (y > 0 && y + table_height(set) > most) {
+      x += table_width + column_gap;
+      y = 0;
+    }
+    s.tops.push_back({x, y});
+    s.height = std::max(s.height, y + table_height(set));
+    y += table_height(set) + gap;
+  }
+  s.width = x + table_width;
+  return s;
+}
+
+std::size_t columns_of(const sheet &s) {
+  return (s.width + column_gap) / (table_width + column_gap);
+}
+
+// How far a sheet's shape is from 4:3, as a ratio (1 is exactly).
+double off_shape(const sheet &s) {
+  const double shape = 3.0 * static_cast<double>(s.width) / (4.0 * static_cast<double>(s.height));
+  return shape > 1 ? shape : 1 / shape;
+}
+
+// For one column, two, and so on, the lowest sheet that holds the sets in
+// that many; the first whose shape is nearest 4:3. More columns only make a
+// sheet wider, so the search ends once a sheet is wider than 4:3.
+sheet lay_out(const std::vector<cell_set> &sets) {
+  std::size_t tallest = 0, total = 0;
+  for (const cell_set set : sets) {
+    tallest = std::max(tallest, table_height(set));
+    total += table_height(set) + gap;
+  }
+  sheet best = in_columns(sets, total);
+  for (std::size_t columns = 2; columns <= sets.size(); ++columns) {
+    std::size_t low = tallest, high = total;
+    while (low < high) {
+      const std::size_t most = (low + high) / 2;
+      if (columns_of(in_columns(sets, most)) <= columns)
+        high = most;
+      else
+        low = most + 1;
+    }
+    const sheet s = in_columns(sets, low);
+    if (off_shape(s) < off_shape(best))
+      best = s;
+    if (3 * s.width >= 4 * s.height)
+      break;
+  }
+  return best;
+}
+
+chart_point top_of(const std::vector<cell_set> &sets, cell_set set) {
+  const sheet s = lay_out(sets);
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    if (sets[i] == set)
+      return s.tops[i];
+  return {0, 0};
+}
+
+// --- a table -----------------------------------------------------------
 
 std::string title_of(cell_set set) {
   if (set == ank8_set)
@@ -30,29 +108,40 @@ std::string title_of(cell_set set) {
 }
 
 // The top left pixel of the cell at a set's low byte, the table at top.
-chart_point cell_place(cell_set set, std::size_t top, unsigned low) {
+chart_point cell_place(cell_set set, chart_point top, unsigned low) {
   const unsigned index = low - first_low(set);
-  return {margin + index % 16 * chart_pitch + 1,
-          top + title_height + header_height + index / 16 * chart_pitch + 1};
+  return {top.x + margin + index % 16 * chart_pitch + 1,
+          top.y + title_height + header_height + index / 16 * chart_pitch + 1};
 }
 
-void draw_grid(picture &p, cell_set set, std::size_t top) {
-  const std::size_t grid_top = top + title_height + header_height;
+table_labels labels_at(cell_set set, chart_point top) {
+  table_labels labels{{top.x, top.y + 2}, {}, {}};
+  for (unsigned column = 0; column < 16; ++column)
+    labels.column_digits[column] = {
+        top.x + margin + column * chart_pitch + (chart_pitch - 8) / 2 + 1, top.y + title_height};
+  for (std::size_t line = 0; line < lines_of(set); ++line)
+    labels.line_codes.push_back(
+        {top.x, cell_place(set, top, first_low(set) + 16 * static_cast<unsigned>(line)).y + 1});
+  return labels;
+}
+
+void draw_grid(picture &p, cell_set set, chart_point top) {
+  const std::size_t left = top.x + margin, grid_top = top.y + title_height + header_height;
   const std::size_t height = lines_of(set) * chart_pitch + 1;
   for (std::size_t column = 0; column <= 16; ++column)
-    fill_box(p, margin + column * chart_pitch, grid_top, 1, height, grid);
+    fill_box(p, left + column * chart_pitch, grid_top, 1, height, grid);
   for (std::size_t line = 0; line <= lines_of(set); ++line)
-    fill_box(p, margin, grid_top + line * chart_pitch, 16 * chart_pitch + 1, 1, grid);
+    fill_box(p, left, grid_top + line * chart_pitch, 16 * chart_pitch + 1, 1, grid);
 }
 
-void draw_margins(picture &p, cell_set set, std::size_t top) {
-  draw_text(p, 0, top + 2, title_of(set));
+void draw_labels(picture &p, cell_set set, chart_point top) {
+  const table_labels labels = labels_at(set, top);
+  draw_text(p, labels.title.x, labels.title.y, title_of(set));
   for (unsigned column = 0; column < 16; ++column)
-    draw_text(p, margin + column * chart_pitch + (chart_pitch - 8) / 2 + 1, top + title_height,
-              hex(column, 1));
-  for (std::size_t line = 0; line < lines_of(set); ++line)
-    draw_text(p, 0, cell_place(set, top, first_low(set) + 16 * line).y + 1,
-              hex(set | (first_low(set) + 16 * line), 4));
+    draw_text(p, labels.column_digits[column].x, labels.column_digits[column].y, hex(column, 1));
+  for (std::size_t line = 0; line < labels.line_codes.size(); ++line)
+    draw_text(p, labels.line_codes[line].x, labels.line_codes[line].y,
+              hex(set | (first_low(set) + 16 * static_cast<unsigned>(line)), 4));
 }
 
 void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_point at) {
@@ -63,8 +152,8 @@ void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_po
   draw_pattern(p, at.x + chart_pattern_inset - 1, at.y + chart_pattern_inset - 1, dots, ink);
 }
 
-void draw_table(picture &p, const font_image &image, cell_set set, std::size_t top) {
-  draw_margins(p, set, top);
+void draw_table(picture &p, const font_image &image, cell_set set, chart_point top) {
+  draw_labels(p, set, top);
   draw_grid(p, set, top);
   // A row's columns 20h and 7Fh are not codes.
   if (!is_one_byte_code(set))
@@ -79,28 +168,20 @@ void draw_table(picture &p, const font_image &image, cell_set set, std::size_t t
 } // namespace
 
 chart_point pattern_place(const std::vector<cell_set> &sets, std::uint16_t code) {
-  std::size_t top = 0;
   const cell_set set = is_jis_code(code) ? (code & 0xFF00) : (code & 0x8000);
-  for (const cell_set s : sets) {
-    if (s == set) {
-      const chart_point cell = cell_place(set, top, code & 0xFF);
-      return {cell.x + chart_pattern_inset - 1, cell.y + chart_pattern_inset - 1};
-    }
-    top += table_height(s);
-  }
-  return {0, 0};
+  const chart_point cell = cell_place(set, top_of(sets, set), code & 0xFF);
+  return {cell.x + chart_pattern_inset - 1, cell.y + chart_pattern_inset - 1};
+}
+
+table_labels labels_of(const std::vector<cell_set> &sets, cell_set set) {
+  return labels_at(set, top_of(sets, set));
 }
 
 picture draw_chart(const font_image &image, const std::vector<cell_set> &sets) {
-  std::size_t height = 0;
-  for (const cell_set set : sets)
-    height += table_height(set);
-  picture p = blank_picture(chart_width, height - gap);
-  std::size_t top = 0;
-  for (const cell_set set : sets) {
-    draw_table(p, image, set, top);
-    top += table_height(set);
-  }
+  const sheet s = lay_out(sets);
+  picture p = blank_picture(s.width, s.height);
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    draw_table(p, image, sets[i], s.tops[i]);
   return p;
 }
 

@@ -1,9 +1,12 @@
 // The code chart: each set a table of 16 columns, the code of each line's
 // first cell on the left, the low digit of the code above each column, and
-// the set's name above; the tables one below another.
+// the set's name above. The tables stand in columns side by side, in the
+// order of their sets down each column, as many columns as bring the whole
+// sheet nearest to 4:3.
 #ifndef CGDOTS_CGFONT_CHART_H
 #define CGDOTS_CGFONT_CHART_H
 
+#include <array>
 #include <vector>
 
 #include "cgfont/cgfont.h"
@@ -13,13 +16,20 @@
 // pattern_inset pixels in from the cell's top left corner.
 inline constexpr std::size_t chart_pitch = 19, chart_pattern_inset = 2;
 
-struct chart_point {
-  std::size_t x, y;
-};
+using chart_point = point;
 
 // The top left pixel of code's pattern in the chart of sets (before
 // --scale); code must be in one of them.
 chart_point pattern_place(const std::vector<cell_set> &sets, std::uint16_t code);
+
+// Where the labels of set's table begin in the chart of sets (before
+// --scale): each is a line of text in the built-in 8x16 set.
+struct table_labels {
+  chart_point title;
+  std::array<chart_point, 16> column_digits;
+  std::vector<chart_point> line_codes; // one for each line of cells
+};
+table_labels labels_of(const std::vector<cell_set> &sets, cell_set set);
 
 picture draw_chart(const font_image &image, const std::vector<cell_set> &sets);
 

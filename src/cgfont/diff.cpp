@@ -6,11 +6,17 @@
 #include <cstring>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/diff.h"
 #include "cgfont/output.h"
 #include "cgfont/picture.h"
 #include "font/cell_table.h"
+#include "font/character_generator.h"
+#include "font/font_rom.h"
+#include "font/hex.h"
 
 namespace {
+
+// --- the cells that differ ---------------------------------------------
 
 struct difference {
   std::uint16_t code;
@@ -27,6 +33,37 @@ bool differs(difference &d) {
   return d.only_a || d.only_b;
 }
 
+// The bytes of a dump that the character generator serves for some code.
+const std::vector<bool> &served_bytes() {
+  static const std::vector<bool> served = [] {
+    std::vector<bool> marks(font_rom_size);
+    for (unsigned code = 0; code <= 0xFFFF; ++code) {
+      const pattern_cell cell = pattern_cell_of(static_cast<std::uint16_t>(code));
+      if (!cell.in_image)
+        continue;
+      for (std::size_t row = 0; row < 8u * cell.height; ++row) {
+        marks[cell.offset + row] = true;
+        if (cell.width == 2)
+          marks[cell.offset + 16 + row] = true;
+      }
+    }
+    return marks;
+  }();
+  return served;
+}
+
+// What no code shows: the right halves of the half-width rows' cells, the
+// columns 20h and 7Fh of each row; a dump whose integrity is checked must
+// hold them too.
+std::size_t unserved_bytes_that_differ(const font_image &a, const font_image &b) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < font_rom_size; ++i)
+    count += !served_bytes()[i] && a.bytes[i] != b.bytes[i];
+  return count;
+}
+
+// --- the listing -------------------------------------------------------
+
 std::string code_text(std::uint16_t code) {
   char text[32];
   if (is_one_byte_code(code))
@@ -36,21 +73,83 @@ std::string code_text(std::uint16_t code) {
   return text;
 }
 
-void print_difference(const difference &d) {
-  const char32_t c = held_character(d.code);
-  std::printf("%s %s %d %d\n", code_text(d.code).c_str(), c > 0x20 ? utf8(c).c_str() : "-",
-              d.only_a, d.only_b);
+std::string unicode_name(char32_t c) { return "U+" + hex(c, 4); }
+
+// The character a cell holds, as the listing shows it: a space by its
+// name, so that each line keeps its five fields.
+constexpr const char *no_character = "(none)";
+std::string character_text(std::uint16_t code) {
+  const char32_t c = held_character(code);
+  if (!c)
+    return no_character;
+  if (c == U' ' || c == U'\u3000')
+    return unicode_name(c);
+  return utf8(c);
 }
 
-// Each difference a line: its codes, then the cell in A, in B, and both over
-// each other.
-constexpr std::size_t label_width = 11 * 8 + 8, panel = 20, line_height = 20;
+void print_difference(const difference &d) {
+  std::printf("%s %s %d %d\n", code_text(d.code).c_str(), character_text(d.code).c_str(), d.only_a,
+              d.only_b);
+}
 
-void draw_difference(picture &p, const difference &d, std::size_t y) {
-  draw_text(p, 0, y + 2, code_text(d.code));
-  const std::size_t x = label_width;
-  draw_pattern(p, x + 2, y + 2, d.a, ink);
-  draw_pattern(p, x + panel + 2, y + 2, d.b, ink);
+bool print_counts(std::size_t cells, std::size_t bytes) {
+  std::printf("%zu cell%s differ%s\n", cells, cells == 1 ? "" : "s", cells == 1 ? "s" : "");
+  std::printf("%zu byte%s differ%s outside the served cells\n", bytes, bytes == 1 ? "" : "s",
+              bytes == 1 ? "s" : "");
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    report(std::string("standard output: ") + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// --- the picture -------------------------------------------------------
+
+constexpr std::size_t line_height = 20, heading_lines = 3;
+constexpr std::size_t codes_width = 11 * 8, name_width = 7 * 8, blank = 8;
+constexpr std::size_t character_x = codes_width + blank;
+constexpr std::size_t name_x = character_x + 2 + 16 + blank;
+constexpr std::size_t panels_x = name_x + name_width + blank;
+constexpr std::size_t picture_width = panels_x + 3 * diff_panel + blank;
+// A file's name as the heading shows it: its last characters, in the
+// printable ASCII that the built-in set draws.
+constexpr std::size_t longest_name = 60;
+
+std::string shown_name(const std::string &name) {
+  std::string shown;
+  for (const char ch : name)
+    shown += ch >= 0x20 && ch <= 0x7E ? ch : '?';
+  if (shown.size() > longest_name)
+    shown = "..." + shown.substr(shown.size() - (longest_name - 3));
+  return shown;
+}
+
+void draw_heading(picture &p, const font_image &a, const font_image &b, bool none) {
+  draw_text(p, heading_place(0).x, heading_place(0).y, "A", only_a);
+  draw_text(p, heading_place(0).x + 16, heading_place(0).y, shown_name(a.name));
+  draw_text(p, heading_place(1).x, heading_place(1).y, "B", only_b);
+  draw_text(p, heading_place(1).x + 16, heading_place(1).y, shown_name(b.name));
+  if (none) {
+    draw_text(p, heading_place(2).x, heading_place(2).y, "No cell differs.");
+    return;
+  }
+  const std::size_t y = heading_place(2).y;
+  const std::size_t centred = (diff_panel - 8) / 2;
+  draw_text(p, panels_x + centred, y, "A", only_a);
+  draw_text(p, panels_x + diff_panel + centred, y, "B", only_b);
+  draw_text(p, panels_x + 2 * diff_panel + centred - 4, y, "A", only_a);
+  draw_text(p, panels_x + 2 * diff_panel + centred + 4, y, "B", only_b);
+}
+
+void draw_difference(picture &p, const difference &d, const font_image &builtin, std::size_t line) {
+  const difference_places at = places_of_difference(line);
+  draw_text(p, at.codes.x, at.codes.y, code_text(d.code));
+  if (const char32_t c = held_character(d.code)) {
+    draw_pattern(p, at.character.x, at.character.y, pattern_of(builtin, d.code), ink);
+    draw_text(p, at.name.x, at.name.y, unicode_name(c));
+  } else {
+    draw_text(p, at.name.x, at.name.y, no_character);
+  }
   pattern both = d.a, a_alone = d.a, b_alone = d.b;
   for (int r = 0; r < 16; ++r) {
     both.rows[r] = d.a.rows[r] & d.b.rows[r];
@@ -59,24 +158,43 @@ void draw_difference(picture &p, const difference &d, std::size_t y) {
   }
   both.width = a_alone.width = b_alone.width = 16;
   both.height = a_alone.height = b_alone.height = 16;
-  draw_pattern(p, x + 2 * panel + 2, y + 2, both, ink);
-  draw_pattern(p, x + 2 * panel + 2, y + 2, a_alone, only_a);
-  draw_pattern(p, x + 2 * panel + 2, y + 2, b_alone, only_b);
+  draw_pattern(p, at.panels[0].x, at.panels[0].y, d.a, ink);
+  draw_pattern(p, at.panels[1].x, at.panels[1].y, d.b, ink);
+  draw_pattern(p, at.panels[2].x, at.panels[2].y, both, ink);
+  draw_pattern(p, at.panels[2].x, at.panels[2].y, a_alone, only_a);
+  draw_pattern(p, at.panels[2].x, at.panels[2].y, b_alone, only_b);
+  const std::size_t top = at.panels[0].y - 2;
   for (std::size_t i = 0; i < 3; ++i) {
-    fill_box(p, x + i * panel, y, panel - 1, 1, grid);
-    fill_box(p, x + i * panel, y + line_height - 1, panel - 1, 1, grid);
+    fill_box(p, panels_x + i * diff_panel, top, diff_panel - 1, 1, grid);
+    fill_box(p, panels_x + i * diff_panel, top + line_height - 1, diff_panel - 1, 1, grid);
   }
 }
 
-picture draw_differences(const std::vector<difference> &found) {
-  picture p =
-      blank_picture(label_width + 3 * panel, std::max<std::size_t>(found.size(), 1) * line_height);
+picture draw_differences(const font_image &a, const font_image &b,
+                         const std::vector<difference> &found) {
+  std::size_t width = picture_width;
+  for (const font_image *image : {&a, &b})
+    width = std::max(width, heading_place(0).x + 16 + 8 * shown_name(image->name).size());
+  picture p = blank_picture(width, (heading_lines + found.size()) * line_height);
+  draw_heading(p, a, b, found.empty());
+  const font_image builtin = builtin_font_image();
   for (std::size_t i = 0; i < found.size(); ++i)
-    draw_difference(p, found[i], i * line_height);
+    draw_difference(p, found[i], builtin, i);
   return p;
 }
 
 } // namespace
+
+point heading_place(std::size_t line) { return {0, line * line_height + 2}; }
+
+difference_places places_of_difference(std::size_t line) {
+  const std::size_t y = (heading_lines + line) * line_height + 2;
+  return {
+      {0, y},
+      {name_x, y},
+      {character_x + 2, y},
+      {{{panels_x + 2, y}, {panels_x + diff_panel + 2, y}, {panels_x + 2 * diff_panel + 2, y}}}};
+}
 
 int run_diff(const diff_options &o) {
   font_image a, b;
@@ -97,13 +215,10 @@ int run_diff(const diff_options &o) {
       }
     }
   }
-  std::printf("%zu cell%s differ%s\n", found.size(), found.size() == 1 ? "" : "s",
-              found.size() == 1 ? "s" : "");
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: standard output: %s\n", program_name, std::strerror(errno));
+  const std::size_t unserved = unserved_bytes_that_differ(a, b);
+  if (!print_counts(found.size(), unserved))
     return status_trouble;
-  }
-  if (o.png && !write_picture(draw_differences(found), o.scale, o.png))
+  if (o.png && !write_picture(draw_differences(a, b, found), o.scale, o.png))
     return status_trouble;
-  return found.empty() ? status_same : status_differ;
+  return found.empty() && unserved == 0 ? status_same : status_differ;
 }

@@ -29,10 +29,24 @@ bool load_fontx2_image(const char *half, const char *full, font_image &image) {
   take_builtin_ank8(image.bytes.data());
   for (const auto &[name, set] :
        {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
-    if (const failure failed = read_fontx2_file(name, set, image.bytes.data())) {
+    fontx2_tally tally;
+    const failure failed = read_fontx2_file(name, set, image.bytes.data(), tally);
+    std::string more = fontx2_passed_over(tally);
+    if (!more.empty())
+      more.insert(0, "; ");
+    if (failed.error) {
       report_failure(program_name, name, failed);
       return false;
     }
+    if (failed) {
+      std::fprintf(stderr, "%s: %s: %s%s\n", program_name, name, failed.why, more.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "%s: %s: %zu %s placed%s\n", program_name, name, tally.placed,
+                 set == fontx2_set::one_byte ? "one-byte patterns"
+                 : tally.placed == 1         ? "cell"
+                                             : "cells",
+                 more.c_str());
   }
   return true;
 }

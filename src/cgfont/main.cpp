@@ -1,7 +1,6 @@
 // cgfont: looks at a PC-98 character generator's font, compares two, and
 // converts one for other tools. This file reads the command line.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,71 +8,58 @@
 #include <vector>
 
 #include "cgfont/cgfont.h"
+#include "command_line/command_line.h"
+#include "files/out_of_memory.h"
 #include "font/font_rom.h"
 
 namespace {
 
 const char usage[] = "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
-                     "       cgfont diff IMAGE_A IMAGE_B [--png FILE] [--scale N]\n"
+                     "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
                      "       cgfont convert [IMAGE | --fontx2 HALF FULL] -o FILE\n"
                      "                      --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
-                     "                      [--name NAME]\n";
+                     "                      [--name NAME]\n"
+                     "       cgfont --help | --version\n";
+
+constexpr std::size_t most_scale = 64;
 
 [[noreturn]] void usage_error(const std::string &why) {
   std::fprintf(stderr, "%s: %s\n%s", program_name, why.c_str(), usage);
   std::exit(status_trouble);
 }
 
-// The arguments after the command, taken one by one.
-struct arguments {
-  std::vector<const char *> rest;
-  std::size_t next = 0;
-  bool options_ended = false;
-  bool done() const { return next == rest.size(); }
-  const char *take() { return rest[next++]; }
-  const char *value_of(const char *option) {
-    if (done())
-      usage_error(std::string(option) + " needs a value");
-    return take();
+[[noreturn]] void show(const std::string &text) {
+  if (const std::string error = write_to_standard_output(text); !error.empty()) {
+    report(error);
+    std::exit(status_trouble);
   }
-  // The next argument is an option (and not "-", standard output's name).
-  bool at_option() {
-    if (options_ended || done() || rest[next][0] != '-' || rest[next][1] == '\0')
-      return false;
-    if (std::strcmp(rest[next], "--") == 0) {
-      options_ended = true;
-      ++next;
-      return false;
-    }
-    return true;
-  }
-};
+  std::exit(status_same);
+}
 
-// The images named, in order; each option goes to take_option, which returns
-// false for one it does not know.
-template <typename Options>
-std::vector<const char *> images_and_options(arguments &args, const char *command,
-                                             Options take_option) {
-  std::vector<const char *> images;
-  while (!args.done()) {
-    if (!args.at_option()) {
-      if (!args.done())
-        images.push_back(args.take());
-      continue;
-    }
-    const std::string option = args.take();
-    if (!take_option(option))
-      usage_error(option + ": not an option of " + command);
-  }
-  return images;
+// The operands of a command (or of cgfont itself where command is nullptr),
+// its options taken by the rules as they come; --help and --version go with
+// every command.
+std::vector<const char *> operands_of(int argc, char **argv, const char *command,
+                                      std::vector<option_rule> rules) {
+  rules.push_back({"help", 'h', [] { show(usage); }});
+  rules.push_back({"version", 0, [] { show(version_text(program_name)); }});
+  const command_line line = read_command_line(argc, argv, rules, command);
+  if (!line.error.empty())
+    usage_error(line.error);
+  return line.operands;
+}
+
+const char *file_name(const char *option, const char *name) {
+  if (!*name)
+    usage_error(std::string(option) + ": the file name is empty");
+  return name;
 }
 
 std::size_t scale_of(const char *text) {
-  char *end = nullptr;
-  errno = 0;
-  const unsigned long scale = std::strtoul(text, &end, 10);
-  if (*text < '1' || *text > '9' || *end || errno || scale > 64)
-    usage_error(std::string("--scale ") + text + ": a whole number from 1 to 64");
+  const std::size_t scale = whole_number(text, most_scale);
+  if (scale == 0)
+    usage_error(std::string("--scale: ") + text + ": not a whole number from 1 to " +
+                std::to_string(most_scale));
   return scale;
 }
 
@@ -87,13 +73,17 @@ unsigned row_of(const std::string &text, const std::string &item) {
 
 // A list such as 21-2F,79-7C,ank8,ank16; the sets in the chart's order.
 std::vector<cell_set> sets_of(const std::string &list) {
+  if (list.empty())
+    usage_error("--rows: the list is empty");
   std::vector<bool> wanted(0x100);
   std::size_t at = 0;
   while (at <= list.size()) {
     const std::size_t comma = std::min(list.find(',', at), list.size());
     const std::string item = list.substr(at, comma - at);
     at = comma + 1;
-    if (item == "ank8") {
+    if (item.empty()) {
+      usage_error("--rows: " + list + ": an item of the list is empty");
+    } else if (item == "ank8") {
       wanted[0] = true;
     } else if (item == "ank16") {
       wanted[0x80] = true;
@@ -114,20 +104,14 @@ std::vector<cell_set> sets_of(const std::string &list) {
   return sets;
 }
 
-int chart(arguments &args) {
+int chart(int argc, char **argv) {
   chart_options o;
   o.sets = all_sets();
-  const auto images = images_and_options(args, "chart", [&](const std::string &option) {
-    if (option == "--png")
-      o.png = args.value_of("--png");
-    else if (option == "--rows")
-      o.sets = sets_of(args.value_of("--rows"));
-    else if (option == "--scale")
-      o.scale = scale_of(args.value_of("--scale"));
-    else
-      return false;
-    return true;
-  });
+  const auto images =
+      operands_of(argc, argv, "chart",
+                  {{"png", 0, [&](const char *file) { o.png = file_name("--png", file); }},
+                   {"rows", 0, [&](const char *list) { o.sets = sets_of(list); }},
+                   {"scale", 0, [&](const char *n) { o.scale = scale_of(n); }}});
   if (images.size() > 1)
     usage_error("chart takes one image");
   if (!o.png)
@@ -136,64 +120,72 @@ int chart(arguments &args) {
   return run_chart(o);
 }
 
-int diff(arguments &args) {
+int diff(int argc, char **argv) {
   diff_options o;
-  const auto images = images_and_options(args, "diff", [&](const std::string &option) {
-    if (option == "--png")
-      o.png = args.value_of("--png");
-    else if (option == "--scale")
-      o.scale = scale_of(args.value_of("--scale"));
-    else
-      return false;
-    return true;
-  });
+  bool scaled = false;
+  const auto images =
+      operands_of(argc, argv, "diff",
+                  {{"png", 0, [&](const char *file) { o.png = file_name("--png", file); }},
+                   {"scale", 0, [&](const char *n) {
+                      o.scale = scale_of(n);
+                      scaled = true;
+                    }}});
   if (images.size() != 2)
     usage_error("diff takes two images");
+  if (scaled && !o.png)
+    usage_error("--scale: only with --png");
+  // The listing goes to standard output: the picture cannot go there too.
+  if (o.png && std::strcmp(o.png, "-") == 0)
+    usage_error("--png -: standard output carries the listing; name a file for the picture");
   o.image_a = images[0];
   o.image_b = images[1];
   return run_diff(o);
 }
 
-target_format format_of(const std::string &name) {
-  if (name == "rom")
-    return target_format::rom;
-  if (name == "bmp")
-    return target_format::bmp;
-  if (name == "bdf")
-    return target_format::bdf;
-  if (name == "ttf")
-    return target_format::ttf;
-  if (name == "woff2")
-    return target_format::woff2;
-  usage_error("--to " + name + ": the formats are rom, bmp, bdf, ttf and woff2");
+struct format_name {
+  const char *name;
+  target_format format;
+};
+constexpr format_name formats[] = {
+    {"rom", target_format::rom}, {"bmp", target_format::bmp},     {"bdf", target_format::bdf},
+    {"ttf", target_format::ttf}, {"woff2", target_format::woff2},
+};
+
+target_format format_of(const char *name) {
+  std::string names;
+  for (const format_name &f : formats) {
+    if (std::strcmp(name, f.name) == 0)
+      return f.format;
+    names += std::string(names.empty()                 ? ""
+                         : &f == std::end(formats) - 1 ? " and "
+                                                       : ", ") +
+             f.name;
+  }
+  usage_error(std::string("--to ") + name + ": the formats are " + names);
 }
 
-int convert(arguments &args) {
+int convert(int argc, char **argv) {
   convert_options o;
-  const char *to = nullptr;
-  const auto images = images_and_options(args, "convert", [&](const std::string &option) {
-    if (option == "-o") {
-      o.output = args.value_of("-o");
-    } else if (option == "--to") {
-      to = args.value_of("--to");
-      o.to = format_of(to);
-    } else if (option == "--fontx2") {
-      o.fontx2_half = args.value_of("--fontx2");
-      o.fontx2_full = args.value_of("--fontx2");
-    } else if (option == "--8x8") {
-      o.ank8 = true;
-    } else if (option == "--wide-ambiguous") {
-      o.wide_ambiguous = true;
-    } else if (option == "--name") {
-      o.name = args.value_of("--name");
-    } else {
-      return false;
-    }
-    return true;
-  });
+  bool formatted = false;
+  const auto images =
+      operands_of(argc, argv, "convert",
+                  {{nullptr, 'o', [&](const char *file) { o.output = file_name("-o", file); }},
+                   {"to", 0,
+                    [&](const char *name) {
+                      o.to = format_of(name);
+                      formatted = true;
+                    }},
+                   {"fontx2", 0,
+                    [&](const char *half, const char *full) {
+                      o.fontx2_half = file_name("--fontx2", half);
+                      o.fontx2_full = file_name("--fontx2", full);
+                    }},
+                   {"8x8", 0, [&] { o.ank8 = true; }},
+                   {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
+                   {"name", 0, [&](const char *name) { o.name = name; }}});
   if (images.size() > 1 || (o.fontx2_half && !images.empty()))
     usage_error("convert takes one image: a file, or --fontx2 HALF FULL");
-  if (!o.output || !to)
+  if (!o.output || !formatted)
     usage_error("convert needs -o FILE and --to FORMAT");
   const bool font =
       o.to == target_format::bdf || o.to == target_format::ttf || o.to == target_format::woff2;
@@ -211,19 +203,20 @@ int convert(arguments &args) {
 } // namespace
 
 int main(int argc, char **argv) {
+  end_when_memory_runs_out(program_name, status_trouble);
   if (argc < 2)
     usage_error("a command is needed: chart, diff or convert");
-  const std::string command = argv[1];
-  if (command == "--help" || command == "-h") {
-    std::fputs(usage, stdout);
-    return std::fflush(stdout) == 0 ? status_same : status_trouble;
+  const char *command = argv[1];
+  // The command's own name stands where getopt looks for the program's.
+  if (std::strcmp(command, "chart") == 0)
+    return chart(argc - 1, argv + 1);
+  if (std::strcmp(command, "diff") == 0)
+    return diff(argc - 1, argv + 1);
+  if (std::strcmp(command, "convert") == 0)
+    return convert(argc - 1, argv + 1);
+  if (command[0] == '-') {
+    operands_of(argc, argv, nullptr, {});
+    usage_error("a command is needed first: chart, diff or convert");
   }
-  arguments args{{argv + 2, argv + argc}};
-  if (command == "chart")
-    return chart(args);
-  if (command == "diff")
-    return diff(args);
-  if (command == "convert")
-    return convert(args);
-  usage_error(command + ": not a command (chart, diff or convert)");
+  usage_error(std::string(command) + ": not a command (chart, diff or convert)");
 }

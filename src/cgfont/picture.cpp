@@ -46,14 +46,14 @@ void fill_box(picture &p, std::size_t x, std::size_t y, std::size_t w, std::size
       put_pixel(p, x + dx, y + dy, c);
 }
 
-void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text) {
+void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text, colour c) {
   for (const char ch : text) {
     const unsigned char *rows =
         cgdots_font_image + font_rom_ank16_offset + 16 * static_cast<unsigned char>(ch);
     for (std::size_t r = 0; r < 16; ++r)
-      for (std::size_t c = 0; c < 8; ++c)
-        if (rows[r] >> (7 - c) & 1)
-          put_pixel(p, x + c, y + r, ink);
+      for (std::size_t d = 0; d < 8; ++d)
+        if (rows[r] >> (7 - d) & 1)
+          put_pixel(p, x + d, y + r, c);
     x += 8;
   }
 }
@@ -66,10 +66,9 @@ void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots,
 }
 
 bool write_picture(const picture &p, std::size_t scale, const char *name) {
-  if (p.width * scale > most_png_pixels || p.height * scale > most_png_pixels) {
-    report(std::string(name) + ": the picture would be more than " +
-           std::to_string(most_png_pixels) +
-           " pixels across or down, more than PNG readers take; a smaller --scale makes it fit");
+  if (const failure refused = check_png_size(p.width * scale, p.height * scale)) {
+    report(std::string(name) + ": the picture would be " + failure_reason(refused) +
+           "; a smaller --scale makes it fit");
     return false;
   }
   std::vector<unsigned char> row(p.width * scale);

@@ -19,6 +19,10 @@ enum colour : unsigned char {
   colours
 };
 
+struct point {
+  std::size_t x, y;
+};
+
 struct picture {
   std::size_t width = 0, height = 0;
   std::vector<unsigned char> pixels; // one colour per pixel, row by row
@@ -34,7 +38,7 @@ void fill_box(picture &p, std::size_t x, std::size_t y, std::size_t w, std::size
 
 // Text in the built-in image's 8x16 set, whatever image is shown: 8 dots
 // per character, 16 high.
-void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text);
+void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text, colour c = ink);
 
 // The dots of a pattern at (x, y), in colour c.
 void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots, colour c);

@@ -20,12 +20,14 @@ unsigned gather_bits(std::uint64_t bytes) {
   return static_cast<unsigned>(((bytes & 0x0101010101010101) * 0x8040201008040201) >> 56);
 }
 
-std::string too_large(const dot_picture &picture, const char *which) {
-  return std::string("the picture would be more than ") + std::to_string(most_png_pixels) +
-         " pixels " + which + ", more than PNG readers take; a " +
-         (which[0] == 'h' ? "larger --width (now " + std::to_string(picture.line_width) +
-                                ", at most 4096), a smaller --scale or less input"
-                          : "smaller --width or --scale") +
+// Why a line that takes the picture past the limits stops it: the picture
+// would be at least this large, and larger still with the input not yet read.
+std::string too_large(const dot_picture &picture, std::size_t rows, const char *refusal) {
+  return std::string("the picture would be at least ") + refusal + "; " +
+         (rows * picture.scale > most_png_pixels
+              ? "a larger --width (now " + std::to_string(picture.line_width) +
+                    ", at most 4096), a smaller --scale or less input"
+              : std::string("a smaller --scale or less input")) +
          " makes it fit";
 }
 
@@ -79,6 +81,9 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
     picture.rows_a_block = std::max<std::size_t>(block_size / picture.stride, 1);
   }
   const std::size_t rows = picture.rows + 2 * line.rows;
+  const std::size_t width = std::max(picture.width, line.width);
+  if (const failure refused = check_png_size(width * picture.scale, rows * picture.scale))
+    return too_large(picture, rows, failure_reason(refused));
   while (picture.blocks.size() * picture.rows_a_block < rows)
     picture.blocks.push_back(
         std::make_unique<unsigned char[]>(picture.rows_a_block * picture.stride));
@@ -95,11 +100,7 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
     }
   }
   picture.rows = rows;
-  picture.width = std::max(picture.width, line.width);
-  if (picture.width * picture.scale > most_png_pixels)
-    return too_large(picture, "wide");
-  if (picture.rows * picture.scale > most_png_pixels)
-    return too_large(picture, "high");
+  picture.width = width;
   return {};
 }
 

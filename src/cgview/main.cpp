@@ -18,11 +18,14 @@
 #include "cgview/dot_picture.h"
 #include "cgview/glyph_lines.h"
 #include "cgview/terminal.h"
+#include "command_line/command_line.h"
+#include "files/out_of_memory.h"
 #include "files/output_file.h"
 
 namespace {
 
-const char usage[] = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n";
+const char usage[] = "usage: cgview [--png FILE [--scale N] [--width DOTS]] [FILE ...]\n"
+                     "       cgview --help | --version\n";
 
 const char help[] =
     "Shows the glyphs that cgdots prints: rows of the digits 0 to 3, one digit\n"
@@ -32,10 +35,16 @@ const char help[] =
     "  (no option)     draw the glyphs in the terminal with half-block characters,\n"
     "                  side by side in lines as wide as COLUMNS or the terminal\n"
     "  --png FILE      write them to FILE (- for standard output) as a PNG image,\n"
-    "                  one pixel a dot\n"
-    "  --scale N       with --png: N x N pixels a dot (default 1)\n"
-    "  --width DOTS    with --png: lines of glyphs at most DOTS wide (default 640)\n"
-    "  --help          show this text\n";
+    "                  one pixel per dot\n"
+    "  --scale N       with --png: N x N pixels per dot, 1 to 64 (default 1)\n"
+    "  --width DOTS    with --png: lines of glyphs at most DOTS wide, 1 to 4096\n"
+    "                  (default 640)\n"
+    "  --help          show this text\n"
+    "  --version       show the version\n";
+
+// --scale has cgfont's range; --width is at most the widest line a reader of
+// the terminal's output might want.
+constexpr std::size_t most_scale = 64, most_width = 4096;
 
 struct options {
   const char *png = nullptr;
@@ -56,19 +65,17 @@ struct options {
   std::exit(1);
 }
 
-std::size_t number_from_1_to_4096(const char *option, const char *text) {
-  char *end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*text < '0' || *text > '9' || *end || value < 1 || value > 4096)
-    usage_error(std::string(option) + ": " + text + ": not a whole number from 1 to 4096");
-  return static_cast<std::size_t>(value);
+std::size_t number_of(const char *option, const char *text, std::size_t most) {
+  const std::size_t value = whole_number(text, most);
+  if (value == 0)
+    usage_error(std::string(option) + ": " + text + ": not a whole number from 1 to " +
+                std::to_string(most));
+  return value;
 }
 
-[[noreturn]] void show_help() {
-  std::fputs(usage, stdout);
-  std::fputs(help, stdout);
-  if (std::fflush(stdout) != 0)
-    fail(std::string("standard output: ") + std::strerror(errno));
+[[noreturn]] void show(const std::string &text) {
+  if (const std::string error = write_to_standard_output(text); !error.empty())
+    fail(error);
   std::exit(0);
 }
 
@@ -97,39 +104,31 @@ void check_png_target(const options &o) {
 
 options read_options(int argc, char **argv) {
   options o;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const char *arg = argv[i];
-    if (options_end || arg[0] != '-' || std::strcmp(arg, "-") == 0) {
-      o.names.push_back(std::strcmp(arg, "-") == 0 ? nullptr : arg);
-      continue;
-    }
-    if (std::strcmp(arg, "--") == 0) {
-      options_end = true;
-      continue;
-    }
-    if (std::strcmp(arg, "--help") == 0)
-      show_help();
-    const bool takes_value = std::strcmp(arg, "--png") == 0 || std::strcmp(arg, "--scale") == 0 ||
-                             std::strcmp(arg, "--width") == 0;
-    if (!takes_value)
-      usage_error(std::string(arg) + ": unknown option");
-    if (i + 1 == argc)
-      usage_error(std::string(arg) + ": the value is missing");
-    const char *value = argv[++i];
-    const char *&given = std::strcmp(arg, "--png") == 0     ? o.png
-                         : std::strcmp(arg, "--scale") == 0 ? o.scale_given
-                                                            : o.width_given;
-    if (given)
-      usage_error(std::string(arg) + ": given twice");
-    given = value;
-    if (std::strcmp(arg, "--png") == 0 && !*value)
-      usage_error("--png: the file name is empty");
-    else if (std::strcmp(arg, "--scale") == 0)
-      o.scale = number_from_1_to_4096(arg, value);
-    else if (std::strcmp(arg, "--width") == 0)
-      o.width = number_from_1_to_4096(arg, value);
-  }
+  const command_line line =
+      read_command_line(argc, argv,
+                        {{"png", 0,
+                          [&](const char *name) {
+                            if (!*name)
+                              usage_error("--png: the file name is empty");
+                            o.png = name;
+                          }},
+                         {"scale", 0,
+                          [&](const char *n) {
+                            o.scale_given = n;
+                            o.scale = number_of("--scale", n, most_scale);
+                          }},
+                         {"width", 0,
+                          [&](const char *dots) {
+                            o.width_given = dots;
+                            o.width = number_of("--width", dots, most_width);
+                          }},
+                         {"help", 0, [] { show(std::string(usage) + help); }},
+                         {"version", 0, [] { show(version_text("cgview")); }}},
+                        nullptr);
+  if (!line.error.empty())
+    usage_error(line.error);
+  for (const char *name : line.operands)
+    o.names.push_back(std::strcmp(name, "-") == 0 ? nullptr : name);
   if (!o.png) {
     if (o.scale_given)
       usage_error("--scale: only with --png");
@@ -183,6 +182,7 @@ int write_png_file(const options &o) {
 } // namespace
 
 int main(int argc, char **argv) {
+  end_when_memory_runs_out("cgview", 1);
   const options o = read_options(argc, argv);
   return o.png ? write_png_file(o) : show_in_terminal(o);
 }

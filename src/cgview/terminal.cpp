@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -30,7 +31,9 @@ constexpr block blocks[4] = {{{' '}, 1},
 // As many as a terminal can say it has.
 constexpr unsigned long most_columns = 65535;
 
-std::vector<char> buffer(1 << 16);
+// Allocated at the first write, where a failure ends the program with a
+// message, not before main.
+std::vector<char> buffer;
 std::size_t used = 0;
 failure write_error;
 
@@ -50,7 +53,7 @@ char *reserve(std::size_t size) {
       return nullptr;
     used = 0;
     if (size > buffer.size())
-      buffer.resize(size);
+      buffer.resize(std::max(size, std::size_t{1} << 16));
   }
   return buffer.data() + used;
 }

@@ -104,3 +104,13 @@ failure encode_png(const png_rows &picture, int fd) {
     return failure(job.error);
   return refusal("the image could not be made: %s", job.message);
 }
+
+failure check_png_size(std::size_t width, std::size_t height) {
+  if (width > most_png_pixels || height > most_png_pixels)
+    return refusal("%zu x %zu pixels, more than the %zu across or down that PNG readers take",
+                   width, height, most_png_pixels);
+  if (width * height > most_png_area)
+    return refusal("%zu x %zu pixels, more than the %zu in all that a picture may have", width,
+                   height, most_png_area);
+  return {};
+}

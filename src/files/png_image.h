@@ -3,11 +3,20 @@
 #define CGDOTS_FILES_PNG_IMAGE_H
 
 #include <cstddef>
+#include <string>
 
 #include "files/failure.h"
 
 // The most pixels across or down: libpng's readers take no more by default.
 inline constexpr std::size_t most_png_pixels = 1000000;
+
+// The most pixels in all: more than the whole of a 10 MB text draws at one
+// pixel per dot, and few enough to be written in seconds, not minutes.
+inline constexpr std::size_t most_png_area = std::size_t{1} << 31;
+
+// Refuses a picture of width x height pixels past the limits, the reason
+// giving its size ("W x H pixels, more than ...").
+failure check_png_size(std::size_t width, std::size_t height);
 
 // A picture as the encoder takes it, a row at a time.
 struct png_rows {

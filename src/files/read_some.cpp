@@ -20,3 +20,17 @@ failure read_some(int fd, void *bytes, std::size_t size, std::size_t &count) {
     }
   }
 }
+
+failure read_fully(int fd, void *bytes, std::size_t size, std::size_t &count) {
+  count = 0;
+  while (count < size) {
+    std::size_t got;
+    if (const failure failed =
+            read_some(fd, static_cast<unsigned char *>(bytes) + count, size - count, got))
+      return failed;
+    if (got == 0)
+      break;
+    count += got;
+  }
+  return {};
+}

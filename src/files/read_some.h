@@ -11,4 +11,8 @@
 // descriptor with nothing yet waits until input comes.
 failure read_some(int fd, void *bytes, std::size_t size, std::size_t &count);
 
+// Reads size bytes from fd as read_some() does, fewer only where the input
+// ends first, and sets count to how many came.
+failure read_fully(int fd, void *bytes, std::size_t size, std::size_t &count);
+
 #endif

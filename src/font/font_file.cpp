@@ -22,17 +22,26 @@ failure neither_format() {
 }
 
 // The headers of a bitmap: a file header of 14 bytes, then an information
-// header whose first 40 bytes are the same in every version.
+// header whose first 40 bytes are the same in every version, then the
+// palette of two colours, 4 bytes each (blue, green, red, unused).
 constexpr std::size_t file_header_size = 14;
 constexpr std::size_t info_header_base = 40;
-constexpr std::size_t longest_headers = file_header_size + 124;
+constexpr std::size_t palette_size = 2 * 4;
 
-// Where the pixels of the bitmap that head begins lie, or why it is not a
-// font image. head holds the file's first bytes, all of them where the file
-// is shorter than the longest headers.
+// How far past the palette the pixels may begin: writers put them right
+// after it, or past a colour profile. Any further and a pipe would be read
+// through gigabytes that no font bitmap holds.
+constexpr std::size_t largest_gap = std::size_t{1} << 20;
+
+constexpr std::uint32_t black = 0x000000, white = 0xFFFFFF;
+
+// Where the pixels of the bitmap that head begins lie and which bit is ink,
+// or why it is not a font image. head holds the file's first bytes, all of
+// them where the file is shorter than a dump.
 struct bitmap_layout {
   failure refused;
   std::size_t pixels_at = 0;
+  bitmap_ink ink = bitmap_ink::zero_bits;
 };
 
 bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
@@ -62,13 +71,34 @@ bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
     return refuse(refusal("BMP: %u planes: only one is taken",
                           static_cast<unsigned>(read_little_endian(head, 26, 2))));
   if (read_little_endian(head, 28, 2) != 1)
-    return refuse(refusal("BMP: %u bits a dot: only one-bit bitmaps are taken",
+    return refuse(refusal("BMP: %u bits per dot: only one-bit bitmaps are taken",
                           static_cast<unsigned>(read_little_endian(head, 28, 2))));
   if (read_little_endian(head, 30, 4) != 0)
     return refuse(refusal("BMP: compressed pixels are not taken"));
+  // 0 stands for as many colours as the bits can tell apart.
+  const std::uint32_t colours = read_little_endian(head, 46, 4);
+  if (colours != 0 && colours != 2)
+    return refuse(refusal("BMP: palette size %u: a font bitmap's palette has two colours",
+                          static_cast<unsigned>(colours)));
+  const std::size_t palette_at = file_header_size + info_size;
+  const std::size_t headers_end = palette_at + palette_size;
+  if (head.size() < headers_end)
+    return refuse(refusal("BMP: the headers end past the file"));
+  const std::uint32_t first = read_little_endian(head, palette_at, 3);
+  const std::uint32_t second = read_little_endian(head, palette_at + 4, 3);
+  if (first == black && second == white)
+    layout.ink = bitmap_ink::zero_bits;
+  else if (first == white && second == black)
+    layout.ink = bitmap_ink::one_bits;
+  else
+    return refuse(refusal("BMP: a palette of %06Xh and %06Xh: a font bitmap's is black and white",
+                          static_cast<unsigned>(first), static_cast<unsigned>(second)));
   const std::uint32_t offset = read_little_endian(head, 10, 4);
-  if (offset < file_header_size + info_size)
+  if (offset < headers_end)
     return refuse(refusal("BMP: pixels begin within the headers"));
+  if (offset - headers_end > largest_gap)
+    return refuse(refusal("BMP: pixels begin %zu bytes past the palette: at most %zu are taken",
+                          offset - headers_end, largest_gap));
   layout.pixels_at = offset;
   return layout;
 }
@@ -85,8 +115,9 @@ failure from_dump(const unsigned char *dump, unsigned char *image, bool &has_ank
   return {};
 }
 
-failure from_bitmap(const unsigned char *pixels, unsigned char *image, bool &has_ank8) {
-  font_image_from_bitmap(pixels, image);
+failure from_bitmap(const unsigned char *pixels, bitmap_ink ink, unsigned char *image,
+                    bool &has_ank8) {
+  font_image_from_bitmap(pixels, ink, image);
   has_ank8 = false;
   return {};
 }
@@ -98,20 +129,10 @@ struct input {
   bool regular = false; // a regular file, whose size is known and which can seek
 };
 
-// Reads size bytes into bytes and sets done to how many came: fewer only at
-// the end of the input.
 failure read_fully(input &in, unsigned char *bytes, std::size_t size, std::size_t &done) {
-  done = 0;
-  while (done < size) {
-    std::size_t count;
-    if (const failure failed = read_some(in.handle, bytes + done, size - done, count))
-      return failed;
-    if (count == 0)
-      break;
-    done += count;
-  }
+  const failure failed = ::read_fully(in.handle, bytes, size, done);
   in.offset += done;
-  return {};
+  return failed;
 }
 
 // Passes over the bytes up to offset without keeping them: a regular file,
@@ -138,7 +159,8 @@ failure skip_to(input &in, std::size_t offset, unsigned char *scratch, std::size
 // takes no font file pays nothing for it.
 alignas(64) unsigned char scratch[font_bitmap_pixels_size];
 
-failure read_bitmap(input &in, std::size_t held, std::size_t file_size) {
+failure read_bitmap(input &in, std::size_t held, std::size_t file_size, unsigned char *image,
+                    bool &has_ank8) {
   const bitmap_layout layout = read_bitmap_headers({scratch, held});
   if (layout.refused)
     return layout.refused;
@@ -157,7 +179,7 @@ failure read_bitmap(input &in, std::size_t held, std::size_t file_size) {
     return failed;
   if (have + count < font_bitmap_pixels_size)
     return pixels_past_the_end();
-  return {};
+  return from_bitmap(scratch, layout.ink, image, has_ank8);
 }
 
 failure read_open_file(input &in, unsigned char *image, bool &has_ank8) {
@@ -174,27 +196,10 @@ failure read_open_file(input &in, unsigned char *image, bool &has_ank8) {
     return from_dump(scratch, image, has_ank8);
   if (!is_bitmap({scratch, held}))
     return neither_format();
-  if (const failure failed = read_bitmap(in, held, file_size))
-    return failed;
-  return from_bitmap(scratch, image, has_ank8);
+  return read_bitmap(in, held, file_size, image, has_ank8);
 }
 
 } // namespace
-
-failure font_image_from_bytes(std::span<const unsigned char> file, unsigned char *image,
-                              bool &has_ank8) {
-  if (file.size() == font_rom_size)
-    return from_dump(file.data(), image, has_ank8);
-  if (!is_bitmap(file))
-    return neither_format();
-  const bitmap_layout layout =
-      read_bitmap_headers(file.first(std::min(file.size(), longest_headers)));
-  if (layout.refused)
-    return layout.refused;
-  if (file.size() < layout.pixels_at + font_bitmap_pixels_size)
-    return pixels_past_the_end();
-  return from_bitmap(file.data() + layout.pixels_at, image, has_ank8);
-}
 
 failure read_font_file(const char *name, unsigned char *image, bool &has_ank8) {
   input in{-1};

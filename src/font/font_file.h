@@ -6,19 +6,15 @@
 #define CGDOTS_FONT_FONT_FILE_H
 
 #include <cstddef>
-#include <span>
 
 #include "files/failure.h"
 
-// Fills image (font_rom_size bytes, laid out as a dump) from the bytes of a
-// whole font file: all of it from a dump; from a bitmap all but the 8x8 set,
-// which is left as it was, and has_ank8 says which. Where the bytes are not a
-// font image, image is left untouched and the failure says why.
-failure font_image_from_bytes(std::span<const unsigned char> file, unsigned char *image,
-                              bool &has_ank8);
-
-// The same for the named file, read as it comes: of a bitmap only the
-// headers and the pixels are kept, whatever lies between them.
+// Fills image (font_rom_size bytes, laid out as a dump) from the named font
+// file, read as it comes, from a pipe as from a regular file: all of it from
+// a dump; from a bitmap all but the 8x8 set, which is left as it was, and
+// has_ank8 says which. Of a bitmap only its headers and its pixels are kept,
+// whatever lies between them. Where the file is not a font image, image is
+// left untouched and the failure says why.
 failure read_font_file(const char *name, unsigned char *image, bool &has_ank8);
 
 #endif

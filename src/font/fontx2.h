@@ -7,7 +7,8 @@
 #ifndef CGDOTS_FONT_FONTX2_H
 #define CGDOTS_FONT_FONTX2_H
 
-#include <span>
+#include <cstddef>
+#include <string>
 
 #include "files/failure.h"
 
@@ -16,15 +17,35 @@
 // 16x16 dots).
 enum class fontx2_set { one_byte, two_byte };
 
-// Places the patterns of a whole FONTX2 file in image (a dump's layout):
-// one-byte code N at 80xxh's pattern, a Shift_JIS code at the cell of its JIS
-// code as the filter converts it (codes without one, or outside the rows of a
-// dump, are passed over). Where the bytes are not such a file, image is left
-// untouched and the failure says why.
-failure fontx2_into_image(std::span<const unsigned char> file, fontx2_set set,
-                          unsigned char *image);
+// Why a code of a two-byte file places no cell.
+enum class fontx2_skip {
+  not_shift_jis, // not a pair of a lead byte and a second byte
+  user_defined,  // lead bytes F0h-F9h, which have no JIS code
+  ibm_extension, // lead bytes FAh-FCh, which have no JIS code
+  past_the_dump, // JIS rows 7Dh and 7Eh, which a dump does not hold
+  placed_before, // an earlier block holds it, and a driver takes the first
+};
+inline constexpr std::size_t fontx2_skip_kinds = 5;
 
-// The same for the named file.
-failure read_fontx2_file(const char *name, fontx2_set set, unsigned char *image);
+// What a FONTX2 file gave: how many patterns it placed, and how many of its
+// codes were passed over for each reason.
+struct fontx2_tally {
+  std::size_t placed = 0;
+  std::size_t passed_over[fontx2_skip_kinds]{};
+};
+
+// Places the patterns of the named FONTX2 file in image (a dump's layout),
+// reading it as it comes, from a pipe as from a regular file, and no further
+// than its last pattern: one-byte code N at 80xxh's pattern, a Shift_JIS
+// code at the cell of its JIS code as the filter converts it (the others are
+// passed over and counted in tally). A header that is not one of set's
+// refuses the file before its patterns are read, and a file that places no
+// cell is refused too; a refused file may have placed some of its patterns.
+failure read_fontx2_file(const char *name, fontx2_set set, unsigned char *image,
+                         fontx2_tally &tally);
+
+// The codes tally passed over, as "N codes passed over: K under lead bytes
+// F0h-F9h (...), ..."; empty where none was.
+std::string fontx2_passed_over(const fontx2_tally &tally);
 
 #endif

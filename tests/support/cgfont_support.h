@@ -1,5 +1,5 @@
-// What cgfont's tests share: a folder with a crafted image in it, cgfont run
-// there, and the reading of its PNG images.
+// What cgfont's tests share: a folder with a crafted image in it, and cgfont
+// run there.
 #ifndef CGDOTS_TESTS_CGFONT_SUPPORT_H
 #define CGDOTS_TESTS_CGFONT_SUPPORT_H
 
@@ -12,23 +12,6 @@
 #include "png_pixels.h"
 #include "run_program.h"
 #include "test_folder.h"
-
-struct rgb_image {
-  png_uint_32 width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  std::array<unsigned char, 3> at(std::size_t x, std::size_t y) const {
-    const unsigned char *p = &rgb[3 * (y * width + x)];
-    return {p[0], p[1], p[2]};
-  }
-  bool black(std::size_t x, std::size_t y) const {
-    return at(x, y) == std::array<unsigned char, 3>{};
-  }
-};
-
-inline rgb_image read_rgb_png(const std::filesystem::path &path) {
-  png_pixels pixels = read_png_pixels(path, PNG_FORMAT_RGB);
-  return {pixels.width, pixels.height, std::move(pixels.bytes)};
-}
 
 inline font_image image_of(const std::vector<unsigned char> &bytes, bool has_ank8 = true) {
   return {"test image", bytes, has_ank8};

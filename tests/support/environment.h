@@ -9,7 +9,7 @@
 extern char **environ;
 
 // This process's environment, with the settings (NAME=VALUE) in place of any
-// of the same names.
+// of the same names; a setting that is a NAME alone takes that name out.
 inline std::vector<std::string> environment_with(const std::vector<std::string> &settings) {
   const auto name = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> env;
@@ -20,7 +20,9 @@ inline std::vector<std::string> environment_with(const std::vector<std::string> 
     if (!replaced)
       env.emplace_back(*entry);
   }
-  env.insert(env.end(), settings.begin(), settings.end());
+  for (const std::string &setting : settings)
+    if (setting.find('=') != std::string::npos)
+      env.push_back(setting);
   return env;
 }
 

@@ -13,8 +13,9 @@
 //   EXPECT_EQ(p.read_output(n, 10s), expected); // without the input's end
 //   EXPECT_EQ(p.wait().status, 0);
 //
-// The child starts with SIGPIPE at its default action and no signal blocked,
-// whatever this process does with them. A program that leaves its input
+// The child starts with SIGPIPE at its default action (or ignored, where the
+// options say so) and no signal blocked, whatever this process does with
+// them. A program that leaves its input
 // unread makes the write to it fail, not the test: SIGPIPE is held back
 // around that write only.
 #ifndef CGDOTS_TESTS_RUN_PROGRAM_H
@@ -42,10 +43,12 @@
 
 struct program_options {
   std::string input = {};            // standard input; then its end (run_program)
-  std::vector<std::string> env = {}; // NAME=VALUE, set over the inherited environment
+  std::vector<std::string> env = {}; // NAME=VALUE set, or NAME taken out of, the inherited one
   std::string dir = {};              // the working folder; "" keeps this process's
   std::string stdout_file = {};      // standard output into this file, not captured
+  int stdout_fd = -1;                // standard output onto this descriptor, not captured
   bool stdout_closed = false;        // the program starts with standard output closed
+  bool sigpipe_ignored = false;      // the program starts with SIGPIPE ignored
   // As `| head -c N`: the pipe is closed once N bytes of the output are read.
   std::size_t stdout_limit = static_cast<std::size_t>(-1);
 };
@@ -65,7 +68,7 @@ public:
     if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
         ::pipe2(err_pipe, O_CLOEXEC) != 0)
       fail("pipe");
-    int out_fd = out_pipe[1];
+    int out_fd = options.stdout_fd >= 0 ? options.stdout_fd : out_pipe[1];
     if (!options.stdout_file.empty()) {
       out_fd = ::open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       if (out_fd < 0)
@@ -81,14 +84,14 @@ public:
     ::close(in_pipe[0]);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
-    if (out_fd != out_pipe[1])
+    if (!options.stdout_file.empty())
       ::close(out_fd);
     in = in_pipe[1];
     out = out_pipe[0];
     err = err_pipe[0];
     for (int fd : {in, out, err})
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    if (!options.stdout_file.empty())
+    if (out_fd != out_pipe[1])
       close_fd(out);
   }
   running_program(const running_program &) = delete;
@@ -98,7 +101,7 @@ public:
   ~running_program() {
     for (int *fd : {&in, &out, &err})
       close_fd(*fd);
-    if (pid > 0) {
+    if (pid > 0 && !ended) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
@@ -133,6 +136,8 @@ public:
   // has ended. (The peak that wait4 reports would start from this
   // process's own size, which fork gives the child before exec.)
   long peak_rss_kb() const {
+    if (ended)
+      return -1;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string field;
     long kb = -1;
@@ -142,20 +147,26 @@ public:
     return kb;
   }
 
+  // Whether the program has yet to end; does not wait for it.
+  bool running() {
+    if (!ended && pid > 0 && ::waitpid(pid, &wait_status, WNOHANG) == pid)
+      ended = true;
+    return !ended;
+  }
+
   // Closes standard input, reads the output to its end and waits for the
   // program to end.
   program_result wait() {
     close_input();
     while (out >= 0 || err >= 0)
       pump(-1, nullptr);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (!ended && ::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
     }
-    pid = -1;
-    if (WIFEXITED(status))
-      result.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-      result.signal = WTERMSIG(status);
+    ended = true;
+    if (WIFEXITED(wait_status))
+      result.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status))
+      result.signal = WTERMSIG(wait_status);
     return result;
   }
 
@@ -176,7 +187,7 @@ private:
   [[noreturn]] static void start_child(int in_fd, int out_fd, int err_fd,
                                        const program_options &options, char **argv, char **envp) {
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = options.sigpipe_ignored ? SIG_IGN : SIG_DFL;
     ::sigaction(SIGPIPE, &action, nullptr);
     sigset_t none;
     sigemptyset(&none);
@@ -269,6 +280,8 @@ private:
   }
 
   pid_t pid = -1;
+  bool ended = false;
+  int wait_status = 0; // as waitpid gives it, once ended
   int in = -1, out = -1, err = -1;
   std::size_t out_left, err_left = static_cast<std::size_t>(-1);
   program_result result;
@@ -280,6 +293,11 @@ inline program_result run_program(const std::vector<std::string> &argv,
   running_program program(argv, options);
   program.put(options.input);
   return program.wait();
+}
+
+// Whether a program of that name is on PATH, as the shell finds one.
+inline bool has_program(const std::string &name) {
+  return run_program({"/bin/sh", "-c", "command -v '" + name + "'"}).status == 0;
 }
 
 #endif

@@ -1,10 +1,13 @@
-// The host's start-up, before the entry point: CGDOTS_FONT_IMAGE names a font
-// file to serve the character generator from instead of the built-in image,
-// so that a machine's own font is seen without a rebuild. It is read whole
-// before any input is read (a copy cannot change under the program, as a
-// mapped file could), and a bad one ends the program before any output.
+// The host's start-up, before the entry point. An allocation that fails ends
+// the program with a message, as in the other programs. CGDOTS_FONT_IMAGE
+// names a font file to serve the character generator from instead of the
+// built-in image, so that a machine's own font is seen without a rebuild. It
+// is read whole before any input is read (a copy cannot change under the
+// program, as a mapped file could), and a bad one ends the program before
+// any output.
 #include <cstdlib>
 
+#include "files/out_of_memory.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
@@ -25,12 +28,13 @@ void serve_font_file(const char *name) {
   serve_font_image(loaded_image);
 }
 
-struct font_setting {
-  font_setting() {
+struct start_up {
+  start_up() {
+    end_when_memory_runs_out("cgdots", 1);
     const char *name = std::getenv("CGDOTS_FONT_IMAGE");
     if (name && *name)
       serve_font_file(name);
   }
-} font_setting_at_start;
+} start_up_before_main;
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "command_line/command_line.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "files/write_all.h"
+
+namespace {
+
+// getopt_long's value for the rule at index i: past every letter.
+constexpr int first_rule_id = 0x100;
+
+std::string shown(const option_rule &rule) {
+  return rule.name ? std::string("--") + rule.name : std::string("-") + rule.letter;
+}
+
+// An argument that getopt would read as an option, which a second value
+// never is ("-" alone is an operand).
+bool looks_like_option(const char *argument) { return argument[0] == '-' && argument[1] != '\0'; }
+
+// The rule whose option getopt_long returned as c, or nullptr.
+const option_rule *rule_of(int c, const std::vector<option_rule> &rules) {
+  if (c >= first_rule_id && static_cast<std::size_t>(c - first_rule_id) < rules.size())
+    return &rules[static_cast<std::size_t>(c - first_rule_id)];
+  for (const option_rule &rule : rules)
+    if (c != 0 && rule.letter == c)
+      return &rule;
+  return nullptr;
+}
+
+// The reason for an option that getopt_long took for none of the rules: a
+// long name of none, or the start of more than one.
+std::string not_an_option(const char *argument, const std::vector<option_rule> &rules,
+                          const char *command) {
+  const std::string given(argument, std::strcspn(argument, "="));
+  std::string could_be;
+  int matches = 0;
+  if (given.rfind("--", 0) == 0)
+    for (const option_rule &rule : rules)
+      if (rule.name && std::strncmp(rule.name, given.c_str() + 2, given.size() - 2) == 0) {
+        could_be += (matches++ ? " or " : "") + shown(rule);
+      }
+  if (matches > 1)
+    return given + ": could be " + could_be;
+  return given + (command ? std::string(": not an option of ") + command : ": unknown option");
+}
+
+} // namespace
+
+command_line read_command_line(int argc, char **argv, const std::vector<option_rule> &rules,
+                               const char *command) {
+  std::vector<option> long_options;
+  std::string letters = ":"; // a missing value is ':', told apart from '?'
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const int has_arg = rules[i].values ? required_argument : no_argument;
+    if (rules[i].name)
+      long_options.push_back(
+          {rules[i].name, has_arg, nullptr, first_rule_id + static_cast<int>(i)});
+    if (rules[i].letter)
+      letters += std::string(1, rules[i].letter) + (rules[i].values ? ":" : "");
+  }
+  long_options.push_back({});
+  opterr = 0;
+  optind = 0; // glibc's way to start afresh
+  std::vector<bool> given(rules.size());
+  for (int c; (c = getopt_long(argc, argv, letters.c_str(), long_options.data(), nullptr)) != -1;) {
+    if (c == '?' && optopt >= first_rule_id)
+      return {{}, shown(*rule_of(optopt, rules)) + ": takes no value"};
+    if (c == '?' && optopt != 0)
+      return {
+          {},
+          not_an_option((std::string("-") + static_cast<char>(optopt)).c_str(), rules, command)};
+    if (c == '?')
+      return {{}, not_an_option(argv[optind - 1], rules, command)};
+    const option_rule *rule = rule_of(c == ':' ? optopt : c, rules);
+    if (c == ':')
+      return {{}, shown(*rule) + ": the value is missing"};
+    const std::size_t i = static_cast<std::size_t>(rule - rules.data());
+    if (given[i])
+      return {{}, shown(*rule) + ": given twice"};
+    given[i] = true;
+    const char *second = nullptr;
+    if (rule->values == 2) {
+      if (looks_like_option(optarg))
+        return {{}, shown(*rule) + ": " + optarg + ": an option, not a value"};
+      if (optind == argc)
+        return {{}, shown(*rule) + ": the second value is missing"};
+      if (looks_like_option(argv[optind]))
+        return {{}, shown(*rule) + ": " + argv[optind] + ": an option, not a value"};
+      second = argv[optind++];
+    }
+    rule->take(optarg, second);
+  }
+  return {{argv + optind, argv + argc}, {}};
+}
+
+std::size_t whole_number(const char *text, std::size_t most) {
+  std::size_t value = 0;
+  for (const char *digit = text; *digit; ++digit) {
+    if (*digit < '0' || *digit > '9')
+      return 0;
+    value = value * 10 + static_cast<std::size_t>(*digit - '0');
+    if (value > most)
+      return 0;
+  }
+  return value;
+}
+
+std::string version_text(const char *program) {
+  return std::string(program) + " (cgdots) " CGDOTS_VERSION "\n";
+}
+
+std::string write_to_standard_output(const std::string &text) {
+  if (const failure failed = write_all(STDOUT_FILENO, text.data(), text.size()))
+    return std::string("standard output: ") + failure_reason(failed);
+  return {};
+}
