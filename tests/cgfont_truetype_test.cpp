@@ -249,10 +249,20 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   EXPECT_STREQ(font.face->style_name, "Regular");
   EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_COPYRIGHT));
   EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_LICENSE));
-  const program_result r = cgfont({"convert", "-o", "n.bdf", "--to", "bdf", "--name", "x"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "cgfont: --name: only with --to ttf or woff2");
-  EXPECT_FALSE(std::filesystem::exists(dir / "n.bdf"));
+  const struct {
+    std::vector<std::string> args;
+    const char *error;
+  } refused[] = {{{"convert", "-o", "r.bdf", "--to", "bdf", "--name", "x"},
+                  "cgfont: --name: only with --to ttf or woff2"},
+                 {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", ""},
+                  "cgfont: --name: a font's family needs a name"}};
+  for (const auto &[args, error] : refused) {
+    const program_result r = cgfont(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.bdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.ttf"));
 }
 
 // --- Chromium ------------------------------------------------------------

@@ -194,6 +194,8 @@ int convert(int argc, char **argv) {
                                    : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
   if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
     usage_error("--name: only with --to ttf or woff2");
+  if (o.name && !*o.name)
+    usage_error("--name: a font's family needs a name");
   if (o.ank8 && o.wide_ambiguous)
     usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
