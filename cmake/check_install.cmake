@@ -6,7 +6,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/cgdots share/man/man1/cgdots.1.gz share/doc/cgdots/copyright
+foreach(file bin/cgdots share/man/man1/cgdots.1.gz share/man/man1/cgdump.1.gz
+             share/doc/cgdots/copyright
              share/doc/cgdots/changelog.gz share/doc/cgdots/fonts/README.md)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "${file} is not installed")

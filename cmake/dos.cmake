@@ -1,6 +1,8 @@
-# CGDOTS.COM for MS-DOS on a PC-98, in build/dos; `--target
-# dos_test_programs` adds the stand-ins its tests run under (CGSTUB.COM, the
-# character generator's, and NEWLINES.COM and ERRTO.COM). The code of the
+# CGDOTS.COM and CGDUMP.COM, which writes the machine's font to a file, for
+# MS-DOS on a PC-98, in build/dos; `--target dos_test_programs` adds the
+# stand-ins their tests run under (CGSTUB.COM, the character generator's;
+# RDONLY.COM, MS-DOS's rule for read-only files) and NEWLINES.COM and
+# ERRTO.COM. The code of the
 # system is the same as the host's; only src/platform/dos differs. Needs GCC
 # with 32-bit support (Debian: g++-multilib).
 include(CheckCXXSourceCompiles)
@@ -32,7 +34,11 @@ set(dos_output_sources
   src/platform/dos/text_output.cpp src/platform/dos/diagnostics.cpp
   src/platform/dos/error_texts.cpp)
 set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_PART_SOURCES} ${dos_output_sources}
-  src/platform/dos/bios.cpp src/platform/dos/files.cpp src/platform/dos/glyph_cache.cpp)
+  src/platform/dos/cgdots_name.cpp src/platform/dos/bios.cpp src/platform/dos/files.cpp
+  src/platform/dos/glyph_cache.cpp)
+# font_dump is plain logic too.
+set(dump_sources src/platform/dos/cgdump.cpp src/platform/dos/font_dump.cpp
+  src/platform/dos/bios.cpp ${dos_output_sources})
 
 # The object of source, compiled for MS-DOS, in variable object.
 function(cgdots_dos_object source object)
@@ -49,9 +55,10 @@ endfunction()
 
 set(start_object ${dos_dir}/obj/start.S.o)
 add_custom_command(OUTPUT ${start_object}
-  COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -c ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S
-          -o ${start_object}
-  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S VERBATIM)
+  COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -I${PROJECT_SOURCE_DIR}/src
+          -c ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S -o ${start_object}
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S
+          ${PROJECT_SOURCE_DIR}/src/platform/dos/processor_check.h VERBATIM)
 
 set(linker_script ${PROJECT_SOURCE_DIR}/src/platform/dos/dos.ld)
 set(link_flags -m32 -nostdlib -static -no-pie -Wl,--build-id=none -Wl,--no-warn-rwx-segments
@@ -73,27 +80,43 @@ function(cgdots_dos_program program)
 endfunction()
 
 cgdots_dos_program(CGDOTS ${dos_sources})
+cgdots_dos_program(CGDUMP ${dump_sources})
 # For the tests: the output of the worst case, every byte an LF.
 cgdots_dos_program(NEWLINES tests/dos/newlines.cpp ${dos_output_sources})
-# For the tests: a program run with its standard error in a file.
-cgdots_dos_program(ERRTO tests/dos/errto.cpp ${dos_output_sources})
 
-add_custom_command(OUTPUT ${dos_dir}/CGSTUB.COM
-  COMMAND ${CMAKE_CXX_COMPILER} -m32 -c -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
-          -I${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/dos/cgstub.S
-          -o ${dos_dir}/obj/cgstub.o
-  COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/cgstub.elf ${dos_dir}/obj/cgstub.o
-  COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/cgstub.elf ${dos_dir}/CGSTUB.COM
-  DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/cgstub.S ${PROJECT_SOURCE_DIR}/src/font/character_set.h
-          ${PROJECT_SOURCE_DIR}/src/font/font_rom.h ${CGDOTS_FONT_IMAGE} ${linker_script}
-  COMMENT "Assembling CGSTUB.COM, the character-generator stand-in for tests" VERBATIM)
+# A test program of one assembler source, tests/dos/name.S, with the
+# definitions and the further files it depends on after DEFINITIONS and
+# DEPENDS.
+function(cgdots_dos_test_program program name)
+  cmake_parse_arguments(arg "" "" "DEFINITIONS;DEPENDS" ${ARGN})
+  add_custom_command(OUTPUT ${dos_dir}/${program}.COM
+    COMMAND ${CMAKE_CXX_COMPILER} -m32 -c ${arg_DEFINITIONS} -I${PROJECT_SOURCE_DIR}/src
+            ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S -o ${dos_dir}/obj/${name}.o
+    COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/${name}.elf ${dos_dir}/obj/${name}.o
+    COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/${name}.elf ${dos_dir}/${program}.COM
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S ${linker_script} ${arg_DEPENDS}
+    COMMENT "Assembling ${program}.COM, for the tests" VERBATIM)
+endfunction()
 
-add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM)
+# A program run with its standard error in a file, in the 8086's
+# instructions alone, so that it runs wherever the programs' processor check
+# does.
+cgdots_dos_test_program(ERRTO errto)
+# MS-DOS's rule for read-only files, which DOSBox does not keep.
+cgdots_dos_test_program(RDONLY rdonly)
+# The character generator's stand-in.
+cgdots_dos_test_program(CGSTUB cgstub DEFINITIONS -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/font/character_set.h ${PROJECT_SOURCE_DIR}/src/font/font_rom.h
+          ${CGDOTS_FONT_IMAGE})
+
+add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGDUMP.COM)
 # The stand-ins are built for the MS-DOS cases (tests/CMakeLists.txt), not by
 # default.
 add_custom_target(dos_test_programs DEPENDS ${dos_dir}/CGSTUB.COM ${dos_dir}/NEWLINES.COM
-  ${dos_dir}/ERRTO.COM)
+  ${dos_dir}/ERRTO.COM ${dos_dir}/RDONLY.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
+set(CGDOTS_DOS_DUMP ${dos_dir}/CGDUMP.COM)
 set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)
 set(CGDOTS_DOS_NEWLINES ${dos_dir}/NEWLINES.COM)
 set(CGDOTS_DOS_ERRTO ${dos_dir}/ERRTO.COM)
+set(CGDOTS_DOS_RDONLY ${dos_dir}/RDONLY.COM)

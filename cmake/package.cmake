@@ -1,8 +1,8 @@
 # What `cmake --install` puts into a prefix, and the packages CPack makes of
 # it in the build tree: `cpack -G DEB` gives cgdots_VERSION_ARCH.deb, installed
 # under /usr; `cpack -G TGZ` a tarball of the same tree. The manual pages and
-# the changelog go in gzipped, as Debian installs them. CGDOTS.COM (the dos
-# target) is in neither: it is for another machine.
+# the changelog go in gzipped, as Debian installs them. CGDOTS.COM and
+# CGDUMP.COM (the dos target) are in neither: they are for another machine.
 include(GNUInstallDirs)
 
 find_program(CGDOTS_GZIP gzip REQUIRED)
@@ -21,6 +21,10 @@ endfunction()
 install(TARGETS cgdots DESTINATION ${CMAKE_INSTALL_BINDIR})
 cgdots_gzip(${PROJECT_SOURCE_DIR}/man/cgdots.1 cgdots.1)
 install(FILES ${staged}/cgdots.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# CGDUMP.COM is for the PC-98, not for here; its page says how the font it
+# takes off a machine comes to cgdots and cgfont.
+cgdots_gzip(${PROJECT_SOURCE_DIR}/man/cgdump.1 cgdump.1)
+install(FILES ${staged}/cgdump.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET cgview)
   install(TARGETS cgview DESTINATION ${CMAKE_INSTALL_BINDIR})
   cgdots_gzip(${PROJECT_SOURCE_DIR}/man/cgview.1 cgview.1)
@@ -54,7 +58,8 @@ set(CGDOTS_PACKAGE_MAINTAINER "the cgdots authors <cgdots@example.org>" CACHE ST
 file(CONFIGURE OUTPUT ${staged}/changelog.in @ONLY CONTENT
 "cgdots (@PROJECT_VERSION@) unstable; urgency=medium
 
-  * cgdots @PROJECT_VERSION@: cgdots, cgview and cgfont with their manual pages.
+  * cgdots @PROJECT_VERSION@: cgdots, cgview and cgfont with their manual pages,
+    and cgdump(1), the page of the PC-98's CGDUMP.COM.
 
  -- @CGDOTS_PACKAGE_MAINTAINER@  @CGDOTS_RELEASE_DATE@
 ")

@@ -11,6 +11,7 @@
 
 #include "cgfont/notices.h"
 #include "font/bdf.h"
+#include "font/character_generator.h"
 #include "font/font_rom.h"
 #include "support/cgfont_support.h"
 
@@ -146,7 +147,7 @@ TEST_F(cgfont_bdf, writes_an_xlfd_name_that_agrees_with_the_properties) {
 
 // The names FontForge's validation takes, and the default character: the
 // geta mark where the image draws it, else the space.
-TEST(bdf_text, names_glyphs_as_the_glyph_list_does) {
+TEST(cgfont_bdf_text, names_glyphs_as_the_glyph_list_does) {
   const bdf_font font{"T", 16, 2, 8, "c", ""};
   const std::vector<bdf_glyph> glyphs = {{U' ', 8, 16, {}},
                                          {U'\u00A5', 8, 16, {}},
@@ -249,6 +250,185 @@ TEST_F(cgfont_bdf, takes_the_geta_mark_as_the_default_character) {
   file("no_geta.rom", std::string(no_geta.begin(), no_geta.end()));
   ASSERT_EQ(cgfont({"convert", "no_geta.rom", "-o", "f.bdf", "--to", "bdf"}).status, 0);
   EXPECT_EQ(bdf_property(dir / "f.bdf", "DEFAULT_CHAR"), "32");
+}
+
+} // namespace
+
+namespace {
+
+using cgfont_bdf_input = cgfont_folder;
+
+std::string shown(const pattern &p) {
+  std::string text = std::to_string(p.width) + "x" + std::to_string(p.height) + "\n";
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x)
+      text += has_dot(p, x, y) ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
+// A font of the glyphs given, each "NAME ENCODING DWIDTH W H X Y" and its
+// rows, 14 dots above the baseline and 2 below unless header says otherwise.
+std::string small_bdf(const std::vector<std::pair<std::string, std::vector<std::string>>> &glyphs,
+                      const std::string &header = "FONTBOUNDINGBOX 16 16 0 -2\n"
+                                                  "STARTPROPERTIES 4\nFONT_ASCENT 14\n"
+                                                  "FONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\n"
+                                                  "CHARSET_ENCODING \"1\"\nENDPROPERTIES\n") {
+  std::string text = "STARTFONT 2.1\n" + header + "CHARS " + std::to_string(glyphs.size()) + "\n";
+  for (const auto &[line, rows] : glyphs) {
+    std::istringstream words(line);
+    std::string name, encoding, advance, w, h, x, y;
+    words >> name >> encoding >> advance >> w >> h >> x >> y;
+    text += "STARTCHAR " + name + "\nENCODING " + encoding + "\nSWIDTH 500 0\nDWIDTH " + advance +
+            " 0\nBBX " + w + " " + h + " " + x + " " + y + "\nBITMAP\n";
+    for (const std::string &row : rows)
+      text += row + "\n";
+    text += "ENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
+}
+
+std::size_t held_cells_of_16_dots() {
+  std::size_t count = 0;
+  for (const cell_set set : all_sets())
+    if (set != ank8_set)
+      for (const std::uint16_t code : codes_of(set))
+        count += held_character(code) != 0;
+  return count;
+}
+
+// Each glyph goes where its box and the font's ascent put it; what the font
+// does not hold, or holds at another width, keeps the base's pattern; the
+// message counts both and names what went into no cell.
+TEST_F(cgfont_bdf_input, puts_each_glyph_into_the_cells_of_its_character) {
+  file("t.bdf", small_bdf({{"A 65 8 3 2 2 5", {"A0", "40"}},
+                           {"fullwidth_A 65313 16 16 1 0 -2", {"8001"}},
+                           {"uni0100 256 8 1 1 0 0", {"80"}},
+                           {"B16 66 16 1 1 0 0", {"80"}},
+                           {"unencoded -1 8 1 1 0 0", {"80"}}}));
+  const program_result r =
+      cgfont({"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "cgfont: t.bdf: 2 cells from the font, " +
+                       std::to_string(held_cells_of_16_dots() - 2) +
+                       " from crafted.rom\n"
+                       "cgfont: t.bdf: 3 glyphs went into no cell: uni0100 (no cell holds "
+                       "U+0100), B16 (16 dots wide; the cells of U+0042 are 8), unencoded (no "
+                       "code)\n");
+  const font_image made = image_of(bytes_of("t.rom"));
+  // The box's top row is 14 - (5 + 2) rows below the cell's top, its left
+  // column 2 dots in.
+  pattern a{8, 16, {}};
+  a.rows[7] = 0x2800;
+  a.rows[8] = 0x1000;
+  EXPECT_EQ(shown(pattern_of(made, 0x8041)), shown(a));
+  pattern fullwidth_a{16, 16, {}};
+  fullwidth_a.rows[15] = 0x8001;
+  EXPECT_EQ(shown(pattern_of(made, 0x2341)), shown(fullwidth_a));
+  // Every other byte is the base's, 2941h's A (another form of it) too.
+  font_image expected = image_of(crafted);
+  put_pattern(expected, 0x8041, a);
+  put_pattern(expected, 0x2341, fullwidth_a);
+  EXPECT_TRUE(made.bytes == expected.bytes);
+}
+
+// A font that is not whole, not a BDF, of other codes or another size, or
+// with a glyph that does not fit its cell: the line and the fault, status 2,
+// and no file.
+TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
+  const std::string a = small_bdf({{"A 65 8 8 16 0 -2", std::vector<std::string>(16, "81")}});
+  const auto replaced = [&](const std::string &from, const std::string &to) {
+    std::string text = a;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct refusal_case {
+    const char *what;
+    std::string bdf, why;
+  };
+  const std::vector<refusal_case> cases = {
+      {"empty", "", "line 1: not a BDF font (it is empty)"},
+      {"another format", "P4\n8 8\n", "line 1: not a BDF font (it begins with no STARTFONT)"},
+      {"cut short", a.substr(0, a.find("ENDCHAR")), "line 32: the font ends before its ENDFONT"},
+      {"no ENDCHAR", replaced("ENDCHAR\n", ""),
+       "line 32: glyph A: its bitmap has more rows than its BBX says, or no ENDCHAR"},
+      {"a row short", replaced("81\nENDCHAR", "ENDCHAR"),
+       "line 31: glyph A: its bitmap has fewer rows than its BBX says"},
+      {"not hex", replaced("81\nENDCHAR", "8G\nENDCHAR"), "line 31: glyph A: a bitmap row is not hex digits"},
+      {"odd digits", replaced("81\nENDCHAR", "810\nENDCHAR"),
+       "line 31: glyph A: a bitmap row is not two hex digits for each 8 dots of its BBX"},
+      {"a dot past the box", replaced("BBX 8 16 0 -2", "BBX 7 16 0 -2"),
+       "line 16: glyph A: a bitmap row has dots past its BBX's width"},
+      {"no BBX", replaced("BBX 8 16 0 -2\n", ""),
+       "line 14: glyph A: BITMAP comes before its DWIDTH and BBX"},
+      {"a broken BBX", replaced("BBX 8 16 0 -2", "BBX 8 16 0"),
+       "line 14: glyph A: BBX is not the four numbers of a box"},
+      {"a code past Unicode", replaced("ENCODING 65", "ENCODING 1114112"),
+       "line 11: glyph A: ENCODING is not a Unicode code point or -1"},
+      {"CHARS wrong", replaced("CHARS 1", "CHARS 2"), "line 33: ENDFONT after 1 glyphs where CHARS says 2"},
+      {"no bounding box", replaced("FONTBOUNDINGBOX 16 16 0 -2\n", ""),
+       "line 8: the glyphs begin before the font's FONTBOUNDINGBOX"},
+      {"JIS codes",
+       replaced("\"ISO10646\"\nCHARSET_ENCODING \"1\"", "\"JISX0208.1983\"\nCHARSET_ENCODING \"0\""),
+       "line 9: a font of JISX0208.1983-0: only Unicode (ISO10646-1) fonts are taken"},
+      {"twelve dots high", replaced("FONT_ASCENT 14\nFONT_DESCENT 2", "FONT_ASCENT 12\nFONT_DESCENT 0"),
+       "a font 12 dots high (ascent 12, descent 0): the image's cells are 16 high, its 8x8 set's 8"},
+      {"a code twice",
+       small_bdf({{"A 65 8 1 1 0 0", {"80"}}, {"A2 65 8 1 1 0 0", {"80"}}}),
+       "line 19: glyph A2: U+0041 again (first at line 11)"},
+      {"wider than its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 1 -2"),
+       "line 10: glyph A: 8 dots wide from column 1: wider than its 8-dot cell 8041h"},
+      {"taller than its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 0 -1"),
+       "line 10: glyph A: 16 rows from row -1: taller than its 16-row cell 8041h"},
+      {"a wide glyph in a wide cell, too wide",
+       small_bdf({{"uniFF21 65313 16 17 16 0 -2",
+                   std::vector<std::string>(16, "000000")}}),
+       "line 10: glyph uniFF21: 17 dots wide from column 0: wider than its 16-dot cell 2341h"},
+      {"nothing the image holds", small_bdf({{"uni0100 256 8 1 1 0 0", {"80"}}}),
+       "none of its glyphs goes into a cell of the image"},
+      {"a line too long", a + std::string(70000, 'x') + "\n",
+       "line 34: a line longer than 65536 bytes"},
+  };
+  for (const refusal_case &c : cases) {
+    file("t.bdf", c.bdf);
+    const program_result r = cgfont({"convert", "--bdf", "t.bdf", "-o", "t.rom", "--to", "rom"});
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.err, "cgfont: t.bdf: " + c.why + "\n") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.rom")) << c.what;
+  }
+}
+
+// What --to bdf writes of an image, read back onto that image, gives it byte
+// for byte: a dump, a bitmap, the forms that --wide-ambiguous takes, the 8x8
+// set; through a file or a pipe.
+TEST_F(cgfont_bdf_input, takes_its_own_bdf_back_onto_the_image_it_came_from) {
+  file("builtin.rom",
+       std::string(cgdots_font_image, cgdots_font_image + font_rom_size));
+  file("crafted.bmp", font_bitmap_of(crafted.data()));
+  for (const std::string image : {"builtin.rom", "crafted.rom", "crafted.bmp"})
+    for (const std::vector<std::string> &options :
+         {std::vector<std::string>{}, {"--wide-ambiguous"}, {"--8x8"}}) {
+      const bool bitmap = image.ends_with(".bmp");
+      if (bitmap && !options.empty())
+        continue;
+      const std::string to = bitmap ? "bmp" : "rom";
+      std::vector<std::string> args{"convert", image, "-o", "f.bdf", "--to", "bdf"};
+      args.insert(args.end(), options.begin(), options.end());
+      ASSERT_EQ(cgfont(args).status, 0);
+      ASSERT_EQ(cgfont({"convert", image, "-o", "direct", "--to", to}).status, 0);
+      const program_result back =
+          cgfont({"convert", "--bdf", "f.bdf", "--base", image, "-o", "back", "--to", to});
+      ASSERT_EQ(back.status, 0) << back.err;
+      EXPECT_TRUE(read_all(dir / "back") == read_all(dir / "direct"))
+          << image << " " << (options.empty() ? "" : options[0]);
+    }
+  const program_result piped = run_program(
+      {CGFONT_BINARY, "convert", "--bdf", "/dev/stdin", "--base", "crafted.rom", "-o", "back",
+       "--to", "rom"},
+      {.input = read_all(dir / "f.bdf"), .dir = dir.string()});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(bytes_of("back") == crafted);
 }
 
 } // namespace

@@ -122,6 +122,7 @@ TEST_F(cgfont_convert, refuses_fontx2_files_with_their_reason) {
       {fontx2_header(8, 0).replace(15, 1, "\x08") + std::string(2048, '\0'),
        "FONTX2: 8x8 dots: a one-byte file here is 8x16"},
       {half_fontx2(crafted).substr(0, 1000), "FONTX2: patterns end past the file"},
+      {half_fontx2(crafted).substr(0, 17 + 4095), "FONTX2: patterns end past the file"},
   };
   file("FULL.FNT", full_fontx2(crafted));
   for (const auto &[bytes, why] : cases) {
@@ -130,6 +131,12 @@ TEST_F(cgfont_convert, refuses_fontx2_files_with_their_reason) {
         cgfont({"convert", "--fontx2", "HALF.FNT", "FULL.FNT", "-o", "m.rom", "--to", "rom"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "cgfont: HALF.FNT: " + why + "\n");
+    // The same bytes through a pipe, whose size is not known before the end.
+    const program_result piped = run_program({CGFONT_BINARY, "convert", "--fontx2", "/dev/stdin",
+                                              "FULL.FNT", "-o", "m.rom", "--to", "rom"},
+                                             {.input = bytes, .dir = dir.string()});
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_EQ(piped.err, "cgfont: /dev/stdin: " + why + "\n");
   }
   file("HALF.FNT", half_fontx2(crafted));
   file("FULL.FNT", backwards);

@@ -223,9 +223,15 @@ TEST_F(cgfont_diff_bytes, counts_each_byte_no_code_serves) {
     std::vector<unsigned char> changed = crafted;
     changed[at] ^= 0x40;
     file("changed.rom", std::string(changed.begin(), changed.end()));
-    const program_result r = cgfont({"diff", "crafted.rom", "changed.rom"});
+    const program_result r = cgfont({"diff", "crafted.rom", "changed.rom", "--png", "d.png"});
     EXPECT_EQ(r.status, 1) << what;
     EXPECT_EQ(r.out, "0 cells differ\n1 byte differs outside the served cells\n") << what;
+    // The picture says so too, below the heading's "No cell differs."
+    const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
+    ASSERT_EQ(png.height, 4u * 20) << what;
+    EXPECT_EQ(text_at(png, places_of_difference(0).codes, 39),
+              "1 byte differs outside the served cells")
+        << what;
   }
   // Bytes that are served are not counted again.
   std::vector<unsigned char> changed = crafted;

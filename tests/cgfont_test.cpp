@@ -107,11 +107,11 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
       "\n" + "2A32h 85B0h \xEF\xBD\xB2 " + counts(h, 0x10) + "\n" + "3033h 88B1h \xE9\xB0\xBA " +
       counts(k, 0xFF) + "\n" + "4 cells differ\n" + "2 bytes differ outside the served cells\n";
   EXPECT_EQ(r.out, expected);
-  // Three lines of heading, then one line for each cell; 3033h's line shows
-  // dots only in A and only in B, each in its own colour, and none of them
-  // is black.
+  // Three lines of heading, one line for each cell, and one for the bytes
+  // outside them; 3033h's line shows dots only in A and only in B, each in
+  // its own colour, and none of them is black.
   const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
-  EXPECT_EQ(png.height, (3u + 4) * 20);
+  EXPECT_EQ(png.height, (3u + 4 + 1) * 20);
   std::map<std::array<unsigned char, 3>, int> colours;
   for (std::size_t y = 6 * 20; y < 7 * 20; ++y)
     for (std::size_t x = png.width / 2; x < png.width; ++x)
@@ -234,7 +234,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     else if (in_section && line.rfind("    ", 0) == 0)
       examples.push_back(line.substr(4));
   }
-  ASSERT_EQ(examples.size(), 7u);
+  ASSERT_EQ(examples.size(), 8u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
     if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
@@ -249,8 +249,10 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
   }
   for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb",
-                           "pc98.ttf", "pc98.woff2"})
+                           "edited.rom", "pc98.ttf", "pc98.woff2"})
     EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
+  // The BDF read back onto the dump it was made of gives that dump.
+  EXPECT_TRUE(read_all(dir / "edited.rom") == read_all(dir / "FONT.ROM"));
 }
 
 } // namespace

@@ -249,6 +249,12 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   EXPECT_STREQ(font.face->style_name, "Regular");
   EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_COPYRIGHT));
   EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_LICENSE));
+  // A font from a BDF is named for it.
+  ASSERT_EQ(cgfont({"convert", "-o", "edited.bdf", "--to", "bdf"}).status, 0);
+  ASSERT_EQ(cgfont({"convert", "--bdf", "edited.bdf", "-o", "e.ttf", "--to", "ttf"}).status, 0);
+  rendered_font edited((dir / "e.ttf").string(), 16);
+  ASSERT_NE(edited.face, nullptr);
+  EXPECT_STREQ(edited.face->family_name, "edited");
   const struct {
     std::vector<std::string> args;
     const char *error;

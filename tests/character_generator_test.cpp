@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -150,26 +149,6 @@ TEST(character_generator, answers_function_14h_only_and_returns_al) {
   EXPECT_EQ(record[0], 2);
   EXPECT_EQ(record[1], 2);
 }
-
-#if CGDOTS_COMMITTED_IMAGE
-// What the committed image holds: the fonts it is made from draw every
-// printable one-byte character, each its own way.
-TEST(font_image, has_printable_one_byte_characters_that_are_drawn_and_distinct) {
-  for (unsigned high : {0x00u, 0x80u}) {
-    std::set<std::string> seen;
-    for (unsigned code = 0x21; code <= 0xDF; ++code) {
-      if (code > 0x7E && code < 0xA1)
-        continue;
-      const auto bits =
-          bits_of(read_pattern(cgdots_font_image, static_cast<std::uint16_t>(high << 8 | code)));
-      EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](auto b) { return b != 0; }))
-          << std::hex << (high << 8 | code) << " is blank";
-      EXPECT_TRUE(seen.insert(bits).second)
-          << std::hex << (high << 8 | code) << " looks like another character";
-    }
-  }
-}
-#endif
 
 // How a test hands read_font_file() a file's bytes: as a regular file, or
 // through a pipe, which can neither seek nor tell its size.

@@ -8,21 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "files/png_image.h"
+#include "support/glyph_text.h"
+#include "support/png_pixels.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A glyph of `rows` rows of `width` digits 3, and its empty line.
-std::string glyph(std::size_t width, std::size_t rows) {
-  std::string text;
-  for (std::size_t row = 0; row < rows; ++row)
-    text += std::string(width, '3') + "\n";
-  return text + "\n";
-}
 
 std::string repeated(const std::string &text, std::size_t times) {
   std::string all;
@@ -31,26 +26,7 @@ std::string repeated(const std::string &text, std::size_t times) {
   return all;
 }
 
-struct png_size {
-  std::uint32_t width = 0, height = 0;
-  bool operator==(const png_size &) const = default;
-};
-
-// The size in a PNG file's header, or 0 x 0 where the file is no PNG image.
-png_size size_of_png(const fs::path &path) {
-  const std::string bytes = read_all(path);
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-    return {};
-  auto number = [&](std::size_t at) {
-    std::uint32_t n = 0;
-    for (std::size_t i = at; i < at + 4; ++i)
-      n = n << 8 | static_cast<unsigned char>(bytes[i]);
-    return n;
-  };
-  return {number(16), number(20)};
-}
-
-class command_line : public test_folder {
+class cgview_and_cgfont : public test_folder {
 protected:
   void SetUp() override {
     test_folder::SetUp();
@@ -78,7 +54,7 @@ struct option_case {
   bool usage = status == 2; // the usage follows the message
 };
 
-class command_line_options : public command_line,
+class command_line_options : public cgview_and_cgfont,
                              public testing::WithParamInterface<option_case> {};
 
 TEST_P(command_line_options, are_read_as_gnu_tools_read_them) {
@@ -93,7 +69,7 @@ TEST_P(command_line_options, are_read_as_gnu_tools_read_them) {
   }
   if (!c.made.empty()) {
     if (c.status == 0) {
-      EXPECT_NE(size_of_png(dir / c.made), png_size{}) << c.made;
+      EXPECT_NE(read_png_size(dir / c.made), png_size{}) << c.made;
     } else {
       EXPECT_FALSE(fs::exists(dir / c.made)) << c.made;
     }
@@ -215,6 +191,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "o.rom",
                     "",
                     false},
+        option_case{"convert_base_without_bdf",
+                    {"cgfont", "convert", "--base", "same.rom", "-o", "o.rom", "--to", "rom"},
+                    2,
+                    "cgfont: --base: only with --bdf",
+                    "o.rom"},
+        option_case{
+            "convert_bdf_and_an_image",
+            {"cgfont", "convert", "same.rom", "--bdf", "f.bdf", "-o", "o.rom", "--to", "rom"},
+            2,
+            "cgfont: convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT",
+            "o.rom"},
+        option_case{
+            "convert_bdf_after_equals",
+            {"cgfont", "convert", "--bdf=f.bdf", "--base=same.rom", "-o", "o.rom", "--to", "rom"},
+            2,
+            "cgfont: f.bdf: No such file or directory",
+            "o.rom",
+            "",
+            false},
         option_case{"convert_flag_with_a_value",
                     {"cgfont", "convert", "-o", "o.bdf", "--to", "bdf", "--8x8=yes"},
                     2,
@@ -262,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
             "cgfont_help_letter", {"cgfont", "chart", "-h"}, 0, "", "", "usage: cgfont chart"}),
     [](const auto &info) { return std::string(info.param.what); });
 
-TEST_F(command_line, says_why_help_or_version_cannot_be_written) {
+TEST_F(cgview_and_cgfont, says_why_help_or_version_cannot_be_written) {
   for (const auto &[program, option, status] : {std::tuple{"cgfont", "--help", 2},
                                                 {"cgfont", "--version", 2},
                                                 {"cgview", "--version", 1},
@@ -281,16 +276,17 @@ struct bound_case {
   png_size size = {};            // the picture's, where it is known
 };
 
-class command_line_bounds : public command_line, public testing::WithParamInterface<bound_case> {};
+class command_line_bounds : public cgview_and_cgfont,
+                            public testing::WithParamInterface<bound_case> {};
 
 TEST_P(command_line_bounds, take_each_bound_and_refuse_one_past_it) {
   const bound_case &c = GetParam();
   const program_result r = run(c.argv);
   if (c.refusal.empty()) {
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(size_of_png(dir / "o.png"), png_size{});
+    EXPECT_NE(read_png_size(dir / "o.png"), png_size{});
     if (c.size != png_size{}) {
-      EXPECT_EQ(size_of_png(dir / "o.png"), c.size);
+      EXPECT_EQ(read_png_size(dir / "o.png"), c.size);
     }
   } else {
     EXPECT_EQ(r.status, 2);
@@ -369,16 +365,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.what); });
 
 // A chart at --scale 64 is 64 times as wide and as high as at 1.
-TEST_F(command_line, scales_a_chart_by_each_pixel) {
+TEST_F(cgview_and_cgfont, scales_a_chart_by_each_pixel) {
   ASSERT_EQ(run({"cgfont", "chart", "--png", "1.png", "--rows", "21"}).status, 0);
   ASSERT_EQ(run({"cgfont", "chart", "--png", "64.png", "--rows", "21", "--scale", "64"}).status, 0);
-  const png_size one = size_of_png(dir / "1.png");
-  EXPECT_EQ(size_of_png(dir / "64.png"), (png_size{one.width * 64, one.height * 64}));
+  const png_size one = read_png_size(dir / "1.png");
+  EXPECT_EQ(read_png_size(dir / "64.png"), (png_size{one.width * 64, one.height * 64}));
 }
 
 // 8 lines of 256 glyphs 16 dots wide and high at --scale 64: 262144 x 8192
 // pixels, 2^31, the most a picture may have.
-TEST_F(command_line, draws_a_picture_of_the_most_pixels_and_refuses_one_past_it) {
+TEST_F(cgview_and_cgfont, draws_a_picture_of_the_most_pixels_and_refuses_one_past_it) {
   const std::string most = repeated(glyph(16, 8), 8 * 256);
   file("most", most);
   file("past", most + glyph(8, 4));
@@ -388,7 +384,7 @@ TEST_F(command_line, draws_a_picture_of_the_most_pixels_and_refuses_one_past_it)
   argv.push_back("most");
   const program_result taken = run(argv);
   EXPECT_EQ(taken.status, 0) << taken.err;
-  EXPECT_EQ(size_of_png(dir / "o.png"), (png_size{262144, 8192}));
+  EXPECT_EQ(read_png_size(dir / "o.png"), (png_size{262144, 8192}));
   fs::remove(dir / "o.png");
   argv.back() = "past";
   const program_result refused = run(argv);
@@ -401,14 +397,14 @@ TEST_F(command_line, draws_a_picture_of_the_most_pixels_and_refuses_one_past_it)
 
 // 25000 glyphs 8 dots high, a line each at --width 8, at --scale 5: 1000000
 // pixels high, the most PNG readers take.
-TEST_F(command_line, draws_a_picture_as_high_as_png_readers_take_and_refuses_one_past_it) {
+TEST_F(cgview_and_cgfont, draws_a_picture_as_high_as_png_readers_take_and_refuses_one_past_it) {
   const std::string most = repeated(glyph(8, 4), 25000);
   file("most", most);
   file("past", most + glyph(8, 4));
   const program_result taken =
       run({"cgview", "--png", "o.png", "--width", "8", "--scale", "5", "most"});
   EXPECT_EQ(taken.status, 0) << taken.err;
-  EXPECT_EQ(size_of_png(dir / "o.png"), (png_size{40, 1000000}));
+  EXPECT_EQ(read_png_size(dir / "o.png"), (png_size{40, 1000000}));
   fs::remove(dir / "o.png");
   const program_result refused =
       run({"cgview", "--png", "o.png", "--width", "8", "--scale", "5", "past"});
@@ -421,7 +417,7 @@ TEST_F(command_line, draws_a_picture_as_high_as_png_readers_take_and_refuses_one
 
 // The whole chart at --scale 64 is past the most pixels in all; it is refused
 // with its size before anything is written.
-TEST_F(command_line, refuses_a_chart_past_the_most_pixels_with_its_size) {
+TEST_F(cgview_and_cgfont, refuses_a_chart_past_the_most_pixels_with_its_size) {
   const program_result r = run({"cgfont", "chart", "--png", "o.png", "--scale", "64"});
   EXPECT_EQ(r.status, 2);
   std::smatch size;
@@ -444,5 +440,60 @@ TEST(picture_limits, hold_the_whole_of_a_10_mb_text_at_scale_1) {
   const std::size_t bytes = 10 << 20;
   EXPECT_FALSE(check_png_size(4096, bytes * 128 / 4096));
 }
+
+// The reader on a command of its own, whose long names share beginnings.
+struct reader_case {
+  const char *what;
+  std::vector<std::string> arguments;
+  std::string read; // each option taken, then the operands, or the usage error
+};
+
+class command_line_reader : public testing::TestWithParam<reader_case> {};
+
+TEST_P(command_line_reader, takes_options_and_operands_in_any_order) {
+  std::string read;
+  const std::vector<option_rule> rules = {
+      {"base", 0, [&](const char *value) { read += "base=" + std::string(value) + " "; }},
+      {"bdf", 0, [&](const char *value) { read += "bdf=" + std::string(value) + " "; }},
+      {"fontx2", 0,
+       [&](const char *half, const char *full) {
+         read += "fontx2=" + std::string(half) + "," + full + " ";
+       }},
+      {"quiet", 'q', [&] { read += "quiet "; }},
+      {nullptr, 'o', [&](const char *value) { read += "o=" + std::string(value) + " "; }}};
+  std::vector<std::string> strings{"test"};
+  strings.insert(strings.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  std::vector<char *> argv;
+  for (std::string &s : strings)
+    argv.push_back(s.data());
+  argv.push_back(nullptr);
+  const command_line line =
+      read_command_line(static_cast<int>(strings.size()), argv.data(), rules, "test");
+  if (line.error.empty())
+    for (const char *operand : line.operands)
+      read += std::string("[") + operand + "] ";
+  EXPECT_EQ(line.error.empty() ? read : line.error, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, command_line_reader,
+    testing::Values(
+        reader_case{"operands_around_options",
+                    {"a", "--bdf", "f", "b", "-qo", "x", "c"},
+                    "bdf=f quiet o=x [a] [b] [c] "},
+        reader_case{"name_cut_short", {"--fo=h", "f", "--ba", "b"}, "fontx2=h,f base=b "},
+        reader_case{"name_that_begins_two", {"--b", "x"}, "--b: could be --base or --bdf"},
+        reader_case{"dash_alone_is_an_operand", {"-", "--fontx2", "-", "-"}, "fontx2=-,- [-] "},
+        reader_case{
+            "dash_dash_ends_the_options", {"--quiet", "--", "--bdf", "-q"}, "quiet [--bdf] [-q] "},
+        reader_case{"letter_unknown", {"-z"}, "-z: not an option of test"},
+        reader_case{"letter_twice", {"-q", "-q"}, "--quiet: given twice"},
+        reader_case{"second_value_an_option",
+                    {"--fontx2", "h", "--quiet"},
+                    "--fontx2: --quiet: an option, not a value"},
+        reader_case{"second_value_after_dash_dash",
+                    {"--fontx2", "h", "--", "f"},
+                    "--fontx2: --: an option, not a value"}),
+    [](const auto &info) { return std::string(info.param.what); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // The MS-DOS platform's plain logic, on this machine: the text-mode output
-// buffer, the command tail, the error texts and the device information.
+// buffer, the command tail, the error texts, the device information and the
+// making of a font-ROM dump from the character generator's answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "font/character_generator.h"
+#include "font/character_set.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/device_info.h"
 #include "platform/dos/error_texts.h"
+#include "platform/dos/font_dump.h"
 #include "platform/dos/text_output.h"
 #include "platform/output.h"
 #include "support/test_names.h"
@@ -159,28 +163,6 @@ TEST_P(dos_command_tail, splits_into_words) {
   EXPECT_EQ(words[count], nullptr);
 }
 
-// What is left after the first words, split again, is the rest of the words:
-// ERRTO.COM hands a program the tail after its own two.
-TEST_P(dos_command_tail, skips_words_as_it_splits_them) {
-  const std::string &tail = GetParam().tail;
-  const std::vector<std::string> &all = GetParam().words;
-  const auto *text = reinterpret_cast<const unsigned char *>(tail.data()) + 1;
-  const std::size_t length =
-      std::min<std::size_t>(static_cast<unsigned char>(tail[0]), command_tail_limit);
-  for (std::size_t skipped = 0; skipped <= all.size(); ++skipped) {
-    const std::size_t start = skip_tail_words(text, length, skipped);
-    const std::string rest(reinterpret_cast<const char *>(text) + start, length - start);
-    std::vector<char> split(command_tail_limit + 1);
-    std::vector<char *> words(most_tail_words + 1, nullptr);
-    const std::string again = tail_of(rest);
-    const std::size_t count = split_command_tail(
-        reinterpret_cast<const unsigned char *>(again.data()), split.data(), words.data());
-    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + count),
-              std::vector<std::string>(all.begin() + skipped, all.end()))
-        << skipped << " skipped";
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(
     cases, dos_command_tail,
     testing::Values(
@@ -221,8 +203,9 @@ TEST_P(dos_error_texts, match_the_host_s) {
 INSTANTIATE_TEST_SUITE_P(codes, dos_error_texts,
                          testing::Values(error_case{0x02, ENOENT}, error_case{0x03, ENOENT},
                                          error_case{0x04, EMFILE}, error_case{0x05, EACCES},
-                                         error_case{0x06, EBADF}, error_case{disk_full, ENOSPC},
-                                         error_case{0x1F, EIO}, error_case{0x1E, EIO}),
+                                         error_case{0x06, EBADF}, error_case{0x13, EROFS},
+                                         error_case{disk_full, ENOSPC}, error_case{0x1F, EIO},
+                                         error_case{0x1E, EIO}),
                          [](const auto &info) { return hex_name("code_", info.param.dos_code); });
 
 struct device_case {
@@ -248,5 +231,94 @@ INSTANTIATE_TEST_SUITE_P(cases, dos_device_info,
                                                      false},
                                          device_case{"a refused call", true, 0x80D3, false}),
                          [](const auto &info) { return test_name(info.param.what); });
+
+// The image the character generator serves, as the PC-98's BIOS serves its
+// ROM.
+const unsigned char *served_image = cgdots_font_image;
+
+void host_pattern(std::uint16_t code, font_pattern *record) {
+  read_character_pattern(served_image, code, reinterpret_cast<std::uint8_t *>(record));
+}
+
+// Leaves the record as it is, as a BIOS that does not answer does.
+void no_answer(std::uint16_t, font_pattern *) {}
+
+std::vector<unsigned char> dump_of(pattern_source source) {
+  std::vector<unsigned char> dump;
+  for (unsigned part = 0; part < dump_part_count; ++part) {
+    std::vector<unsigned char> bytes(dump_part_limit + 1, 0xA5);
+    const std::size_t size = make_dump_part(part, bytes.data(), source);
+    EXPECT_LE(size, dump_part_limit) << "part " << part;
+    EXPECT_EQ(bytes[dump_part_limit], 0xA5) << "part " << part << " wrote past the limit";
+    dump.insert(dump.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+  }
+  return dump;
+}
+
+// The first offset where two dumps differ, for the failure message.
+std::size_t first_difference(const std::vector<unsigned char> &a, const unsigned char *b) {
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b).first - a.begin());
+}
+
+TEST(dos_font_dump, of_the_built_in_image_is_that_image) {
+  served_image = cgdots_font_image;
+  const std::vector<unsigned char> dump = dump_of(host_pattern);
+  ASSERT_EQ(dump.size(), font_rom_size);
+  EXPECT_EQ(first_difference(dump, cgdots_font_image), font_rom_size);
+}
+
+// Every byte that a dump takes from the service inverted: a dump that keeps
+// any of the built-in image's bytes, or puts a byte in another's place,
+// differs from it.
+TEST(dos_font_dump, of_an_image_unlike_the_built_in_one_is_that_image) {
+  std::vector<unsigned char> image(cgdots_font_image, cgdots_font_image + font_rom_size);
+  for (std::size_t i = font_rom_ank8_offset; i < font_rom_kanji_offset; ++i)
+    image[i] ^= 0xFF;
+  for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
+    for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column) {
+      const std::size_t bytes = is_halfwidth_row(row) ? font_rom_cell_size / 2 : font_rom_cell_size;
+      for (std::size_t i = 0; i < bytes; ++i)
+        image[font_rom_cell_offset(row, column) + i] ^= 0xFF;
+    }
+  served_image = image.data();
+  const std::vector<unsigned char> dump = dump_of(host_pattern);
+  served_image = cgdots_font_image;
+  ASSERT_EQ(dump.size(), font_rom_size);
+  EXPECT_EQ(first_difference(dump, image.data()), font_rom_size);
+}
+
+TEST(dos_font_dump, of_codes_left_unanswered_is_blank) {
+  const std::vector<unsigned char> dump = dump_of(no_answer);
+  ASSERT_EQ(dump.size(), font_rom_size);
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), 0), static_cast<std::ptrdiff_t>(font_rom_size));
+}
+
+struct directory_case {
+  const char *what;
+  const char *path;
+  const char *directory;
+};
+
+void PrintTo(const directory_case &c, std::ostream *out) { *out << c.what; }
+
+class dos_dump_directory : public testing::TestWithParam<directory_case> {};
+
+TEST_P(dos_dump_directory, is_the_one_the_file_is_in) {
+  const std::string path = GetParam().path;
+  std::vector<char> directory(path.size() + 3, '?');
+  dump_directory(path.c_str(), directory.data());
+  EXPECT_STREQ(directory.data(), GetParam().directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    paths, dos_dump_directory,
+    testing::Values(directory_case{"a name alone", "FONT.ROM", ".\\"},
+                    directory_case{"a drive and a name", "A:FONT.ROM", "A:.\\"},
+                    directory_case{"the root of a drive", "A:\\FONT.ROM", "A:\\"},
+                    directory_case{"the root", "\\FONT.ROM", "\\"},
+                    directory_case{"folders", "DUMPS\\PC98\\FONT.ROM", "DUMPS\\PC98\\"},
+                    directory_case{"a slash", "DUMPS/FONT.ROM", "DUMPS/"},
+                    directory_case{"a drive and a folder", "A:DUMPS\\FONT.ROM", "A:DUMPS\\"}),
+    [](const auto &info) { return test_name(info.param.what); });
 
 } // namespace

@@ -362,8 +362,8 @@ std::optional<char32_t> fullwidth_form(char32_t c) {
 
 // The table of cells (fonts/cells.txt) and both one-byte sets, code by code:
 // the two sets hold the same character, each draws it as its font draws
-// that character, and a cell is blank exactly where it holds nothing or the
-// space.
+// that character and unlike any other code of the set, and a cell is blank
+// exactly where it holds nothing or the space.
 TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
   std::ifstream in(CGDOTS_CELL_TABLE);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -373,6 +373,7 @@ TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
   const font_face &latin1 = font_named("shnm8x16a");
   const font_face &jis_x0201 = font_named("shnm8x16r");
   int small_drawn = 0, large_drawn = 0;
+  std::map<dot_rows, unsigned> small_seen, large_seen;
   for (unsigned code = 0; code < 0x100; ++code) {
     const char32_t c = table[code];
     SCOPED_TRACE(hex(code) + "  U+" + hex(c));
@@ -381,6 +382,12 @@ TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
     const served large = serve(static_cast<std::uint16_t>(0x8000 | code));
     EXPECT_EQ(small.blank(), c == 0 || c == U' ');
     EXPECT_EQ(large.blank(), c == 0 || c == U' ');
+    if (c && c != U' ') {
+      const auto small_first = small_seen.emplace(small.rows, code).first->second;
+      const auto large_first = large_seen.emplace(large.rows, code).first->second;
+      EXPECT_EQ(small_first, code) << "8x8: looks like " << hex(small_first);
+      EXPECT_EQ(large_first, code) << "8x16: looks like " << hex(large_first);
+    }
     if (const auto wide = fullwidth_form(c)) {
       EXPECT_EQ(small.rows, misaki.glyph(*wide, 8, 8));
       ++small_drawn;

@@ -66,6 +66,20 @@ pattern pattern_of(const font_image &image, std::uint16_t code) {
   return p;
 }
 
+void put_pattern(font_image &image, std::uint16_t code, const pattern &p) {
+  std::uint8_t record[2 + 32];
+  read_character_pattern(image.bytes.data(), code, record);
+  for (int y = 0; y < p.height; ++y) {
+    if (record[1] == 2) {
+      record[2 + 2 * y] = static_cast<std::uint8_t>(p.rows[y] >> 8);
+      record[3 + 2 * y] = static_cast<std::uint8_t>(p.rows[y]);
+    } else {
+      record[2 + y] = static_cast<std::uint8_t>(p.rows[y] >> 8);
+    }
+  }
+  write_character_pattern(image.bytes.data(), code, record);
+}
+
 char32_t held_character(std::uint16_t code) { return table()[code]; }
 
 unsigned shift_jis_of(std::uint16_t code) {

@@ -33,6 +33,9 @@ bool is_blank(const pattern &p);
 
 pattern pattern_of(const font_image &image, std::uint16_t code);
 
+// Puts p where pattern_of() reads code's pattern.
+void put_pattern(font_image &image, std::uint16_t code, const pattern &p);
+
 // The character the machine holds at code (the table built in); 0 for none.
 char32_t held_character(std::uint16_t code);
 

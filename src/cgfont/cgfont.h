@@ -36,6 +36,7 @@ enum class target_format { rom, bmp, bdf, ttf, woff2 };
 struct convert_options {
   const char *image = nullptr;                               // nullptr: the built-in image
   const char *fontx2_half = nullptr, *fontx2_full = nullptr; // with --fontx2
+  const char *bdf = nullptr, *base = nullptr;                // --bdf FONT [--base IMAGE]
   const char *output = nullptr;
   target_format to = target_format::rom;
   bool ank8 = false;           // --8x8: the BDF of the 8x8 set alone

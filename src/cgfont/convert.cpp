@@ -31,12 +31,12 @@ bdf_font bdf_font_of(const convert_options &o, bool builtin_glyphs) {
   return font;
 }
 
-// The family a font is named by where --name names none: the image file's
-// name without its suffix, or the project's for the built-in image.
+// The family a font is named by where --name names none: the name of the
+// file read without its suffix, or the project's for the built-in image.
 std::string family_of(const convert_options &o) {
   if (o.name)
     return o.name;
-  const char *file = o.fontx2_full ? o.fontx2_full : o.image;
+  const char *file = o.fontx2_full ? o.fontx2_full : o.bdf ? o.bdf : o.image;
   std::string family = file ? std::filesystem::path(file).stem().string() : "cgdots PC-98";
   if (family.empty())
     family = "cgfont";
@@ -61,12 +61,20 @@ bool write_scalable_font(const convert_options &o, const font_image &image) {
   return write_output(o.output, woff2.data(), woff2.size());
 }
 
+// The image to convert: a file, FONTX2 files, or a BDF font on a base image.
+bool load_input(const convert_options &o, font_image &image) {
+  if (o.fontx2_half)
+    return load_fontx2_image(o.fontx2_half, o.fontx2_full, image);
+  if (o.bdf)
+    return (!o.base || load_font_image(o.base, image)) && load_bdf_image(o.bdf, image);
+  return !o.image || load_font_image(o.image, image);
+}
+
 } // namespace
 
 int run_convert(const convert_options &o) {
   font_image image = builtin_font_image();
-  if (o.fontx2_half ? !load_fontx2_image(o.fontx2_half, o.fontx2_full, image)
-                    : o.image && !load_font_image(o.image, image))
+  if (!load_input(o, image))
     return status_trouble;
   const std::string output = o.output;
   bool written = false;

@@ -92,10 +92,14 @@ void print_difference(const difference &d) {
               d.only_b);
 }
 
+std::string unserved_text(std::size_t bytes) {
+  return std::to_string(bytes) + (bytes == 1 ? " byte differs" : " bytes differ") +
+         " outside the served cells";
+}
+
 bool print_counts(std::size_t cells, std::size_t bytes) {
   std::printf("%zu cell%s differ%s\n", cells, cells == 1 ? "" : "s", cells == 1 ? "s" : "");
-  std::printf("%zu byte%s differ%s outside the served cells\n", bytes, bytes == 1 ? "" : "s",
-              bytes == 1 ? "s" : "");
+  std::printf("%s\n", unserved_text(bytes).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     report(std::string("standard output: ") + std::strerror(errno));
     return false;
@@ -170,16 +174,24 @@ void draw_difference(picture &p, const difference &d, const font_image &builtin,
   }
 }
 
+// The bytes outside the served cells, where any differ, on a last line.
 picture draw_differences(const font_image &a, const font_image &b,
-                         const std::vector<difference> &found) {
+                         const std::vector<difference> &found, std::size_t unserved) {
   std::size_t width = picture_width;
   for (const font_image *image : {&a, &b})
     width = std::max(width, heading_place(0).x + 16 + 8 * shown_name(image->name).size());
-  picture p = blank_picture(width, (heading_lines + found.size()) * line_height);
+  if (unserved)
+    width = std::max(width, 8 * unserved_text(unserved).size());
+  picture p =
+      blank_picture(width, (heading_lines + found.size() + (unserved ? 1 : 0)) * line_height);
   draw_heading(p, a, b, found.empty());
   const font_image builtin = builtin_font_image();
   for (std::size_t i = 0; i < found.size(); ++i)
     draw_difference(p, found[i], builtin, i);
+  if (unserved) {
+    const point at = places_of_difference(found.size()).codes;
+    draw_text(p, at.x, at.y, unserved_text(unserved));
+  }
   return p;
 }
 
@@ -218,7 +230,7 @@ int run_diff(const diff_options &o) {
   const std::size_t unserved = unserved_bytes_that_differ(a, b);
   if (!print_counts(found.size(), unserved))
     return status_trouble;
-  if (o.png && !write_picture(draw_differences(a, b, found), o.scale, o.png))
+  if (o.png && !write_picture(draw_differences(a, b, found, unserved), o.scale, o.png))
     return status_trouble;
   return found.empty() && unserved == 0 ? status_same : status_differ;
 }

@@ -3,7 +3,8 @@
 // for each cell that differs: its codes, the character the machine holds
 // there (the built-in image's pattern and its Unicode name), and the cell in
 // A, in B, and both over each other. Where no cell differs, the heading and
-// a line that says so.
+// a line that says so; where bytes outside the served cells differ, a last
+// line that counts them.
 #ifndef CGDOTS_CGFONT_DIFF_H
 #define CGDOTS_CGFONT_DIFF_H
 

@@ -1,9 +1,12 @@
 #include "cgfont/font_image.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 
+#include "cgfont/cells.h"
 #include "cgfont/cgfont.h"
+#include "font/bdf_reader.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
@@ -48,6 +51,160 @@ bool load_fontx2_image(const char *half, const char *full, font_image &image) {
                                              : "cells",
                  more.c_str());
   }
+  return true;
+}
+
+namespace {
+
+// The cells of the sets of one height that hold a character, by character:
+// the 8x8 one-byte set for a font 8 dots high, the 8x16 one and the rows for
+// one of 16.
+struct held_cells {
+  std::unordered_map<char32_t, std::vector<std::uint16_t>> of;
+  std::size_t count = 0;
+};
+
+held_cells cells_of_height(int height) {
+  held_cells cells;
+  for (const cell_set set : all_sets()) {
+    if ((set == ank8_set) != (height == 8))
+      continue;
+    for (const std::uint16_t code : codes_of(set))
+      if (const char32_t c = held_character(code)) {
+        cells.of[c].push_back(code);
+        ++cells.count;
+      }
+  }
+  return cells;
+}
+
+// Of the cells that hold one character, those width dots wide that a glyph
+// of that width goes into: the cell whose form of the character a BDF font
+// of the image holds (the first that is not blank) and those of the same
+// form. A cell that holds another form keeps it, so that a font made of an
+// image and read back onto it gives that image.
+std::vector<std::uint16_t> cells_of_form(const font_image &image,
+                                         const std::vector<std::uint16_t> &holding, int width) {
+  std::vector<std::uint16_t> codes;
+  const pattern *form = nullptr;
+  std::vector<pattern> patterns;
+  for (const std::uint16_t code : holding)
+    if (const pattern p = pattern_of(image, code); p.width == width) {
+      codes.push_back(code);
+      patterns.push_back(p);
+    }
+  for (const pattern &p : patterns)
+    if (!is_blank(p)) {
+      form = &p;
+      break;
+    }
+  if (!form)
+    return codes;
+  std::vector<std::uint16_t> same;
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (patterns[i].rows == form->rows)
+      same.push_back(codes[i]);
+  return same;
+}
+
+// The glyph's dots in a cell of p's size, placed as the BDF writer places a
+// cell: by the glyph's box and the font's ascent.
+failure place(const bdf_read_glyph &g, int ascent, std::uint16_t code, pattern &p) {
+  const int top = box_top_in_cell(g.box, ascent);
+  p.rows = {};
+  if (g.box.width == 0 || g.box.height == 0)
+    return {};
+  if (g.box.x < 0 || g.box.x + g.box.width > p.width)
+    return refusal("line %zu: glyph %.24s: %d dots wide from column %d: wider than its "
+                   "%d-dot cell %04Xh",
+                   g.line, g.name.c_str(), g.box.width, g.box.x, p.width, code);
+  if (top < 0 || top + g.box.height > p.height)
+    return refusal("line %zu: glyph %.24s: %d rows from row %d: taller than its "
+                   "%d-row cell %04Xh",
+                   g.line, g.name.c_str(), g.box.height, top, p.height, code);
+  for (int y = 0; y < g.box.height; ++y)
+    for (int x = 0; x < g.box.width; ++x)
+      if (g.dot(x, y))
+        p.rows[top + y] |= static_cast<std::uint16_t>(0x8000 >> (g.box.x + x));
+  return {};
+}
+
+// Why a glyph went into no cell, for the list of such glyphs.
+std::string unplaced(const bdf_read_glyph &g, const held_cells &cells, const font_image &image) {
+  char why[96];
+  const auto found = g.code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(g.code));
+  if (g.code < 0)
+    std::snprintf(why, sizeof why, "no code");
+  else if (found == cells.of.end())
+    std::snprintf(why, sizeof why, "no cell holds U+%04lX", g.code);
+  else
+    std::snprintf(why, sizeof why, "%d dots wide; the cells of U+%04lX are %d", g.advance, g.code,
+                  pattern_of(image, found->second.front()).width);
+  return g.name.substr(0, 24) + " (" + why + ")";
+}
+
+// The glyphs that went into no cell: the first few by name, then how many more.
+void say_unplaced(const char *name, const std::vector<std::string> &first, std::size_t count) {
+  if (count == 0)
+    return;
+  std::string list;
+  for (const std::string &glyph : first)
+    list += (list.empty() ? "" : ", ") + glyph;
+  if (count > first.size())
+    list += ", and " + std::to_string(count - first.size()) + " more";
+  std::fprintf(stderr, "%s: %s: %zu glyph%s went into no cell: %s\n", program_name, name, count,
+               count == 1 ? "" : "s", list.c_str());
+}
+
+} // namespace
+
+bool load_bdf_image(const char *name, font_image &image) {
+  font_image loaded = image;
+  int ascent = 0, height = 0;
+  held_cells cells;
+  std::size_t from_font = 0, unplaced_count = 0;
+  std::vector<std::string> first_unplaced;
+  bdf_taker taker;
+  taker.metrics = [&](const bdf_metrics &m) {
+    height = m.ascent + m.descent;
+    if (height != 16 && height != 8)
+      return refusal("a font %d dots high (ascent %d, descent %d): the image's cells "
+                     "are 16 high, its 8x8 set's 8",
+                     height, m.ascent, m.descent);
+    ascent = m.ascent;
+    cells = cells_of_height(height);
+    return failure{};
+  };
+  taker.glyph = [&](const bdf_read_glyph &g) {
+    const auto found = g.code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(g.code));
+    const std::vector<std::uint16_t> codes = found == cells.of.end()
+                                                 ? std::vector<std::uint16_t>{}
+                                                 : cells_of_form(image, found->second, g.advance);
+    for (const std::uint16_t code : codes) {
+      pattern p = pattern_of(image, code);
+      if (const failure failed = place(g, ascent, code, p))
+        return failed;
+      put_pattern(loaded, code, p);
+      ++from_font;
+    }
+    if (codes.empty() && unplaced_count++ < 16)
+      first_unplaced.push_back(unplaced(g, cells, loaded));
+    return failure{};
+  };
+  failure failed = read_bdf_file(name, taker);
+  if (!failed && from_font == 0)
+    failed = refusal("none of its glyphs goes into a cell of the image");
+  if (failed) {
+    report_failure(program_name, name, failed);
+    return false;
+  }
+  std::fprintf(stderr, "%s: %s: %zu cells from the font, %zu from %s\n", program_name, name,
+               from_font, cells.count - from_font, image.name.c_str());
+  say_unplaced(name, first_unplaced, unplaced_count);
+  loaded.name = std::string(name) + " on " + image.name;
+  if (height == 8)
+    loaded.has_ank8 = true; // the 8x8 set is now (in part) the font's
+  image = std::move(loaded);
   return true;
 }
 

@@ -22,6 +22,13 @@ bool load_font_image(const char *name, font_image &image);
 // the built-in image's 8x8 set.
 bool load_fontx2_image(const char *half, const char *full, font_image &image);
 
+// Puts the glyphs of the BDF font named into the cells of image (the base)
+// that hold their characters at their widths, and says on standard error how
+// many cells came from each and which glyphs went into no cell. Where the font
+// cannot be read or a glyph does not fit its cell, reports why and returns
+// false, image as it was.
+bool load_bdf_image(const char *name, font_image &image);
+
 // Says on standard error that image's 8x8 set is the built-in image's, in
 // the file named into.
 void say_ank8_is_builtin(const font_image &image, const std::string &into);

@@ -14,12 +14,13 @@
 
 namespace {
 
-const char usage[] = "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
-                     "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
-                     "       cgfont convert [IMAGE | --fontx2 HALF FULL] -o FILE\n"
-                     "                      --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
-                     "                      [--name NAME]\n"
-                     "       cgfont --help | --version\n";
+const char usage[] =
+    "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
+    "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
+    "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
+    "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
+    "                      [--name NAME]\n"
+    "       cgfont --help | --version\n";
 
 constexpr std::size_t most_scale = 64;
 
@@ -180,11 +181,15 @@ int convert(int argc, char **argv) {
                       o.fontx2_half = file_name("--fontx2", half);
                       o.fontx2_full = file_name("--fontx2", full);
                     }},
+                   {"bdf", 0, [&](const char *font) { o.bdf = file_name("--bdf", font); }},
+                   {"base", 0, [&](const char *image) { o.base = file_name("--base", image); }},
                    {"8x8", 0, [&] { o.ank8 = true; }},
                    {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
                    {"name", 0, [&](const char *name) { o.name = name; }}});
-  if (images.size() > 1 || (o.fontx2_half && !images.empty()))
-    usage_error("convert takes one image: a file, or --fontx2 HALF FULL");
+  if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
+    usage_error("convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
+  if (o.base && !o.bdf)
+    usage_error("--base: only with --bdf");
   if (!o.output || !formatted)
     usage_error("convert needs -o FILE and --to FORMAT");
   const bool font =

@@ -1,4 +1,4 @@
-// cgview's picture: one bit a dot, kept as the lines arrive, then encoded
+// cgview's picture: one bit per dot, kept as the lines arrive, then encoded
 // as a PNG image once its size is known.
 #ifndef CGDOTS_CGVIEW_DOT_PICTURE_H
 #define CGDOTS_CGVIEW_DOT_PICTURE_H
@@ -12,9 +12,9 @@
 #include "files/png_image.h"
 
 struct dot_picture {
-  std::size_t scale = 1;      // pixels a side for each dot
+  std::size_t scale = 1;      // the side of each dot, in pixels
   std::size_t line_width = 0; // --width, for the advice when it does not fit
-  std::size_t stride = 0;     // bytes a dot row, the same for every line
+  std::size_t stride = 0;     // bytes per dot row, the same for every line
   // Dot rows top to bottom, the leftmost dot in bit 7, in blocks that are
   // never moved once made.
   std::vector<std::unique_ptr<unsigned char[]>> blocks;
@@ -23,7 +23,7 @@ struct dot_picture {
   std::size_t rows = 0;  // dot rows
 };
 
-// Adds a line of glyphs below the others, two dot rows a digit row. Returns
+// Adds a line of glyphs below the others, two dot rows per digit row. Returns
 // why the picture cannot be a PNG image, or an empty string.
 std::string add_line(dot_picture &picture, const glyph_line &line);
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// The most digit rows a glyph has: an 8-digit glyph of a header at its bounds.
+// The most digit rows a glyph can have: those of an 8-digit glyph whose
+// header asks for the most the character generator allows.
 inline constexpr std::size_t most_glyph_rows = 16;
 
 // One line of glyphs: rows of digits '0' to '3', a glyph's digits at the

@@ -11,7 +11,7 @@
 // standard output, else 80.
 std::size_t terminal_columns();
 
-// Draws one line of glyphs to standard output, a character a digit. Returns
+// Draws one line of glyphs to standard output, one character per digit. Returns
 // the reason for stopping, or an empty string.
 std::string draw_in_terminal(const glyph_line &line);
 

@@ -18,8 +18,8 @@ namespace {
 // The temporary file that a signal must not leave behind.
 std::atomic<const char *> removable = nullptr;
 static_assert(std::atomic<const char *>::is_always_lock_free, "read in a signal handler");
-// Those that end a program by default without a core, and the limits on a
-// file's size and on the processor's time, which end it with one.
+// Signals whose default action ends the program: the temporary file must be
+// removed before it dies.
 constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ, SIGXCPU};
 
 void remove_temporary(int signal) {
@@ -62,8 +62,8 @@ mode_t new_file_mode() {
 failure open_temporary(const char *program, output_file &out, const struct stat *existing) {
   const std::size_t slash = out.path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  // A short name of our own: one made from FILE's could pass the longest
-  // name the directory takes.
+  // A short name of our own: one made from the file's name could be longer
+  // than the directory allows.
   std::string name = out.path.substr(0, base) + "." + program + "-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
@@ -72,9 +72,9 @@ failure open_temporary(const char *program, output_file &out, const struct stat 
     return failure(errno);
   out.temporary = pattern.data();
   guard_temporary(out.temporary.c_str());
-  // The image keeps the mode and owner of the file it replaces. Where the
-  // owner cannot be kept, the file is ours and of our group: the old
-  // group's rights are not given to ours.
+  // The new file keeps the mode and owner of the file it replaces. Where the
+  // owner cannot be kept, the file stays ours and our group's, and the old
+  // group's rights are not given to our group.
   mode_t mode = existing ? existing->st_mode & 0777 : new_file_mode();
   if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
       ::fchown(out.fd, existing->st_uid, existing->st_gid) != 0)
@@ -87,8 +87,8 @@ failure open_temporary(const char *program, output_file &out, const struct stat 
   return {};
 }
 
-// Whether rename() will be refused the existing file: in a sticky directory
-// only the owner of a file, or of the directory, may replace it.
+// Whether rename() will refuse to replace the existing file: in a sticky
+// directory only the owner of a file, or of the directory, may replace it.
 bool sticky_refuses(const std::string &path, const struct stat &file) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -99,8 +99,8 @@ bool sticky_refuses(const std::string &path, const struct stat &file) {
   return user != 0 && file.st_uid != user && status.st_uid != user;
 }
 
-// Where the image replaces a regular file: a symlink to one is followed, so
-// that the file it names is replaced and the symlink stays.
+// The regular file that the output replaces, or empty. A symlink to one is
+// followed, so that the file it names is replaced and the symlink stays.
 std::string replaced_path(const char *name, const struct stat &status) {
   if (S_ISREG(status.st_mode))
     return name;
@@ -134,7 +134,7 @@ failure open_output(const char *program, const char *name, output_file &out) {
     out.path = path;
     if (::stat(path.c_str(), &status) != 0)
       return failure(errno);
-    // What cannot be written into is not replaced either.
+    // A file that we may not write to is not replaced either.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
       return failure(errno);
     if (sticky_refuses(path, status))

@@ -1,4 +1,5 @@
-// An output file, written as a careful tool writes a file.
+// Output files, written so that a reader never sees half of one: a regular
+// file is replaced only once its new contents are complete.
 #ifndef CGDOTS_FILES_OUTPUT_FILE_H
 #define CGDOTS_FILES_OUTPUT_FILE_H
 
@@ -13,11 +14,11 @@ struct output_file {
   int fd = -1;
 };
 
-// Opens where program's output goes. "-" is standard output. A regular file,
-// a symlink to one, or a new name gets a temporary file beside the file,
-// named .PROGRAM-XXXXXX, which finish_output puts in its place; a name that exists and is
-// not a regular file (a FIFO, a device, a symlink to one or to nothing) is
-// opened and written through. A file that cannot be written, or that a sticky
+// Opens the file that program's output goes to; "-" is standard output. A
+// regular file, a symlink to one, or a new name gets a temporary file beside
+// it, named .PROGRAM-XXXXXX, which finish_output puts in its place. A name
+// that exists and is not a regular file (a FIFO, a device, a symlink to one
+// or to nothing) is opened and written to directly. A file that cannot be written, or that a sticky
 // directory keeps from being replaced, is refused. out.name is set even
 // when it fails, for the message.
 failure open_output(const char *program, const char *name, output_file &out);

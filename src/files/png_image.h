@@ -21,12 +21,13 @@ failure check_png_size(std::size_t width, std::size_t height);
 // A picture as the encoder takes it, a row at a time.
 struct png_rows {
   std::size_t width = 0, height = 0; // pixels
-  // 0: grey, one bit a pixel, the leftmost in bit 7, 1 white; otherwise the
-  // number of colours of palette, one byte a pixel.
+  // 0: grey, one bit per pixel, the leftmost in bit 7, 1 for white;
+  // otherwise the number of colours in palette, one byte per pixel.
   std::size_t colours = 0;
   const unsigned char (*palette)[3] = nullptr; // red, green, blue
-  // Pixel row y, asked for once each, top to bottom; the bytes stay valid
-  // until the next call. Nothing with a destructor may be made in it.
+  // Returns pixel row y. Each row is asked for once, top to bottom, and its
+  // bytes must stay valid until the next call. Nothing with a destructor may
+  // be made in it: libpng leaves it by longjmp when it fails.
   const unsigned char *(*row)(void *context, std::size_t y) = nullptr;
   void *context = nullptr;
 };

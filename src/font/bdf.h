@@ -30,11 +30,10 @@ struct bdf_box {
 };
 
 // A cell of a font height dots high, descent of them below the baseline, is
-// written whole: its box is the cell. The box of a glyph read back is placed
-// in its cell by the same rule, its top row this many rows below the cell's.
+// written whole: its box is the cell, the baseline ascent rows below the
+// cell's top. A glyph read back is placed in its cell by the same rule: its
+// box's top row this many rows below the cell's top.
 inline bdf_box cell_box(int width, int height, int descent) { return {width, height, 0, -descent}; }
-inline int box_top_in_cell(const bdf_box &box, int height, int descent) {
-  return height - descent - (box.y + box.height);
-}
+inline int box_top_in_cell(const bdf_box &box, int ascent) { return ascent - (box.y + box.height); }
 
 #endif

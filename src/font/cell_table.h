@@ -1,4 +1,4 @@
-// The table of what each cell of the machine holds: one line a cell that
+// The table of what each cell of the machine holds: one line for each cell that
 // holds a character, its code as the character generator takes it (00xxh,
 // 80xxh or the JIS code; four hex digits), blanks, and the character as
 // "U+" and four to six hex digits; anything after that is for the reader.

@@ -52,4 +52,10 @@ constexpr pattern_cell pattern_cell_of(std::uint16_t code) {
 // nothing beyond.
 void read_character_pattern(const unsigned char *image, std::uint16_t code, std::uint8_t *record);
 
+// The other way: puts the dot rows of a record for code, as the function
+// above fills it, into image where it would read them. What no code serves
+// (the right half of a half-width cell, a code outside the image) is left
+// as it was.
+void write_character_pattern(unsigned char *image, std::uint16_t code, const std::uint8_t *record);
+
 #endif

@@ -43,7 +43,7 @@ constexpr std::size_t bits_size = sizeof(font_pattern::bits);
 constexpr std::size_t longest_glyph = bits_size / 2 * (8 + 1) + 1;
 static_assert(longest_glyph <= output_reserve_limit);
 
-// The digit rows of an 8-dot pattern: two bytes a row.
+// The digit rows of an 8-dot pattern: two bytes per row.
 char *put_narrow_rows(char *out, const std::uint8_t *bits, std::size_t rows) {
   for (std::size_t row = 0; row < rows; ++row, bits += 2) {
     out = put_digits(out, bits[0], bits[1]);
@@ -52,8 +52,8 @@ char *put_narrow_rows(char *out, const std::uint8_t *bits, std::size_t rows) {
   return out;
 }
 
-// The digit rows of a 16-dot pattern: four bytes a row, the upper dot row's
-// two, then the lower's.
+// The digit rows of a 16-dot pattern: four bytes per row, the two of the
+// upper dot row, then the two of the lower.
 char *put_wide_rows(char *out, const std::uint8_t *bits, std::size_t rows) {
   for (std::size_t row = 0; row < rows; ++row, bits += 4) {
     out = put_digits(out, bits[0], bits[2]);
@@ -88,9 +88,9 @@ void render_glyph(std::uint16_t code) {
 
 } // namespace
 
-// The way out of print_glyph_into(): where the cache held no text
-// (copied_end nullptr), the glyph rendered; then, as where the copy used up
-// the space, a fresh space.
+// Called when print_glyph_into() could not finish in the space it had:
+// renders the glyph if the cache had no text for it (copied_end is null),
+// then reserves a new space.
 [[gnu::noinline]] output_space print_glyph_and_reserve(output_space space, char *copied_end,
                                                        std::uint16_t code) {
   if (copied_end) {

@@ -5,10 +5,10 @@
 
 namespace {
 
-// A two-byte character whose text is cached is copied as found by its bytes,
-// without its conversion; otherwise (the first time its bytes come, or a
-// text the machine does not find so) they are converted and printed, and the
-// code noted for them.
+// A two-byte character whose glyph text is cached is copied, found by its
+// bytes, without converting them. Otherwise (the first time these bytes are
+// seen, or when the cache cannot look the text up by its bytes) they are
+// converted and the glyph printed, and the cache is told their code.
 [[gnu::noinline]] output_space convert_and_print_sjis_glyph(output_space space,
                                                             std::uint16_t sjis) {
   const std::uint16_t code = sjis_to_jis(sjis);
@@ -24,8 +24,8 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
   return convert_and_print_sjis_glyph(space, sjis);
 }
 
-// The loop of every character: it holds the output's space, and the copying
-// of cached texts is in line.
+// The loop over every character. It keeps the output's space in locals, and
+// the copies of cached texts are inlined into it.
 [[gnu::always_inline]] inline void print_characters(const unsigned char *chunk, std::size_t length,
                                                     unsigned char &pending_lead) {
   const unsigned char *p = chunk;

@@ -60,7 +60,7 @@ std::size_t copy_plain_run(unsigned char *to, const unsigned char *from, std::si
 // A line at the front of the block that holds no byte text mode changes is
 // handed on where it lies, if it ends within the first windows of this many
 // bytes: most lines are short, and the test of a whole window takes no
-// branch a byte.
+// branch per byte.
 constexpr std::size_t window = 64, windows = 2;
 
 // The length of the line at the front of from[0, count), newline included,

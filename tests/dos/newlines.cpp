@@ -4,7 +4,10 @@
 // with LFs, every one of which becomes CR LF.
 #include <cstddef>
 
+#include "platform/dos/processor_check.h"
 #include "platform/output.h"
+
+extern "C" const char program_name[] = "newlines";
 
 int main(int, char **) {
   for (std::size_t size = 1; size <= output_reserve_limit; ++size) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Runs CGDOTS.COM under DOSBox, with CGSTUB.COM answering interrupt 18h,
-and checks what it prints against the host's cgdots.
+"""Runs CGDOTS.COM and CGDUMP.COM under DOSBox, with CGSTUB.COM answering
+interrupt 18h, and checks what CGDOTS.COM prints against the host's cgdots
+and what CGDUMP.COM writes against what the stand-in serves.
 
-usage: run_cases.py DOSBOX CGDOTS.COM CGSTUB.COM NEWLINES.COM ERRTO.COM HOST_CGDOTS
+usage: run_cases.py DOSBOX CGDOTS.COM CGDUMP.COM CGSTUB.COM NEWLINES.COM ERRTO.COM
+                    RDONLY.COM HOST_CGDOTS FONT_IMAGE
 
 All the cases of a session run in one DOSBox start: a batch file runs each,
 keeps its output in a file, its standard error in another (through
@@ -12,7 +14,9 @@ its output buffer damaged exits with status 3, which no case expects.
 NEWLINES.COM writes the worst case for that buffer. Two more starts: one
 with the stand-in recording the registers of each call, and one that ends
 on a read of the console, which waits for a key for ever: all the output
-before it must have been written by then.
+before it must have been written by then. A last start mounts two floppy
+images made with mtools: a full one, and one with read-only files, whose
+rule RDONLY.COM makes DOSBox keep as MS-DOS does.
 """
 import os
 import re
@@ -23,8 +27,11 @@ import sys
 import tempfile
 import time
 
-dosbox, cgdots_com, cgstub_com, newlines_com, errto_com, host_cgdots = \
-    (os.path.abspath(a) for a in sys.argv[1:7])
+dosbox, cgdots_com, cgdump_com, cgstub_com, newlines_com, errto_com, rdonly_com, \
+    host_cgdots, font_image = (os.path.abspath(a) for a in sys.argv[1:10])
+for tool in ("mformat", "mcopy", "mattrib", "mdir"):
+    if not shutil.which(tool):
+        sys.exit(f"run_cases.py: {tool} not found (Debian: mtools)")
 
 
 def is_one_byte_character(b):
@@ -35,14 +42,36 @@ def is_one_byte_character(b):
     return out.count(b"\n\n") == 2
 
 
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def number_in(path, pattern):
+    """The number that pattern's group finds in the file at path, under the
+    source tree."""
+    path = os.path.join(SOURCE, path)
+    found = re.search(pattern, open(path).read())
+    if not found:
+        sys.exit(f"run_cases.py: {path}: no {pattern}")
+    return int(found.group(1), 0)
+
+
 def output_reserve_limit():
     """The largest reservation of the buffered output, as output.h has it."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                          "..", "..", "src", "platform", "output.h")
-    found = re.search(r"output_reserve_limit = (\d+);", open(header).read())
-    if not found:
-        sys.exit(f"run_cases.py: {header}: no output_reserve_limit")
-    return int(found.group(1))
+    return number_in("src/platform/output.h", r"output_reserve_limit = (\d+);")
+
+
+def rom(name):
+    """A macro of the dump's layout, font_rom.h."""
+    return number_in("src/font/font_rom.h", rf"#define FONT_ROM_{name} (0x[0-9A-Fa-f]+)")
+
+
+def stub_dump():
+    """What CGDUMP.COM writes under the stand-in: the image's one-byte sets
+    and its JIS rows up to the stand-in's last, every other cell blank."""
+    last_row = number_in("tests/dos/cgstub.S", r"#define STUB_LAST_ROW (0x[0-9A-Fa-f]+)")
+    end = rom("KANJI_OFFSET") + (last_row - rom("FIRST_ROW") + 1) * rom("ROW_STRIDE")
+    image = open(font_image, "rb").read()
+    return image[:end] + bytes(rom("SIZE") - end)
 
 
 # Characters the stand-in has: every one-byte code (bar Ctrl-Z, which ends
@@ -61,6 +90,9 @@ INPUTS = {
     "ZERO.TXT": b"x\x00y\x82\x00z\n",
     "CODES.TXT": b"A\x82\xa0\x88\x9f",
 }
+# More files than a program may hold open at once: each must be closed.
+MANY = [chr(ord("A") + i) for i in range(20)]
+INPUTS.update((name, f"{name}\x82\xa0\n".encode()) for name in MANY)
 
 # name, command-line arguments, standard input
 CASES = [
@@ -72,6 +104,7 @@ CASES = [
     ("MULTI", "CRLF.TXT LONG.TXT CRLF.TXT", None),
     ("TAB", "CRLF.TXT\tLONG.TXT", None),
     ("MISSING", "LF.TXT NOSUCH.TXT LONG.TXT", None),
+    ("MANY", " ".join(MANY), None),
     ("STDIN", None, "CRLF.TXT"),
 ]
 
@@ -109,8 +142,11 @@ exit
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                HOME=work)
     if not waits_on:
-        subprocess.run(["timeout", "300", dosbox, "-conf", conf], env=env, cwd=work,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        status = subprocess.run(["timeout", "300", dosbox, "-conf", conf], env=env, cwd=work,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        if status:
+            sys.exit(f"run_cases.py: DOSBox ended with status {status} (124: it ran past its "
+                     "300 s): a program of the session hung or brought it down")
         return
     process = subprocess.Popen([dosbox, "-conf", conf], env=env, cwd=work,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -167,6 +203,103 @@ def decode_registers(glyph_rows):
     return data
 
 
+MARKS = re.compile(rb"(\.+\r\n)+")
+
+
+def check_run(work, name, status, error, no_output=True):
+    """Failure lines where run name did not end with status and standard
+    error that matches error (a pattern) or is error (bytes), or, with
+    no_output, wrote to its standard output in NAME.OUT."""
+    failures = []
+    got_status = int(read(work, name + ".ST").strip() or b"-1")
+    got_error = read(work, name + ".ERR")
+    if got_status != status:
+        failures.append(f"{name}: exit status {got_status}, not {status}")
+    if (error.fullmatch(got_error) is None) if isinstance(error, re.Pattern) else got_error != error:
+        failures.append(f"{name}: standard error {got_error!r}")
+    if no_output and os.path.exists(os.path.join(work, name + ".OUT")) and \
+            read(work, name + ".OUT"):
+        failures.append(f"{name}: standard output {read(work, name + '.OUT')!r}")
+    return failures
+
+
+def floppy(path, size, files, read_only=()):
+    """A floppy image of size KiB, FAT as DOS formats it, with files
+    ({NAME: bytes}), those named in read_only with the read-only attribute."""
+    subprocess.run(["mformat", "-C", "-i", path, "-f", str(size), "::"], check=True)
+    for name, data in files.items():
+        subprocess.run(["mcopy", "-i", path, "-", f"::{name}"], input=data, check=True)
+    for name in read_only:
+        subprocess.run(["mattrib", "-i", path, "+r", f"::{name}"], check=True)
+
+
+def free_bytes(path):
+    """The room left on a floppy image, as mdir says."""
+    listing = subprocess.run(["mdir", "-i", path, "::"], stdout=subprocess.PIPE,
+                             check=True).stdout.decode()
+    return int(re.search(r"([\d ]+) bytes free", listing).group(1).replace(" ", ""))
+
+
+def floppy_files(path):
+    """The files of a floppy image, {NAME: bytes}."""
+    names = subprocess.run(["mdir", "-i", path, "-b", "::"], stdout=subprocess.PIPE,
+                           check=True).stdout.decode().split()
+    return {name[3:]: subprocess.run(["mcopy", "-i", path, f"::{name[3:]}", "-"],
+                                     stdout=subprocess.PIPE, check=True).stdout
+            for name in names}
+
+
+def disk_cases(work):
+    """A dump onto a full floppy and onto a read-only file, and CGDOTS.COM's
+    output onto the full floppy and its input from a read-only file. A dump
+    that fails leaves the earlier file as it was and no file of its own."""
+    old = b"an earlier dump\r\n"
+    # All but one cluster (1 KiB) taken: less room than a dump or a listing.
+    floppy(os.path.join(work, "FULL.IMG"), 360, {"OLD.ROM": old})
+    full = {"OLD.ROM": old, "FILLER": b"\xe5" * (free_bytes(os.path.join(work, "FULL.IMG")) - 1024)}
+    subprocess.run(["mcopy", "-i", os.path.join(work, "FULL.IMG"), "-", "::FILLER"],
+                   input=full["FILLER"], check=True)
+    read_only = {"OLD.ROM": old, "RO.TXT": INPUTS["CRLF.TXT"]}
+    floppy(os.path.join(work, "RO.IMG"), 1440, read_only, read_only.keys())
+    runs = [
+        ("FULLDUMP", "CGDUMP.COM A:\\OLD.ROM"),
+        ("FULLOUT", "CGDOTS.COM LONG.TXT > A:\\OUT.TXT"),
+        ("RODUMP", "CGDUMP.COM B:\\OLD.ROM"),
+        ("ROINPUT", "CGDOTS.COM B:\\RO.TXT"),
+    ]
+    commands = ["CGSTUB", "RDONLY", "imgmount a FULL.IMG -t floppy",
+                "imgmount b RO.IMG -t floppy"]
+    for number, (name, command) in enumerate(runs):
+        redirect = "" if ">" in command else f" > {name}.OUT"
+        commands.append(f"ERRTO {name}.ERR {command}{redirect}")
+        commands += status_lines(f"F{number}", name)
+    run_session(work, commands)
+    # Each failure on a line of its own, after any marks.
+    before = rb"(\.*\r\n)?"
+    failures = check_run(work, "FULLDUMP", 1,
+                         re.compile(before + rb"cgdump: A:\\OLD.ROM: No space left on device\r\n"))
+    failures += check_run(work, "FULLOUT", 1,
+                          b"cgdots: standard output: No space left on device\r\n")
+    failures += check_run(work, "RODUMP", 1, b"cgdump: B:\\OLD.ROM: Permission denied\r\n")
+    expected, _, _ = host_output(work, "CRLF.TXT", None)
+    if read(work, "ROINPUT.OUT") != expected:
+        failures.append(f"ROINPUT: the output differs from the host's "
+                        f"({len(read(work, 'ROINPUT.OUT'))} bytes, the host {len(expected)})")
+    failures += check_run(work, "ROINPUT", 0, b"", no_output=False)
+    # The full floppy holds what it held and the start of the listing.
+    on_full = floppy_files(os.path.join(work, "FULL.IMG"))
+    out = on_full.pop("OUT.TXT", None)
+    if on_full != full:
+        failures.append(f"FULLDUMP: the full floppy holds {sorted(on_full)}, its files changed")
+    if out is None or not host_output(work, "LONG.TXT", None)[0].startswith(out):
+        failures.append("FULLOUT: A:\\OUT.TXT is not the start of the output")
+    if floppy_files(os.path.join(work, "RO.IMG")) != read_only:
+        failures.append("RODUMP: the read-only floppy's files changed")
+    for name, _ in runs:
+        print(f"{'FAIL' if any(f.startswith(name + ':') for f in failures) else 'ok'} {name}")
+    return failures
+
+
 def main():
     failures = []
     work = tempfile.mkdtemp(prefix="cgdots-dos-")
@@ -175,6 +308,8 @@ def main():
             with open(os.path.join(work, name), "wb") as f:
                 f.write(data)
         shutil.copy(cgdots_com, os.path.join(work, "CGDOTS.COM"))
+        shutil.copy(cgdump_com, os.path.join(work, "CGDUMP.COM"))
+        shutil.copy(rdonly_com, os.path.join(work, "RDONLY.COM"))
         shutil.copy(cgstub_com, os.path.join(work, "CGSTUB.COM"))
         shutil.copy(newlines_com, os.path.join(work, "NEWLINES.COM"))
         shutil.copy(errto_com, os.path.join(work, "ERRTO.COM"))
@@ -186,6 +321,8 @@ def main():
             commands += status_lines(f"C{number}", name)
         commands.append("ERRTO NEWLINES.ERR NEWLINES.COM > NEWLINES.OUT")
         commands += status_lines("N", "NEWLINES")
+        commands.append("ERRTO DUMP.ERR CGDUMP.COM STUB.ROM > DUMP.OUT")
+        commands += status_lines("D", "DUMP")
         run_session(work, commands)
         for name, args, stdin_name in CASES:
             expected, expected_error, expected_status = host_output(work, args, stdin_name)
@@ -220,6 +357,18 @@ def main():
             failures.append(f"NEWLINES: exit status {status}, not 0")
         good = got == expected and not error and status == 0
         print(f"{'ok' if good else 'FAIL'} NEWLINES")
+
+        # The dump is what the stand-in serves, its 8x8 set among it.
+        failures += check_run(work, "DUMP", 0, MARKS)
+        dump = read(work, "STUB.ROM") if os.path.exists(os.path.join(work, "STUB.ROM")) else b""
+        if dump != stub_dump():
+            differ = next((i for i, (a, b) in enumerate(zip(dump, stub_dump())) if a != b),
+                          min(len(dump), rom("SIZE")))
+            failures.append(f"DUMP: STUB.ROM ({len(dump)} bytes) is not what the stand-in "
+                            f"serves, from byte {differ:X}h on")
+        print(f"{'ok' if dump == stub_dump() else 'FAIL'} DUMP")
+
+        failures += disk_cases(work)
 
         # The console is a device, and a read of it waits for a key: all that
         # came before has been written out by then.

@@ -32,6 +32,31 @@ need man man-db
 [ -x "$build/cgview" ] || fail "$build/cgview is not built (Debian: libpng-dev)"
 [ -x "$build/cgfont" ] || fail "$build/cgfont is not built (Debian: libpng-dev)"
 
+# Another apt-get or dpkg at work (an unattended upgrade, a second test run)
+# holds the package manager's lock: wait for it, up to lock_wait seconds,
+# instead of failing. dpkg has no such wait of its own; apt-get does.
+lock_wait=900
+locked_message='lock (was|is) (locked|held) by another process|[Uu]nable to (acquire|lock)|Could not get lock'
+dpkg_waiting() {
+  local deadline=$((SECONDS + lock_wait)) log status
+  log=$(mktemp)
+  while :; do
+    status=0
+    dpkg "$@" 2>"$log" || status=$?
+    if [ "$status" -ne 0 ] && grep -qE "$locked_message" "$log" && [ "$SECONDS" -lt "$deadline" ]; then
+      echo "check_package: waiting for another package manager: $(head -n 1 "$log")" >&2
+      sleep 5
+      continue
+    fi
+    cat "$log" >&2
+    rm -f "$log"
+    return "$status"
+  done
+}
+apt_get_waiting() {
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"
+}
+
 installed() {
   [ "$(dpkg-query -W -f='${Status}' cgdots 2>/dev/null)" = "install ok installed" ]
 }
@@ -43,7 +68,7 @@ mkdir -p "$work/deb" "$work/tgz"
 remove_on_exit=false
 cleanup() {
   if $remove_on_exit && installed; then
-    dpkg -r cgdots >/dev/null || true
+    dpkg_waiting -r cgdots >/dev/null || true
   fi
 }
 trap cleanup EXIT
@@ -64,7 +89,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -tv | grep -v '^d' | awk '{print $6}' |
 tar -tvzf "$tgz" | grep -v '^d' | awk '{print $6}' | sed 's|^[^/]*/||' | sort >"$work/tgz.files"
 cat "$work/deb.files"
 for file in bin/cgdots bin/cgview bin/cgfont share/man/man1/cgdots.1.gz \
-    share/man/man1/cgview.1.gz share/man/man1/cgfont.1.gz \
+    share/man/man1/cgview.1.gz share/man/man1/cgfont.1.gz share/man/man1/cgdump.1.gz \
     share/doc/cgdots/copyright share/doc/cgdots/changelog.gz share/doc/cgdots/fonts/README.md; do
   grep -qxF "$file" "$work/deb.files" || fail "the package holds no /usr/$file"
 done
@@ -74,7 +99,7 @@ dpkg-deb -f "$deb" Depends | grep -q 'libpng' ||
   fail "the package does not depend on the PNG library: Depends: $(dpkg-deb -f "$deb" Depends)"
 mkdir "$work/tree"
 dpkg-deb -x "$deb" "$work/tree"
-for page in cgdots cgview cgfont; do
+for page in cgdots cgview cgfont cgdump; do
   gzip -9n -c "$source/man/$page.1" | cmp -s - "$work/tree/usr/share/man/man1/$page.1.gz" ||
     fail "/usr/share/man/man1/$page.1.gz is not man/$page.1 under gzip -9n"
 done
@@ -88,8 +113,8 @@ lintian --fail-on error --display-info --pedantic --tag-display-limit 0 "$deb" |
 
 echo "== installing"
 remove_on_exit=true
-if ! dpkg -i "$deb"; then
-  DEBIAN_FRONTEND=noninteractive apt-get -f install -y || fail "apt-get -f install failed"
+if ! dpkg_waiting -i "$deb"; then
+  apt_get_waiting -f install -y || fail "apt-get -f install failed"
 fi
 installed || fail "dpkg -i left cgdots not installed"
 
@@ -112,7 +137,7 @@ cmp "$work/installed.view" "$work/built.view" ||
 "$build/cgfont" convert -o "$work/built.bdf" --to bdf
 cmp "$work/installed.bdf" "$work/built.bdf" ||
   fail "/usr/bin/cgfont does not convert as $build/cgfont does"
-for page in cgdots cgview cgfont; do
+for page in cgdots cgview cgfont cgdump; do
   path=$(man -w "$page") || fail "man -w $page finds no page"
   [ "$path" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page gives $path"
   MANPAGER=cat MANWIDTH=80 man "$page" >"$work/$page.man" 2>"$work/$page.man.err" ||
@@ -123,7 +148,7 @@ done
 
 echo "== removing"
 dpkg -L cgdots >"$work/owned"
-dpkg -r cgdots
+dpkg_waiting -r cgdots
 remove_on_exit=false
 installed && fail "dpkg -r left cgdots installed"
 ! dpkg -L cgdots >/dev/null 2>&1 || fail "dpkg still lists files of cgdots"

@@ -1,21 +1,23 @@
 // One boot of DOSBox-X's PC-98 machine, in a process of its own so that
 // machine.js can end it: the files of JOB_DIR/c become drive C:, RUN.BAT
 // among them runs, DOSBox-X exits, and every file then in the root of C:
-// is written to JOB_DIR/out.
+// is written to JOB_DIR/out. MACHINE and CPU_TYPE are DOSBox-X's machine
+// and cputype (pc98 and auto for the cases of the PC-98 BIOS).
 //
-// usage: node boot.js NODE_DIR JOB_DIR
+// usage: node boot.js NODE_DIR JOB_DIR MACHINE CPU_TYPE
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
 const { loadEmulators } = require('./glue.js');
 
 // fastbioslogo: the BIOS's logo screen does not wait half a second.
-const dosboxConf = `[dosbox]
-machine=pc98
+const dosboxConf = (machine, cpuType) => `[dosbox]
+machine=${machine}
 memsize=16
 fastbioslogo=true
 [cpu]
 core=normal
+cputype=${cpuType}
 cycles=max
 [autoexec]
 mount c .
@@ -24,10 +26,10 @@ call RUN.BAT
 exit
 `;
 
-async function boot(nodeDir, jobDir) {
+async function boot(nodeDir, jobDir, machine, cpuType) {
   const emulators = loadEmulators(nodeDir);
   const drive = path.join(jobDir, 'c');
-  const init = [dosboxConf];
+  const init = [dosboxConf(machine, cpuType)];
   // Each file in an array of its own: the package writes the whole buffer
   // under the view it is given, and a small file read by Node lies in a
   // shared pool.
@@ -43,7 +45,7 @@ async function boot(nodeDir, jobDir) {
   }
 }
 
-boot(process.argv[2], process.argv[3]).then(
+boot(...process.argv.slice(2, 6)).then(
   () => process.exit(0),
   (e) => {
     // The emulator's own faults with their stack, which names its functions.

@@ -16,8 +16,10 @@ function batch(lines) {
 // in the root of C:, and resolves to every file there after it ({NAME:
 // Buffer}). Rejects when the emulator fails, when the batch does not reach
 // its end, or when the boot takes longer than timeoutSeconds (a program
-// that hangs or waits for a key).
-async function runBatch({ nodeDir, files, lines, timeoutSeconds }) {
+// that hangs or waits for a key). machine and cpuType: DOSBox-X's machine
+// and cputype, pc98 and auto unless given.
+async function runBatch({ nodeDir, files, lines, timeoutSeconds, machine = 'pc98',
+                          cpuType = 'auto' }) {
   const job = fs.mkdtempSync(path.join(os.tmpdir(), 'cgdots-pc98-'));
   try {
     const drive = path.join(job, 'c');
@@ -25,7 +27,7 @@ async function runBatch({ nodeDir, files, lines, timeoutSeconds }) {
     for (const [name, contents] of Object.entries(files))
       fs.writeFileSync(path.join(drive, name), contents);
     fs.writeFileSync(path.join(drive, 'RUN.BAT'), batch([...lines, `ECHO end > ${endMark}`]));
-    await boot(nodeDir, job, timeoutSeconds);
+    await boot(nodeDir, job, timeoutSeconds, machine, cpuType);
     const out = path.join(job, 'out');
     const result = {};
     for (const name of fs.readdirSync(out))
@@ -39,9 +41,10 @@ async function runBatch({ nodeDir, files, lines, timeoutSeconds }) {
   }
 }
 
-function boot(nodeDir, job, timeoutSeconds) {
+function boot(nodeDir, job, timeoutSeconds, machine, cpuType) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, 'boot.js'), nodeDir, job],
+    const child = spawn(process.execPath,
+                        [path.join(__dirname, 'boot.js'), nodeDir, job, machine, cpuType],
                         { stdio: ['ignore', 'pipe', 'pipe'] });
     let log = '';
     child.stdout.on('data', (d) => { log += d; });
@@ -88,16 +91,18 @@ function statusLines(label, file) {
 // files) in one boot, its standard error through ERRTO.COM (errto, its
 // contents), and resolves to {runs: [{stdout, stderr, status}], files}: the
 // output and standard error as written (CR LF line ends), the status 0 to
-// statusLimit, and every other file of C: after the runs.
-async function runPrograms({ nodeDir, errto, files, runs, timeoutSeconds }) {
-  const lines = [];
+// statusLimit, and every other file of C: after the runs. setup: batch
+// lines before the runs; machine and cpuType as for runBatch.
+async function runPrograms({ nodeDir, errto, files, setup = [], runs, timeoutSeconds, machine,
+                             cpuType }) {
+  const lines = [...setup];
   runs.forEach((run, i) => {
     const stdin = run.stdin ? ` < ${run.stdin}` : '';
     lines.push(`ERRTO.COM R${i}.ERR ${run.program} ${run.args || ''}${stdin} > R${i}.OUT`);
     lines.push(...statusLines(`R${i}`, `R${i}.ST`));
   });
   const after = await runBatch({ nodeDir, files: { ...files, 'ERRTO.COM': errto }, lines,
-                                 timeoutSeconds });
+                                 timeoutSeconds, machine, cpuType });
   const take = (name) => {
     const contents = after[name];
     delete after[name];

@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { runPrograms } = require('./machine.js');
-const differences = require('./differences.js');
+const differences = require('./differences.js').glyphs;
 
 const [nodeDir, cgdotsCom, errtoCom, fontImage, hostCgdots, sample] =
   process.argv.slice(2).map((a) => path.resolve(a));
@@ -99,6 +99,7 @@ const inputs = {
   'ROW13.TXT': necRow13(),
   'HALF.TXT': cellsOfRows(0x29, 0x2C),
   'IBM.TXT': cellsOfRows(0x79, 0x7C),
+  'ROWS7D.TXT': cellsOfRows(0x7D, 0x7E),
   'SAMHALF.TXT': sampleLine(1),
   'SAMKANJI.TXT': sampleLine(2),
   'BYTES.TXT': Buffer.from([0x80, 0xFD, 0xFE, 0xFF]),
@@ -110,6 +111,7 @@ const cases = [
   ["NEC's row 13", 'ROW13.TXT'],
   ['rows 29h-2Ch', 'HALF.TXT'],
   ['rows 79h-7Ch', 'IBM.TXT'],
+  ['rows 7Dh-7Eh, which a dump does not hold', 'ROWS7D.TXT'],
   ["the sample's half-width line", 'SAMHALF.TXT'],
   ["the sample's kanji line", 'SAMKANJI.TXT'],
   ['the one-byte codes DOSBox-X does not answer', 'BYTES.TXT'],

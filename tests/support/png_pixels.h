@@ -46,4 +46,22 @@ inline png_pixels read_png_pixels(const std::filesystem::path &path, png_uint_32
   return result;
 }
 
+// The size of the image at path from its header alone, for images too large
+// to hold; 0 x 0 where the file is not a PNG image.
+struct png_size {
+  png_uint_32 width = 0, height = 0;
+  bool operator==(const png_size &) const = default;
+};
+
+inline png_size read_png_size(const std::filesystem::path &path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png_size size;
+  if (png_image_begin_read_from_file(&png, path.c_str())) {
+    size = {png.width, png.height};
+    png_image_free(&png);
+  }
+  return size;
+}
+
 #endif

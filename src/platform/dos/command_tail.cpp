@@ -24,14 +24,3 @@ std::size_t split_command_tail(const unsigned char *tail, char *text, char **wor
   words[count] = nullptr;
   return count;
 }
-
-std::size_t skip_tail_words(const unsigned char *text, std::size_t length, std::size_t count) {
-  std::size_t i = 0;
-  for (std::size_t word = 0; word < count; ++word) {
-    while (i < length && is_separator(text[i]))
-      ++i;
-    while (i < length && !is_separator(text[i]))
-      ++i;
-  }
-  return i;
-}

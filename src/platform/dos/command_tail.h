@@ -18,8 +18,4 @@ inline constexpr std::size_t most_tail_words = (command_tail_limit + 1) / 2;
 // words there are.
 std::size_t split_command_tail(const unsigned char *tail, char *text, char **words);
 
-// Where the text after the first count words of text (length bytes) begins,
-// its separators and all.
-std::size_t skip_tail_words(const unsigned char *text, std::size_t length, std::size_t count);
-
 #endif

@@ -4,23 +4,22 @@
 #include <cstring>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/error_output.h"
 #include "platform/dos/error_texts.h"
+#include "platform/dos/processor_check.h"
 
-namespace {
-
-void put(const char *text) {
+void put_error_text(const char *text) {
   const auto length = static_cast<std::uint16_t>(std::strlen(text));
   dos_call(0x4000, 2, length, static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(text)));
 }
 
-} // namespace
-
 void report_error(const char *what, int error) { report_problem(what, dos_error_text(error)); }
 
 void report_problem(const char *what, const char *reason) {
-  put("cgdots: ");
-  put(what);
-  put(": ");
-  put(reason);
-  put("\r\n");
+  put_error_text(program_name);
+  put_error_text(": ");
+  put_error_text(what);
+  put_error_text(": ");
+  put_error_text(reason);
+  put_error_text("\r\n");
 }

@@ -8,6 +8,7 @@ const char *dos_error_text(int error) {
   case 0x04: return "Too many open files";
   case 0x05: return "Permission denied";
   case 0x06: return "Bad file descriptor";
+  case 0x13: return "Read-only file system"; // a write-protected disk
   case disk_full: return "No space left on device";
   case buffer_overrun: return "Output buffer overrun";
   default: return "Input/output error";

@@ -1,18 +1,50 @@
-// Where CGDOTS.COM begins, and the memory and string routines the
-// compiler calls.
+// Where an MS-DOS program of the project begins, and the memory and string
+// routines the compiler calls.
 // The code is 16-bit real mode as GCC's -m16 makes it: 32-bit operands,
-// calls and returns with 32-bit return addresses, one 64 KiB segment.
-	.code16gcc
+// calls and returns with 32-bit return addresses, one 64 KiB segment. An
+// 8086, a V30 or an 80286 has no such operands, so the program first checks
+// the processor with instructions every one of them runs, and refuses to go
+// on where it is older than an 80386.
+#include "platform/dos/processor_check.h"
 
 	.section .start, "ax"
+	.code16
 	.globl _start
 _start:
 	cld
+	pushf
+	// An 8086 or a V30 keeps bits 12-15 of FLAGS set, whatever is popped
+	// into them.
+	pushf
+	popw	%ax
+	andw	$0x0fff, %ax
+	pushw	%ax
+	popf
+	pushf
+	popw	%ax
+	andw	$0xf000, %ax
+	cmpw	$0xf000, %ax
+	// An 8086's conditional jumps reach 127 bytes: the far one is a jmp.
+	jne	1f
+	jmp	old_processor
+1:
+	// An 80286 in real mode keeps bits 12-14 clear.
+	movw	$0x7000, %ax
+	pushw	%ax
+	popf
+	pushf
+	popw	%ax
+	testw	$0x7000, %ax
+	jnz	2f
+	jmp	old_processor
+2:	popf
+	.code16gcc
 	// GCC addresses the stack through ESP; DOS set only SP.
 	movzwl	%sp, %esp
 	calll	start_program
 	// start_program does not return.
 	hlt
+
 
 	.text
 
@@ -78,5 +110,45 @@ strlen:
 	decl	%eax
 	popl	%edi
 	retl
+
+	.code16
+// "NAME: this program needs an 80386 or later" on standard error, then the
+// end with its own status. DS and ES are the program's segment, as DOS
+// starts a .COM program.
+old_processor:
+	popf
+	movw	$program_name, %di
+	movw	%di, %dx
+	xorb	%al, %al
+	movw	$0xffff, %cx
+	repne scasb
+	notw	%cx
+	decw	%cx
+	call	write_error
+	movw	$processor_refusal, %dx
+	movw	$processor_refusal_end - processor_refusal, %cx
+	call	write_error
+	movw	$(0x4c00 | OLD_PROCESSOR_STATUS), %ax
+	int	$0x21
+
+// Writes the CX bytes at DX to standard error.
+write_error:
+	movw	$0x4000, %ax
+	movw	$2, %bx
+	int	$0x21
+	ret
+
+processor_refusal:
+	.ascii	": this program needs an 80386 or later\r\n"
+processor_refusal_end:
+
+// The critical-error handler of a program that sets it: every such error
+// (a write-protected disk, a drive not ready) fails the call that met it,
+// as "Fail" at DOS's prompt would, so that the program reports it and
+// removes what it made.
+	.globl fail_critical_error
+fail_critical_error:
+	movb	$3, %al
+	iret
 
 	.section .note.GNU-stack, "", @progbits

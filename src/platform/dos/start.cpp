@@ -5,6 +5,7 @@
 #include "platform/dos/command_tail.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/output_guard.h"
+#include "platform/dos/processor_check.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void (*__init_array_start[])(), (*__init_array_end[])();
@@ -30,7 +31,7 @@ extern "C" [[noreturn]] void start_program() {
   set_output_guard();
   static char text[command_tail_limit + 1];
   static char *argv[1 + most_tail_words + 1];
-  argv[0] = const_cast<char *>("CGDOTS");
+  argv[0] = const_cast<char *>(program_name);
   const auto words = split_command_tail(command_tail(), text, argv + 1);
   const int status = main(static_cast<int>(1 + words), argv);
   dos_exit(check_output_guard() ? status : damaged_guard_status);

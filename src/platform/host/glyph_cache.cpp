@@ -54,7 +54,7 @@ place places[65536];
 
 // By the two bytes of a Shift_JIS character, where the text of the code
 // they convert to starts, in units of wide_alignment, where that text is
-// 16x16; 0 for none. Two bytes an entry, and no size to take apart: the
+// 16x16; 0 for none. Two bytes per entry, and no size to take apart: the
 // commonest two-byte text is copied in the fewest steps.
 std::uint16_t sjis_units[65536];
 static_assert(sizeof texts / wide_alignment <= 0xFFFF);

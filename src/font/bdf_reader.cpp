@@ -1,0 +1,375 @@
+#include "font/bdf_reader.h"
+
+#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "files/open_file.h"
+#include "files/read_some.h"
+
+namespace {
+
+// Bounds that no font of character cells comes near: a longer line or a
+// larger glyph is a file of another kind.
+constexpr std::size_t longest_line = 1 << 16;
+constexpr int largest_glyph = 1024;
+
+// The words of a line, taken one at a time.
+struct words {
+  std::string_view rest;
+  std::string_view next() {
+    const std::size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+      rest = {};
+      return {};
+    }
+    rest.remove_prefix(start);
+    const std::size_t end = std::min(rest.find_first_of(" \t"), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return word;
+  }
+  // The rest of the line, without the blanks around it.
+  std::string_view remainder() {
+    const std::size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+      return {};
+    const std::size_t end = rest.find_last_not_of(" \t");
+    return rest.substr(start, end + 1 - start);
+  }
+};
+
+bool number_of(std::string_view word, long &value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc() && end == word.data() + word.size();
+}
+
+// The numbers a keyword takes, each of them; false where one is missing or
+// not a number, or the line has more.
+bool numbers_of(words &line, std::initializer_list<long *> values) {
+  for (long *value : values)
+    if (!number_of(line.next(), *value))
+      return false;
+  return line.remainder().empty();
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+std::string unquoted(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    text += value[i];
+    if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"')
+      ++i;
+  }
+  return text;
+}
+
+failure line_too_long(std::size_t line_number) {
+  return refusal("line %zu: a line longer than %zu bytes", line_number, longest_line);
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | 0x20) != (b[i] | 0x20))
+      return false;
+  return true;
+}
+
+// A glyph's name as a message shows it: no control characters, not too long.
+std::string shown(std::string_view name) {
+  std::string text;
+  for (const char c : name.substr(0, 24))
+    text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return name.size() > 24 ? text + "..." : text;
+}
+
+// The font read line by line: the header up to CHARS, then the glyphs.
+struct parser {
+  const bdf_taker &taker;
+  enum class stage { start, header, properties, glyphs, glyph, bitmap, end } at = stage::start;
+  std::size_t line_number = 0;
+
+  bool has_bounds = false;
+  bdf_box bounds{};
+  long ascent = -1, descent = -1;
+  std::string registry{}, encoding{}, font_name{};
+  long chars = -1, glyphs_read = 0;
+
+  bdf_read_glyph glyph{};
+  bool has_advance = false, has_box = false;
+  long rows_read = 0;
+  std::unordered_map<long, std::size_t> line_of_code{};
+
+  failure refuse(const char *why) { return refusal("line %zu: %s", line_number, why); }
+  failure refuse_glyph(const char *why) {
+    return refusal("line %zu: glyph %s: %s", line_number, shown(glyph.name).c_str(), why);
+  }
+
+  failure take(std::string_view text);
+  failure header_line(std::string_view keyword, words &line);
+  failure end_of_header();
+  failure glyph_line(std::string_view keyword, words &line);
+  failure bitmap_row(std::string_view row);
+  failure finish();
+};
+
+failure parser::take(std::string_view text) {
+  ++line_number;
+  if (!text.empty() && text.back() == '\r')
+    text.remove_suffix(1);
+  words line{text};
+  const std::string_view keyword = line.next();
+  if (keyword == "COMMENT" || (keyword.empty() && at != stage::bitmap))
+    return {};
+  switch (at) {
+  case stage::start: {
+    const std::string_view version = line.next();
+    if (keyword != "STARTFONT")
+      return refuse("not a BDF font (it begins with no STARTFONT)");
+    if (version.size() < 2 || version.substr(0, 2) != "2.")
+      return refuse("a BDF font of a version other than 2.x");
+    at = stage::header;
+    return {};
+  }
+  case stage::header:
+  case stage::properties: return header_line(keyword, line);
+  case stage::glyphs:
+    if (keyword == "ENDFONT") {
+      if (glyphs_read != chars)
+        return refusal("line %zu: ENDFONT after %ld glyphs where CHARS says %ld", line_number,
+                       glyphs_read, chars);
+      at = stage::end;
+      return {};
+    }
+    if (keyword != "STARTCHAR")
+      return refuse("a glyph begins with no STARTCHAR");
+    glyph = {std::string(line.remainder()), line_number};
+    has_advance = has_box = false;
+    at = stage::glyph;
+    return {};
+  case stage::glyph: return glyph_line(keyword, line);
+  case stage::bitmap:
+    if (keyword == "ENDCHAR") {
+      if (rows_read != glyph.box.height)
+        return refuse_glyph("its bitmap has fewer rows than its BBX says");
+      ++glyphs_read;
+      at = stage::glyphs;
+      return taker.glyph(glyph);
+    }
+    if (!line.remainder().empty())
+      return refuse_glyph("a bitmap row is not hex digits");
+    return bitmap_row(keyword);
+  case stage::end: return {};
+  }
+  return {};
+}
+
+failure parser::header_line(std::string_view keyword, words &line) {
+  if (at == stage::properties) {
+    if (keyword == "ENDPROPERTIES") {
+      at = stage::header;
+    } else if (keyword == "FONT_ASCENT" || keyword == "FONT_DESCENT") {
+      long &value = keyword == "FONT_ASCENT" ? ascent : descent;
+      if (!numbers_of(line, {&value}) || value < 0 || value > largest_glyph)
+        return refuse("FONT_ASCENT and FONT_DESCENT are numbers of dots");
+    } else if (keyword == "CHARSET_REGISTRY") {
+      registry = unquoted(line.remainder());
+    } else if (keyword == "CHARSET_ENCODING") {
+      encoding = unquoted(line.remainder());
+    }
+    return {};
+  }
+  if (keyword == "FONT") {
+    font_name = line.remainder();
+  } else if (keyword == "FONTBOUNDINGBOX") {
+    long w, h, x, y;
+    if (!numbers_of(line, {&w, &h, &x, &y}) || w < 0 || h < 0 || w > largest_glyph ||
+        h > largest_glyph || x < -largest_glyph || x > largest_glyph || y < -largest_glyph ||
+        y > largest_glyph)
+      return refuse("FONTBOUNDINGBOX is not the four numbers of a box");
+    bounds = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(x), static_cast<int>(y)};
+    has_bounds = true;
+  } else if (keyword == "STARTPROPERTIES") {
+    at = stage::properties;
+  } else if (keyword == "CHARS") {
+    if (!numbers_of(line, {&chars}) || chars < 0)
+      return refuse("CHARS is not a count");
+    return end_of_header();
+  } else if (keyword == "STARTCHAR" || keyword == "ENDFONT") {
+    return refuse("the glyphs begin with no CHARS");
+  }
+  return {};
+}
+
+// Where the font gives no registry, its XLFD name's last two fields do.
+void registry_from_name(const std::string &name, std::string &registry, std::string &encoding) {
+  const std::size_t last = name.rfind('-');
+  if (last == std::string::npos || last == 0)
+    return;
+  const std::size_t before = name.rfind('-', last - 1);
+  if (before == std::string::npos)
+    return;
+  registry = name.substr(before + 1, last - before - 1);
+  encoding = name.substr(last + 1);
+}
+
+failure parser::end_of_header() {
+  if (!has_bounds)
+    return refuse("the glyphs begin before the font's FONTBOUNDINGBOX");
+  if (registry.empty())
+    registry_from_name(font_name, registry, encoding);
+  if (!same_letters(registry, "ISO10646") || encoding != "1")
+    return refusal("line %zu: a font of %s-%s: only Unicode (ISO10646-1) fonts are taken",
+                   line_number, registry.empty() ? "no registry" : registry.c_str(),
+                   encoding.c_str());
+  if (ascent < 0)
+    ascent = bounds.height + bounds.y;
+  if (descent < 0)
+    descent = -bounds.y;
+  at = stage::glyphs;
+  return taker.metrics({static_cast<int>(ascent), static_cast<int>(descent)});
+}
+
+failure parser::glyph_line(std::string_view keyword, words &line) {
+  if (keyword == "ENCODING") {
+    long code, other;
+    const std::string_view first = line.next(), second = line.next();
+    if (!number_of(first, code) || (!second.empty() && !number_of(second, other)) ||
+        !line.remainder().empty() || code < -1 || code > 0x10FFFF)
+      return refuse_glyph("ENCODING is not a Unicode code point or -1");
+    glyph.code = code;
+    if (code >= 0) {
+      const auto [seen, fresh] = line_of_code.emplace(code, line_number);
+      if (!fresh)
+        return refusal("line %zu: glyph %s: U+%04lX again (first at line %zu)", line_number,
+                       shown(glyph.name).c_str(), code, seen->second);
+    }
+  } else if (keyword == "DWIDTH") {
+    long x, y;
+    if (!numbers_of(line, {&x, &y}) || x < 0 || x > largest_glyph)
+      return refuse_glyph("DWIDTH is not an advance in dots");
+    glyph.advance = static_cast<int>(x);
+    has_advance = true;
+  } else if (keyword == "BBX") {
+    long w, h, x, y;
+    if (!numbers_of(line, {&w, &h, &x, &y}) || w < 0 || h < 0 || w > largest_glyph ||
+        h > largest_glyph || x < -largest_glyph || x > largest_glyph || y < -largest_glyph ||
+        y > largest_glyph)
+      return refuse_glyph("BBX is not the four numbers of a box");
+    glyph.box = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(x),
+                 static_cast<int>(y)};
+    has_box = true;
+  } else if (keyword == "BITMAP") {
+    if (!has_box || !has_advance)
+      return refuse_glyph("BITMAP comes before its DWIDTH and BBX");
+    glyph.bitmap.assign(static_cast<std::size_t>((glyph.box.width + 7) / 8 * glyph.box.height), 0);
+    rows_read = 0;
+    at = stage::bitmap;
+  } else if (keyword == "ENDCHAR" || keyword == "STARTCHAR" || keyword == "ENDFONT") {
+    return refuse_glyph("the glyph has no BITMAP");
+  }
+  return {};
+}
+
+failure parser::bitmap_row(std::string_view row) {
+  const auto row_bytes = static_cast<std::size_t>((glyph.box.width + 7) / 8);
+  if (rows_read == glyph.box.height)
+    return refuse_glyph("its bitmap has more rows than its BBX says, or no ENDCHAR");
+  if (row.size() % 2 != 0 || row.size() < 2 * row_bytes)
+    return refuse_glyph("a bitmap row is not two hex digits for each 8 dots of its BBX");
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const int digit = hex_digit(row[i]);
+    if (digit < 0)
+      return refuse_glyph("a bitmap row is not hex digits");
+    // Where a row's bits reach past the box's width, they must be blank.
+    for (int bit = 0; bit < 4; ++bit)
+      if (digit >> (3 - bit) & 1 && static_cast<long>(4 * i) + bit >= glyph.box.width)
+        return refuse_glyph("a bitmap row has dots past its BBX's width");
+    if (i / 2 < row_bytes)
+      glyph.bitmap[static_cast<std::size_t>(rows_read) * row_bytes + i / 2] |=
+          static_cast<std::uint8_t>(digit << (i % 2 ? 0 : 4));
+  }
+  ++rows_read;
+  return {};
+}
+
+failure parser::finish() {
+  if (at == stage::end)
+    return {};
+  ++line_number;
+  if (at == stage::start)
+    return refuse("not a BDF font (it is empty)");
+  return refuse("the font ends before its ENDFONT");
+}
+
+// Takes the whole lines of chunk; held keeps the start of a line that goes
+// on past it.
+failure take_lines(parser &p, std::string &held, std::string_view chunk) {
+  for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
+    failure failed;
+    if (held.empty()) {
+      failed = end > longest_line ? line_too_long(p.line_number + 1) : p.take(chunk.substr(0, end));
+    } else {
+      held.append(chunk.substr(0, end));
+      failed = held.size() > longest_line ? line_too_long(p.line_number + 1) : p.take(held);
+      held.clear();
+    }
+    if (failed)
+      return failed;
+    chunk.remove_prefix(end + 1);
+  }
+  held.append(chunk);
+  if (held.size() > longest_line)
+    return line_too_long(p.line_number + 1);
+  return {};
+}
+
+// The end of the file, after a last line that no newline ends.
+failure take_end(parser &p, const std::string &held) {
+  if (!held.empty())
+    if (const failure failed = p.take(held))
+      return failed;
+  return p.finish();
+}
+
+} // namespace
+
+failure read_bdf_text(std::string_view text, const bdf_taker &taker) {
+  parser p{taker};
+  std::string held;
+  if (const failure failed = take_lines(p, held, text))
+    return failed;
+  return take_end(p, held);
+}
+
+failure read_bdf_file(const char *name, const bdf_taker &taker) {
+  int fd;
+  if (const failure failed = open_file(name, O_RDONLY, fd))
+    return failed;
+  parser p{taker};
+  std::string held;
+  std::vector<char> buffer(1 << 16);
+  failure failed;
+  std::size_t count;
+  while (!(failed = read_some(fd, buffer.data(), buffer.size(), count)) && count > 0)
+    if ((failed = take_lines(p, held, {buffer.data(), count})))
+      break;
+  ::close(fd);
+  if (failed)
+    return failed;
+  return take_end(p, held);
+}

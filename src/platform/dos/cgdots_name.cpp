@@ -1,0 +1,3 @@
+#include "platform/dos/processor_check.h"
+
+extern "C" const char program_name[] = "cgdots";

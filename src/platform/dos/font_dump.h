@@ -1,0 +1,35 @@
+// A font-ROM dump (font_rom.h) made from the character generator's answers,
+// part by part, so that a program with little memory can write it as it
+// goes: the 8x8 set, the 8x16 set, then one part a JIS row.
+#ifndef CGDOTS_PLATFORM_DOS_FONT_DUMP_H
+#define CGDOTS_PLATFORM_DOS_FONT_DUMP_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "font/font_rom.h"
+#include "glyph/font_pattern.h"
+
+inline constexpr unsigned dump_part_count = 2 + font_rom_last_row - font_rom_first_row + 1;
+
+// The largest part, the 8x16 set.
+inline constexpr std::size_t dump_part_limit = font_rom_kanji_offset - font_rom_ank16_offset;
+
+// Fills record with the pattern of code, as interrupt 18h, function 14h does.
+using pattern_source = void (*)(std::uint16_t code, font_pattern *record);
+
+// Fills bytes with part number part (0 to dump_part_count - 1), asking
+// source for each pattern in it, and returns its size. A record starts zeroed
+// each time, so a code the service leaves unanswered is blank. A JIS cell
+// takes a 16-dot record's halves apart; an 8-dot record (the half-width
+// rows) fills the left half and leaves the right blank; columns 20h and 7Fh
+// stay blank.
+std::size_t make_dump_part(unsigned part, unsigned char *bytes, pattern_source source);
+
+// Where a file's temporary name is made: the text before the name in path,
+// into directory (as long as path, plus 3 bytes), in the form DOS's "create
+// a unique file" (interrupt 21h, AH = 5Ah) takes: ending in a backslash,
+// ".\" where path names no directory, so that the file is made beside path.
+void dump_directory(const char *path, char *directory);
+
+#endif

@@ -1,0 +1,56 @@
+// RDONLY.COM, for the tests: makes DOSBox keep MS-DOS's rule for read-only
+// files, which it does not: opening a file with the read-only attribute for
+// writing (interrupt 21h, AH = 3Dh, access 1 or 2) or deleting one (AH = 41h)
+// fails with error 5, access denied. It stays resident; every other call
+// goes to the handler that was there before.
+	.code16
+	.section .start, "ax"
+	.globl _start
+_start:
+	jmp	install
+
+old_handler:	.word 0, 0
+
+handler:
+	cmpb	$0x41, %ah
+	je	1f
+	cmpb	$0x3d, %ah
+	jne	pass
+	testb	$3, %al			// read access only
+	jz	pass
+1:	pushw	%ax
+	pushw	%cx
+	movw	$0x4300, %ax		// the attributes of DS:DX, into CX
+	pushf
+	lcall	*%cs:old_handler
+	jc	2f			// no such file: DOS says so itself
+	testb	$1, %cl
+	jz	2f
+	popw	%cx
+	popw	%ax
+	movw	$5, %ax
+	// Carry set in the flags that IRET takes back.
+	pushw	%bp
+	movw	%sp, %bp
+	orb	$1, 6(%bp)
+	popw	%bp
+	iret
+2:	popw	%cx
+	popw	%ax
+pass:
+	ljmp	*%cs:old_handler
+resident_end:
+
+install:
+	movw	$0x3521, %ax		// the handler there now
+	int	$0x21
+	movw	%bx, old_handler
+	movw	%es, old_handler + 2
+	movw	$0x2521, %ax
+	movw	$handler, %dx
+	int	$0x21
+	movw	$0x3100, %ax		// stay resident, up to the end of the handler
+	movw	$((resident_end - _start + 0x100 + 15) / 16), %dx
+	int	$0x21
+
+	.section .note.GNU-stack, "", @progbits
