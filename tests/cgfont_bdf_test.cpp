@@ -355,7 +355,8 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
        "line 32: glyph A: its bitmap has more rows than its BBX says, or no ENDCHAR"},
       {"a row short", replaced("81\nENDCHAR", "ENDCHAR"),
        "line 31: glyph A: its bitmap has fewer rows than its BBX says"},
-      {"not hex", replaced("81\nENDCHAR", "8G\nENDCHAR"), "line 31: glyph A: a bitmap row is not hex digits"},
+      {"not hex", replaced("81\nENDCHAR", "8G\nENDCHAR"),
+       "line 31: glyph A: a bitmap row is not hex digits"},
       {"odd digits", replaced("81\nENDCHAR", "810\nENDCHAR"),
        "line 31: glyph A: a bitmap row is not two hex digits for each 8 dots of its BBX"},
       {"a dot past the box", replaced("BBX 8 16 0 -2", "BBX 7 16 0 -2"),
@@ -366,25 +367,33 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
        "line 14: glyph A: BBX is not the four numbers of a box"},
       {"a code past Unicode", replaced("ENCODING 65", "ENCODING 1114112"),
        "line 11: glyph A: ENCODING is not a Unicode code point or -1"},
-      {"CHARS wrong", replaced("CHARS 1", "CHARS 2"), "line 33: ENDFONT after 1 glyphs where CHARS says 2"},
+      {"CHARS wrong", replaced("CHARS 1", "CHARS 2"),
+       "line 33: ENDFONT after 1 glyphs where CHARS says 2"},
       {"no bounding box", replaced("FONTBOUNDINGBOX 16 16 0 -2\n", ""),
        "line 8: the glyphs begin before the font's FONTBOUNDINGBOX"},
       {"JIS codes",
-       replaced("\"ISO10646\"\nCHARSET_ENCODING \"1\"", "\"JISX0208.1983\"\nCHARSET_ENCODING \"0\""),
+       replaced("\"ISO10646\"\nCHARSET_ENCODING \"1\"",
+                "\"JISX0208.1983\"\nCHARSET_ENCODING \"0\""),
        "line 9: a font of JISX0208.1983-0: only Unicode (ISO10646-1) fonts are taken"},
-      {"twelve dots high", replaced("FONT_ASCENT 14\nFONT_DESCENT 2", "FONT_ASCENT 12\nFONT_DESCENT 0"),
-       "a font 12 dots high (ascent 12, descent 0): the image's cells are 16 high, its 8x8 set's 8"},
-      {"a code twice",
-       small_bdf({{"A 65 8 1 1 0 0", {"80"}}, {"A2 65 8 1 1 0 0", {"80"}}}),
+      {"twelve dots high",
+       replaced("FONT_ASCENT 14\nFONT_DESCENT 2", "FONT_ASCENT 12\nFONT_DESCENT 0"),
+       "a font 12 dots high (ascent 12, descent 0): the image's cells are 16 high, its 8x8 set's "
+       "8"},
+      {"a code twice", small_bdf({{"A 65 8 1 1 0 0", {"80"}}, {"A2 65 8 1 1 0 0", {"80"}}}),
        "line 19: glyph A2: U+0041 again (first at line 11)"},
       {"wider than its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 1 -2"),
        "line 10: glyph A: 8 dots wide from column 1: wider than its 8-dot cell 8041h"},
       {"taller than its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 0 -1"),
        "line 10: glyph A: 16 rows from row -1: taller than its 16-row cell 8041h"},
       {"a wide glyph in a wide cell, too wide",
-       small_bdf({{"uniFF21 65313 16 17 16 0 -2",
-                   std::vector<std::string>(16, "000000")}}),
+       small_bdf({{"uniFF21 65313 16 17 16 0 -2", std::vector<std::string>(16, "000000")}}),
        "line 10: glyph uniFF21: 17 dots wide from column 0: wider than its 16-dot cell 2341h"},
+      {"a name that would forge a line",
+       replaced("STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -2",
+                "STARTCHAR A\rcgfont: done\x1b[2K\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\n"
+                "BBX 8 16 1 -2"),
+       "line 10: glyph A?cgfont: done?[2K: 8 dots wide from column 1: wider than its 8-dot cell "
+       "8041h"},
       {"nothing the image holds", small_bdf({{"uni0100 256 8 1 1 0 0", {"80"}}}),
        "none of its glyphs goes into a cell of the image"},
       {"a line too long", a + std::string(70000, 'x') + "\n",
@@ -397,14 +406,18 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
     EXPECT_EQ(r.err, "cgfont: t.bdf: " + c.why + "\n") << c.what;
     EXPECT_FALSE(std::filesystem::exists(dir / "t.rom")) << c.what;
   }
+  // An endless file is refused at its first long line, not read to its end.
+  const program_result endless =
+      cgfont({"convert", "--bdf", "/dev/zero", "-o", "t.rom", "--to", "rom"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.err, "cgfont: /dev/zero: line 1: a line longer than 65536 bytes\n");
 }
 
 // What --to bdf writes of an image, read back onto that image, gives it byte
 // for byte: a dump, a bitmap, the forms that --wide-ambiguous takes, the 8x8
 // set; through a file or a pipe.
 TEST_F(cgfont_bdf_input, takes_its_own_bdf_back_onto_the_image_it_came_from) {
-  file("builtin.rom",
-       std::string(cgdots_font_image, cgdots_font_image + font_rom_size));
+  file("builtin.rom", std::string(cgdots_font_image, cgdots_font_image + font_rom_size));
   file("crafted.bmp", font_bitmap_of(crafted.data()));
   for (const std::string image : {"builtin.rom", "crafted.rom", "crafted.bmp"})
     for (const std::vector<std::string> &options :
@@ -423,10 +436,9 @@ TEST_F(cgfont_bdf_input, takes_its_own_bdf_back_onto_the_image_it_came_from) {
       EXPECT_TRUE(read_all(dir / "back") == read_all(dir / "direct"))
           << image << " " << (options.empty() ? "" : options[0]);
     }
-  const program_result piped = run_program(
-      {CGFONT_BINARY, "convert", "--bdf", "/dev/stdin", "--base", "crafted.rom", "-o", "back",
-       "--to", "rom"},
-      {.input = read_all(dir / "f.bdf"), .dir = dir.string()});
+  const program_result piped = run_program({CGFONT_BINARY, "convert", "--bdf", "/dev/stdin",
+                                            "--base", "crafted.rom", "-o", "back", "--to", "rom"},
+                                           {.input = read_all(dir / "f.bdf"), .dir = dir.string()});
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_TRUE(bytes_of("back") == crafted);
 }

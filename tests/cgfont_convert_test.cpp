@@ -248,26 +248,53 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(info.param) ? "_through_a_pipe" : "_from_a_file");
     });
 
+// The run of cgfont with args under a bound on its memory, so that a reader
+// that held a file without end fails soon instead of filling the machine's
+// memory. The sanitizers' runtime needs more address space than any limit on
+// it, and bounds the memory itself.
+program_result run_with_bounded_memory(const std::vector<std::string> &args,
+                                       const std::string &dir) {
+#ifdef __SANITIZE_ADDRESS__
+  const char *asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> argv{CGFONT_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(
+      argv, {.env = {std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":hard_rss_limit_mb=1000"},
+             .dir = dir});
+#else
+  std::vector<std::string> argv{"sh", "-c", "ulimit -v 1000000 && exec \"$@\"", "sh",
+                                CGFONT_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv, {.dir = dir});
+#endif
+}
+
 // Refused by its header, before anything past it is read: a file of zeros
-// without end, and a sparse file of 4 GiB whose header says it has no blocks.
-// The limit makes a reader that held the file fail soon, not fill memory.
+// without end in the place of either file, and a sparse file of 4 GiB whose
+// header says it has no blocks.
 TEST_F(cgfont_convert, refuses_an_endless_or_empty_fontx2_file_by_its_header) {
   file("HALF.FNT", half_fontx2(crafted));
+  file("FULL.FNT", full_fontx2(crafted));
   {
     std::ofstream sparse(dir / "SPARSE.FNT", std::ios::binary);
     sparse << two_byte_fontx2({});
     sparse.seekp((std::streamoff{1} << 32) - 1);
     sparse << '\0';
   }
-  for (const auto &[name, why] : {std::pair<std::string, std::string>{
-                                      "/dev/zero", "not a FONTX2 file (no \"FONTX2\" header)"},
-                                  {"SPARSE.FNT", "FONTX2: no blocks of codes"}}) {
-    const program_result r =
-        run_program({"sh", "-c", "ulimit -v 1000000 && exec \"$@\"", "sh", CGFONT_BINARY, "convert",
-                     "--fontx2", "HALF.FNT", name, "-o", "z.rom", "--to", "rom"},
-                    {.dir = dir.string()});
-    EXPECT_EQ(r.err, "cgfont: HALF.FNT: 256 one-byte patterns placed\ncgfont: " + name + ": " +
-                         why + "\n");
+  const std::string half_placed = "cgfont: HALF.FNT: 256 one-byte patterns placed\n";
+  const std::string not_fontx2 = ": not a FONTX2 file (no \"FONTX2\" header)\n";
+  struct endless_case {
+    std::string half, full, err;
+  };
+  for (const endless_case &c : {
+           endless_case{"/dev/zero", "FULL.FNT", "cgfont: /dev/zero" + not_fontx2},
+           endless_case{"HALF.FNT", "/dev/zero", half_placed + "cgfont: /dev/zero" + not_fontx2},
+           endless_case{"HALF.FNT", "SPARSE.FNT",
+                        half_placed + "cgfont: SPARSE.FNT: FONTX2: no blocks of codes\n"},
+       }) {
+    const program_result r = run_with_bounded_memory(
+        {"convert", "--fontx2", c.half, c.full, "-o", "z.rom", "--to", "rom"}, dir.string());
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 2);
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "z.rom"));

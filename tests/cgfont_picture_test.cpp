@@ -190,7 +190,8 @@ TEST_F(cgfont_diff_picture_of_changes, draws_each_cell_in_its_panels_under_a_hea
 
 // The listing names the space and a cell that holds nothing apart from the
 // hyphen-minus; the picture of an image against itself says that no cell
-// differs.
+// differs, under names whose bytes the built-in set cannot draw shown as
+// '?'.
 TEST_F(cgfont_diff_picture_of_changes, marks_no_character_apart_from_every_character) {
   const program_result r = cgfont({"diff", "crafted.rom", "changed.rom"});
   std::istringstream lines(r.out);
@@ -202,10 +203,12 @@ TEST_F(cgfont_diff_picture_of_changes, marks_no_character_apart_from_every_chara
   EXPECT_EQ(characters["8020h"], "U+0020");
   EXPECT_EQ(characters["2230h"], "(none)");
   EXPECT_EQ(characters["00A1h"], "\xEF\xBD\xA1");
-  ASSERT_EQ(cgfont({"diff", "crafted.rom", "crafted.rom", "--png", "d.png"}).status, 0);
+  file("a\nb\xC3\xA9.rom", std::string(crafted.begin(), crafted.end()));
+  ASSERT_EQ(cgfont({"diff", "crafted.rom", "a\nb\xC3\xA9.rom", "--png", "d.png"}).status, 0);
   const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
   EXPECT_EQ(png.height, 3u * 20);
-  EXPECT_EQ(text_at(png, {heading_place(1).x + 16, heading_place(1).y}, 11), "crafted.rom");
+  EXPECT_EQ(text_at(png, {heading_place(0).x + 16, heading_place(0).y}, 11), "crafted.rom");
+  EXPECT_EQ(text_at(png, {heading_place(1).x + 16, heading_place(1).y}, 9), "a?b??.rom");
   EXPECT_EQ(text_at(png, heading_place(2), 16), "No cell differs.");
 }
 

@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "BMP: 2048x1024 dots: a font image is 2048x2048"},
             refused_case{"a top-down bitmap", font_bitmap_of(crafted().data(), {.height = -2048}),
                          "BMP: top-down rows are not taken"},
-            refused_case{"a bitmap of 8 bits a pixel",
+            refused_case{"a bitmap of 8 bits per pixel",
                          font_bitmap_of(crafted().data(), {.bits_per_pixel = 8}),
                          "BMP: 8 bits per dot: only one-bit bitmaps are taken"},
             refused_case{"a bitmap of two planes", font_bitmap_of(crafted().data(), {.planes = 2}),

@@ -64,6 +64,7 @@ class mode:
         self.uses = {"read", "write"} | set(uses)
         self.stdin, self.stdout_null = stdin, stdout_null
         self.target, self.setup, self.env = target, setup, env or {}
+        self.said = ""  # what a whole run writes on standard error, from its reference run
 
 
 def run(m, folder, extra_env):
@@ -137,8 +138,10 @@ class sweep:
     def reference(self, m, inputs):
         folder = self.fresh_folder(m, inputs)
         status, out, err, hung = run(m, folder, {})
-        if status != 0 or err or hung:
+        if status != 0 or hung:
             sys.exit(f"fault_sweep: {m.name}: the run without a fault fails: {err.strip()}")
+        # What a whole run says (cgfont's count of the cells a BDF font gave).
+        m.said = err
         parts = [subprocess.run([m.program, name], cwd=folder, capture_output=True,
                                 check=True).stdout for name in m.parts]
         return out, parts or [out], target_state(m, folder)
@@ -165,7 +168,7 @@ class sweep:
             if not whole_out or after != picture:
                 self.silent += 1
                 self.fail(f"{where}: status 0 with {len(out)} of {len(whole)} bytes")
-            elif err:
+            elif err != m.said:
                 self.broken += 1
                 self.fail(f"{where}: status 0 with a message: {err.strip()}")
             elif fault.split(":")[2] not in TRANSIENT | {"none"}:
@@ -277,10 +280,17 @@ def cgfont_modes(cgfont, sample_text, programs):
 
     replacing = {"open", "mkstemp", "fchmod", "close", "rename"}
     convert = ["convert", "FONT.ROM", "-o", "out.rom", "--to", "rom"]
+    subprocess.run([cgfont, "convert", "-o", "pc98.bdf", "--to", "bdf"], cwd=folder,
+                   check=True)
+    with open(os.path.join(folder, "pc98.bdf"), "rb") as f:
+        font_and_bdf = dict(font, **{"pc98.bdf": f.read()})
     return [
         (mode("cgfont-convert-new", cgfont, convert, target="out.rom", uses=replacing), font),
         (mode("cgfont-convert-over", cgfont, convert, target="out.rom", setup=old_font,
               uses=replacing), font),
+        (mode("cgfont-convert-bdf", cgfont,
+              ["convert", "--bdf", "pc98.bdf", "--base", "FONT.ROM", "-o", "out.rom", "--to",
+               "rom"], target="out.rom", uses=replacing), font_and_bdf),
         (mode("cgfont-chart-symlink", cgfont,
               ["chart", "FONT.ROM", "--png", "link.png", "--rows", "24"],
               target="pictures/out.png", setup=linked_picture, uses=replacing), font),

@@ -22,6 +22,7 @@
 #include "font/character_generator.h"
 #include "font/character_set.h"
 #include "font/font_rom.h"
+#include "font/hex.h"
 #include "support/model.h"
 
 namespace {
@@ -99,12 +100,6 @@ served serve(std::uint16_t code) {
   return s;
 }
 
-std::string hex(unsigned code) {
-  std::ostringstream s;
-  s << std::hex << std::uppercase << code;
-  return s.str();
-}
-
 // One line of the record: the cell, then the font and character, or
 // "drawn: ..." or "empty: ...".
 struct recorded {
@@ -136,7 +131,7 @@ const std::map<std::uint16_t, recorded> &record() {
 TEST(font_image, each_recorded_cell_is_the_glyph_of_its_source) {
   ASSERT_GT(record().size(), 1000u) << CGDOTS_FONT_SOURCES;
   for (const auto &[cell, r] : record()) {
-    SCOPED_TRACE(hex(cell) + "  " + r.text);
+    SCOPED_TRACE(hex(cell, 4) + "  " + r.text);
     const served s = serve(cell);
     if (r.source == "empty:") {
       EXPECT_TRUE(s.blank());
@@ -158,7 +153,7 @@ TEST(font_image, every_other_kanji_cell_is_shinonomes_at_its_code) {
       const auto cell = static_cast<std::uint16_t>(row << 8 | column);
       if (record().count(cell))
         continue;
-      SCOPED_TRACE(hex(cell));
+      SCOPED_TRACE(hex(cell, 4));
       const auto g = shinonome.glyph(cell, 16, 16);
       const served s = serve(cell);
       if (g) {
@@ -179,13 +174,13 @@ namespace {
 // A cell's pattern, as served, is Shinonome's at code.
 void expect_shinonome(std::uint16_t cell, unsigned long code) {
   const auto g = font_named("shnmk16").glyph(code, 16, 16);
-  ASSERT_TRUE(g) << hex(code);
-  EXPECT_EQ(serve(cell).rows, *g) << hex(cell) << " should show " << hex(code);
+  ASSERT_TRUE(g) << hex(code, 4);
+  EXPECT_EQ(serve(cell).rows, *g) << hex(cell, 4) << " should show " << hex(code, 4);
 }
 
 void expect_empty(unsigned first, unsigned last) {
   for (unsigned cell = first; cell <= last; ++cell)
-    EXPECT_TRUE(serve(static_cast<std::uint16_t>(cell)).blank()) << hex(cell);
+    EXPECT_TRUE(serve(static_cast<std::uint16_t>(cell)).blank()) << hex(cell, 4);
 }
 
 TEST(font_image, holds_the_kanji_in_the_1978_order) {
@@ -252,7 +247,7 @@ TEST(font_image, holds_necs_rows_as_code_page_932_has_them) {
     const auto u = unicode_of("CP932", static_cast<unsigned char>(pair[0]),
                               static_cast<unsigned char>(pair[1]));
     const recorded &r = record().at(cell);
-    SCOPED_TRACE(hex(cell) + "  " + r.text);
+    SCOPED_TRACE(hex(cell, 4) + "  " + r.text);
     if (!u || in_no_free_font.find(*u) != std::u32string::npos) {
       EXPECT_EQ(r.source, "empty:");
       EXPECT_TRUE(serve(cell).blank());
@@ -261,7 +256,7 @@ TEST(font_image, holds_necs_rows_as_code_page_932_has_them) {
     ++characters;
     EXPECT_FALSE(serve(cell).blank());
     // The record names the character, or the font's code and then it.
-    const std::string name = "U+" + hex(*u);
+    const std::string name = "U+" + hex(*u, 4);
     if (r.source == "f16")
       EXPECT_EQ(r.code, *u);
     else
@@ -283,9 +278,9 @@ TEST(font_image, draws_box_pieces_as_the_fonts_draw_theirs) {
   int pieces = 0;
   for (unsigned column = 0x21; column <= 0x40; ++column) {
     const auto u = unicode_of("EUC-JP", 0xA8, column | 0x80);
-    ASSERT_TRUE(u && *u >= 0x2500 && *u <= 0x254B) << hex(column);
+    ASSERT_TRUE(u && *u >= 0x2500 && *u <= 0x254B) << hex(column, 4);
     const auto cell = static_cast<std::uint16_t>(0x2C24 + (*u - 0x2500));
-    EXPECT_EQ(serve(cell).rows, *shinonome.glyph(0x2800 | column, 16, 16)) << hex(cell);
+    EXPECT_EQ(serve(cell).rows, *shinonome.glyph(0x2800 | column, 16, 16)) << hex(cell, 4);
     ++pieces;
   }
   EXPECT_EQ(pieces, 32);
@@ -296,7 +291,7 @@ TEST(font_image, draws_box_pieces_as_the_fonts_draw_theirs) {
       {0x8099, 0x2510}, {0x809A, 0x2514}, {0x809B, 0x2518}};
   for (const auto &[code, u] : one_byte)
     EXPECT_EQ(serve(static_cast<std::uint16_t>(0x2B24 + (u - 0x2500))).rows, serve(code).rows)
-        << hex(code);
+        << hex(code, 4);
 }
 
 // A voiced kana is its base kana below the mark, which keeps to the top
@@ -305,7 +300,7 @@ TEST(font_image, draws_the_voiced_kana_from_their_base_kana) {
   const font_face &kana = font_named("shnm8x16r");
   for (unsigned cell = 0x2A65; cell <= 0x2A7E; ++cell) {
     const recorded &r = record().at(static_cast<std::uint16_t>(cell));
-    SCOPED_TRACE(hex(cell) + "  " + r.text);
+    SCOPED_TRACE(hex(cell, 4) + "  " + r.text);
     std::istringstream words(r.text.substr(r.text.find("shnm8x16r ") + 10));
     std::string base;
     ASSERT_TRUE(words >> base);
@@ -376,7 +371,7 @@ TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
   std::map<dot_rows, unsigned> small_seen, large_seen;
   for (unsigned code = 0; code < 0x100; ++code) {
     const char32_t c = table[code];
-    SCOPED_TRACE(hex(code) + "  U+" + hex(c));
+    SCOPED_TRACE(hex(code, 4) + "  U+" + hex(c, 4));
     EXPECT_EQ(table[0x8000 | code], c);
     const served small = serve(static_cast<std::uint16_t>(code));
     const served large = serve(static_cast<std::uint16_t>(0x8000 | code));
@@ -385,8 +380,8 @@ TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
     if (c && c != U' ') {
       const auto small_first = small_seen.emplace(small.rows, code).first->second;
       const auto large_first = large_seen.emplace(large.rows, code).first->second;
-      EXPECT_EQ(small_first, code) << "8x8: looks like " << hex(small_first);
-      EXPECT_EQ(large_first, code) << "8x16: looks like " << hex(large_first);
+      EXPECT_EQ(small_first, code) << "8x8: looks like " << hex(small_first, 4);
+      EXPECT_EQ(large_first, code) << "8x16: looks like " << hex(large_first, 4);
     }
     if (const auto wide = fullwidth_form(c)) {
       EXPECT_EQ(small.rows, misaki.glyph(*wide, 8, 8));

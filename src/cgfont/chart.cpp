@@ -31,7 +31,7 @@ struct sheet {
 };
 
 // The tables down columns no taller than most, a new column where the next
-// table would not fit (a taller table stands alone).
+// table would not fit (a table taller than that stands alone).
 sheet in_columns(const std::vector<cell_set> &sets, std::size_t most) {
   sheet s;
   std::size_t x = 0, y = 0;
@@ -58,9 +58,10 @@ double off_shape(const sheet &s) {
   return shape > 1 ? shape : 1 / shape;
 }
 
-// For one column, two, and so on, the lowest sheet that holds the sets in
-// that many; the first whose shape is nearest 4:3. More columns only make a
-// sheet wider, so the search ends once a sheet is wider than 4:3.
+// For each number of columns, the lowest sheet that fits the sets into that
+// many; of those, the one whose shape is nearest 4:3 (the fewer columns on a
+// tie). Each column more makes a sheet wider and lower, so the search stops
+// at the first sheet wider than 4:3.
 sheet lay_out(const std::vector<cell_set> &sets) {
   std::size_t tallest = 0, total = 0;
   for (const cell_set set : sets) {

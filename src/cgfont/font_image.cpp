@@ -115,11 +115,11 @@ failure place(const bdf_read_glyph &g, int ascent, std::uint16_t code, pattern &
   if (g.box.width == 0 || g.box.height == 0)
     return {};
   if (g.box.x < 0 || g.box.x + g.box.width > p.width)
-    return refusal("line %zu: glyph %.24s: %d dots wide from column %d: wider than its "
+    return refusal("line %zu: glyph %s: %d dots wide from column %d: wider than its "
                    "%d-dot cell %04Xh",
                    g.line, g.name.c_str(), g.box.width, g.box.x, p.width, code);
   if (top < 0 || top + g.box.height > p.height)
-    return refusal("line %zu: glyph %.24s: %d rows from row %d: taller than its "
+    return refusal("line %zu: glyph %s: %d rows from row %d: taller than its "
                    "%d-row cell %04Xh",
                    g.line, g.name.c_str(), g.box.height, top, p.height, code);
   for (int y = 0; y < g.box.height; ++y)
@@ -140,7 +140,7 @@ std::string unplaced(const bdf_read_glyph &g, const held_cells &cells, const fon
   else
     std::snprintf(why, sizeof why, "%d dots wide; the cells of U+%04lX are %d", g.advance, g.code,
                   pattern_of(image, found->second.front()).width);
-  return g.name.substr(0, 24) + " (" + why + ")";
+  return g.name + " (" + why + ")";
 }
 
 // The glyphs that went into no cell: the first few by name, then how many more.

@@ -9,7 +9,8 @@
 
 namespace {
 
-// getopt_long's value for the rule at index i: past every letter.
+// getopt_long returns first_rule_id + i for the long name of rule i, a value
+// no letter has.
 constexpr int first_rule_id = 0x100;
 
 std::string shown(const option_rule &rule) {

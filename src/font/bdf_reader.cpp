@@ -116,7 +116,7 @@ struct parser {
 
   failure refuse(const char *why) { return refusal("line %zu: %s", line_number, why); }
   failure refuse_glyph(const char *why) {
-    return refusal("line %zu: glyph %s: %s", line_number, shown(glyph.name).c_str(), why);
+    return refusal("line %zu: glyph %s: %s", line_number, glyph.name.c_str(), why);
   }
 
   failure take(std::string_view text);
@@ -157,7 +157,7 @@ failure parser::take(std::string_view text) {
     }
     if (keyword != "STARTCHAR")
       return refuse("a glyph begins with no STARTCHAR");
-    glyph = {std::string(line.remainder()), line_number};
+    glyph = {shown(line.remainder()), line_number};
     has_advance = has_box = false;
     at = stage::glyph;
     return {};
@@ -256,7 +256,7 @@ failure parser::glyph_line(std::string_view keyword, words &line) {
       const auto [seen, fresh] = line_of_code.emplace(code, line_number);
       if (!fresh)
         return refusal("line %zu: glyph %s: U+%04lX again (first at line %zu)", line_number,
-                       shown(glyph.name).c_str(), code, seen->second);
+                       glyph.name.c_str(), code, seen->second);
     }
   } else if (keyword == "DWIDTH") {
     long x, y;

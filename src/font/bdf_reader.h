@@ -21,7 +21,7 @@ struct bdf_metrics {
 };
 
 struct bdf_read_glyph {
-  std::string name{};   // STARTCHAR's
+  std::string name{};   // STARTCHAR's, as a message shows it: cut short, no control bytes
   std::size_t line = 0; // the line of its STARTCHAR
   long code = -1;       // its ENCODING, a Unicode code point; -1 for none
   int advance = 0;      // DWIDTH's
