@@ -73,8 +73,8 @@ TEST_F(cgdots, reports_inputs_it_cannot_read_and_goes_on) {
   EXPECT_EQ(r.status, 1);
 }
 
-// Kanji over and over, whose texts are kept and copied by the loop the
-// processor's moves choose.
+// Kanji over and over: their texts are cached, then copied by whichever
+// build of the copying loop the processor's moves call for.
 std::string repeated_kanji() {
   std::string text;
   for (int line = 0; line < 100; ++line)
@@ -82,9 +82,9 @@ std::string repeated_kanji() {
   return text;
 }
 
-// What glibc finds of the processor chooses the loop; a processor without
-// AVX2 gets the same bytes. (glibc's tunable hides AVX2 from what glibc
-// finds; a clang build asks the processor itself.)
+// What glibc finds out about the processor chooses the loop; a processor
+// without AVX2 must get the same bytes. (glibc's tunable hides AVX2 from
+// glibc; a clang build asks the processor itself.)
 TEST_F(cgdots, prints_the_same_bytes_without_avx2) {
   const std::string text = repeated_kanji();
   file("kanji", text);
@@ -102,7 +102,7 @@ TEST_F(cgdots, prints_the_same_bytes_without_avx2) {
 #endif
 }
 
-// Read on, its own output would be read back as input without end.
+// If cgdots read on, it would read its own output back as input without end.
 TEST_F(cgdots, refuses_an_input_that_is_its_own_output_and_prints_the_others) {
   file("a", "A");
   file("b", "B");
@@ -182,8 +182,9 @@ TEST_F(cgdots, prints_the_sample_character_by_character) {
   EXPECT_EQ(r.out, builtin_glyphs(codes_by_iconv(sample)));
 }
 
-// The shell command of the manual's display that holds marker, as a reader
-// copies it: the roff escapes it uses undone, the prompt left out.
+// The shell command in the manual's display that holds marker, as a reader
+// would copy it: with the roff escapes it uses undone and the prompt left
+// out.
 std::string manual_example(const std::string &marker) {
   std::istringstream page(read_all(CGDOTS_MANUAL));
   std::string line, example;

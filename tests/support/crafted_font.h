@@ -11,9 +11,9 @@
 
 #include "font/font_rom.h"
 
-// An image of a dump's size and random bytes, none of them 0: a blank
-// answer cannot pass for a served one, nor a byte from the wrong place for
-// the right one.
+// An image of a dump's size filled with random bytes, none of them 0, so
+// that a blank answer cannot pass for a served one, nor a byte from the
+// wrong place for the right one.
 inline std::vector<unsigned char> crafted_font_image() {
   std::mt19937 random(14);
   std::uniform_int_distribution<int> byte(1, 255);

@@ -58,8 +58,9 @@ void reset() {
 }
 
 std::vector<std::uint16_t> printed_codes() {
-  // The default pattern's first digit row holds the code's bits, upper row
-  // the high byte: digit 1 a high-byte bit, 2 a low-byte bit.
+  // The default pattern's first digit row holds the code's bits: its upper
+  // dot row is the high byte and its lower the low byte, so digit 1 is a
+  // high-byte bit and 2 a low-byte bit.
   std::vector<std::uint16_t> codes;
   std::size_t at = 0;
   while (at < output.size()) {

@@ -15,9 +15,8 @@
 //
 // The child starts with SIGPIPE at its default action (or ignored, where the
 // options say so) and no signal blocked, whatever this process does with
-// them. A program that leaves its input
-// unread makes the write to it fail, not the test: SIGPIPE is held back
-// around that write only.
+// them. A program that leaves its input unread makes the write to it fail,
+// not the test: SIGPIPE is held back around that write only.
 #ifndef CGDOTS_TESTS_RUN_PROGRAM_H
 #define CGDOTS_TESTS_RUN_PROGRAM_H
 
