@@ -197,13 +197,15 @@ TEST_F(cgfont_command_line, says_why_an_output_cannot_be_written) {
 
 TEST(cgfont_cell_table, names_the_first_line_that_is_not_a_table_line) {
   cell_characters cells;
-  EXPECT_EQ(read_cell_table("# a comment\n\n3033  U+9C3A \xE9\xB0\xBA\n8041  U+0041\n", cells), 0u);
+  EXPECT_FALSE(read_cell_table("# a comment\n\n3033  U+9C3A \xE9\xB0\xBA\n8041  U+0041\n", cells));
   EXPECT_EQ(cells[0x3033], U'\u9C3A');
   EXPECT_EQ(cells[0x8041], U'A');
   EXPECT_EQ(cells[0x8042], 0u);
   for (const char *bad : {"303  U+9C3A", "3033 9C3A", "3033  U+9C3", "3033  U+9C3AX", "3033",
                           "3033  U+110000", " 3033  U+9C3A"})
-    EXPECT_EQ(read_cell_table(std::string("# table\n") + bad + "\n", cells), 2u) << bad;
+    EXPECT_STREQ(read_cell_table(std::string("# table\n") + bad + "\n", cells).why,
+                 "line 2 is not a table line")
+        << bad;
 }
 
 // What fonts/cells.txt says, cell by cell, for cells that catch a wrong table.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/cgview_support.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ mode_t mode_of(const fs::path &path) {
   return status.st_mode;
 }
 
+uid_t owner_of(const fs::path &path) {
+  struct stat status {};
+  lstat(path.c_str(), &status);
+  return status.st_uid;
+}
+
 // As root, a directory's mode stops nothing: run as nobody instead.
 std::string as_a_user(const std::string &command) {
   return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command : command;
@@ -59,6 +66,17 @@ bool is_the_picture(const fs::path &path) {
       if (picture.dot(x, y) != (x < 8 ? y < 8 : y % 2 == 0))
         return false;
   return true;
+}
+
+// Whether the log holds the line "keep" and then the picture.
+bool holds_keep_then_the_picture(const fs::path &dir) {
+  const std::string log = read_all(dir / "log");
+  if (log.rfind("keep\n", 0) != 0)
+    return false;
+  write_all(dir / "picture", log.substr(5));
+  const bool is = is_the_picture(dir / "picture");
+  fs::remove(dir / "picture");
+  return is;
 }
 
 TEST_P(cgview_target, holds_what_it_should_afterwards) {
@@ -189,21 +207,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(read_all(dir / "out.png"), "old\n");
                       EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Permission denied\n");
                     }},
+        // A file that cannot be replaced keeping its owner is written into,
+        // as `cat > FILE` writes it.
         target_case{"someone_elses_file_in_a_sticky_folder",
                     "mkdir sticky && chmod 1777 sticky && echo old > sticky/out.png && "
                     "chmod 666 sticky/out.png",
                     as_a_user(cgview_png + "sticky/out.png in 2> err"),
-                    1,
+                    0,
                     {"in", "sticky", "err"},
                     [](const fs::path &dir) {
-                      EXPECT_EQ(read_all(dir / "sticky/out.png"), "old\n");
+                      EXPECT_TRUE(is_the_picture(dir / "sticky/out.png"));
+                      EXPECT_EQ(owner_of(dir / "sticky/out.png"), geteuid());
+                      EXPECT_EQ(mode_of(dir / "sticky/out.png"), S_IFREG | 0666);
                       EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sticky"),
                                               fs::directory_iterator()),
                                 1);
-                      EXPECT_EQ(read_all(dir / "err"),
-                                "cgview: sticky/out.png: cannot replace it: its directory is "
-                                "sticky and the file belongs to another user; remove it or "
-                                "choose another name\n");
+                      EXPECT_EQ(read_all(dir / "err"), "");
                     }},
         target_case{"its_own_input_through_a_symlink",
                     "ln -s in link.png",
@@ -244,6 +263,143 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(read_all(dir / "out.png"), "old\n");
                       EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Input/output error\n");
                     }},
+        // A name of an open descriptor is that descriptor, as "-" is.
+        target_case{"dev_stdout_appended_to",
+                    "echo keep > log",
+                    cgview_png + "/dev/stdout in >> log",
+                    0,
+                    {"in", "log"},
+                    [](const fs::path &dir) { EXPECT_TRUE(holds_keep_then_the_picture(dir)); }},
+        target_case{"a_descriptor_by_its_number",
+                    "echo keep > log",
+                    cgview_png + "/proc/self/fd/3 in 3>> log",
+                    0,
+                    {"in", "log"},
+                    [](const fs::path &dir) { EXPECT_TRUE(holds_keep_then_the_picture(dir)); }},
+        target_case{"a_closed_descriptor",
+                    "",
+                    cgview_png + "/dev/fd/7 in 2> err",
+                    1,
+                    {"in", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: /dev/fd/7: Bad file descriptor\n");
+                    }},
+        target_case{"symlink_to_a_fifo",
+                    "mkfifo fifo && ln -s fifo link.png",
+                    "{ timeout 60 cat fifo > got & } && timeout 60 " + cgview_png +
+                        "link.png in && wait",
+                    0,
+                    {"in", "fifo", "link.png", "got"},
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(S_ISFIFO(mode_of(dir / "fifo")));
+                      EXPECT_TRUE(S_ISLNK(mode_of(dir / "link.png")));
+                      EXPECT_TRUE(is_the_picture(dir / "got"));
+                    }},
+        target_case{"symlink_to_a_device",
+                    "if [ \"$(id -u)\" = 0 ]; then mknod null c 1 3; else ln -s /dev/null null; "
+                    "fi && ln -s null link.png",
+                    cgview_png + "link.png in",
+                    0,
+                    {"in", "null", "link.png"},
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(fs::is_character_file(dir / "null"));
+                      EXPECT_TRUE(S_ISLNK(mode_of(dir / "link.png")));
+                    }},
+        // Replacing the file would split it from its other name.
+        target_case{"a_file_of_two_links",
+                    "echo old > out.png && ln out.png other.png",
+                    cgview_png + "out.png in",
+                    0,
+                    {"in", "out.png", "other.png"},
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(fs::equivalent(dir / "out.png", dir / "other.png"));
+                      EXPECT_TRUE(is_the_picture(dir / "other.png"));
+                    }},
+        target_case{"a_writable_file_in_a_folder_that_is_not",
+                    "mkdir folder && echo old > folder/out.png && chmod 666 folder/out.png && "
+                    "chmod 555 folder",
+                    as_a_user(cgview_png + "folder/out.png in"),
+                    0,
+                    {"in", "folder"},
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(is_the_picture(dir / "folder/out.png"));
+                      EXPECT_EQ(std::distance(fs::directory_iterator(dir / "folder"),
+                                              fs::directory_iterator()),
+                                1);
+                    }},
+        // A dangling link's file is made beside it and named when whole.
+        target_case{"symlink_to_a_new_name_and_a_failed_write",
+                    "ln -s target.png link.png",
+                    cgview_png_faulted("write:1:EIO") + "link.png in 2> err",
+                    1,
+                    {"in", "link.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: link.png: Input/output error\n");
+                    }},
+        target_case{"a_failed_flush_to_the_disk",
+                    "echo old > out.png",
+                    cgview_png_faulted("fsync:1:EIO") + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Input/output error\n");
+                    }},
+        target_case{"a_failed_rename",
+                    "echo old > out.png",
+                    cgview_png_faulted("rename:1:EIO") + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Input/output error\n");
+                    }},
+        target_case{"a_failed_change_of_mode",
+                    "echo old > out.png",
+                    cgview_png_faulted("fchmod:1:EPERM") + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(read_all(dir / "err"),
+                                "cgview: out.png: Operation not permitted\n");
+                    }},
+        // Every signal that ends the program takes its temporary file with
+        // it; one that is ignored, as under nohup, stays ignored.
+        target_case{"sigpipe_while_writing",
+                    "echo old > out.png",
+                    cgview_png_faulted("write:1:SIGPIPE") + "out.png in",
+                    128 + SIGPIPE,
+                    {"in", "out.png"},
+                    [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "out.png"), "old\n"); }},
+        target_case{"sigalrm_while_writing",
+                    "echo old > out.png",
+                    cgview_png_faulted("write:1:SIGALRM") + "out.png in",
+                    128 + SIGALRM,
+                    {"in", "out.png"},
+                    [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "out.png"), "old\n"); }},
+        target_case{"sigusr1_while_writing",
+                    "echo old > out.png",
+                    cgview_png_faulted("write:1:SIGUSR1") + "out.png in",
+                    128 + SIGUSR1,
+                    {"in", "out.png"},
+                    [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "out.png"), "old\n"); }},
+        target_case{"sighup_under_nohup",
+                    "echo old > out.png",
+                    "trap '' HUP; " + cgview_png_faulted("write:1:SIGHUP") + "out.png in",
+                    0,
+                    {"in", "out.png"},
+                    [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(dir / "out.png")); }},
+        // A name cannot forge a second line of the message.
+        target_case{"a_name_with_a_newline",
+                    "",
+                    cgview_png + "\"$(printf 'new\\nfolder/out.png')\" in 2> err",
+                    1,
+                    {"in", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "err"),
+                                "cgview: new\\nfolder/out.png: No such file or directory\n");
+                    }},
         target_case{"bad_input",
                     "echo old > out.png && echo 0000 > bad",
                     cgview_png + "out.png bad 2> err",
@@ -257,5 +413,135 @@ INSTANTIATE_TEST_SUITE_P(
                     {"in", "bad", "link.png", "target.png", "err"},
                     [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "target.png"), "old\n"); }}),
     [](const auto &info) { return std::string(info.param.what); });
+
+} // namespace
+
+namespace {
+
+class cgview_shared : public cgview_folder {
+protected:
+  void SetUp() override {
+    cgview_folder::SetUp();
+    if (geteuid() != 0)
+      GTEST_SKIP() << "files of other users and groups are made as root";
+    file("in", glyph(8, 4) + glyph(16, 8, '1'));
+    // Others must reach the folder to write into it.
+    fs::permissions(dir, fs::perms::all);
+  }
+  struct stat status(const std::string &name) const {
+    struct stat found {};
+    lstat((dir / name).c_str(), &found);
+    return found;
+  }
+};
+
+// What a replaced file keeps, written by user 1002 of group 3000 into a
+// shared folder of group 3000 (mode 2775), as `cat > FILE` would keep it.
+struct shared_case {
+  const char *what;
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  bool replaced; // a new file in its place, else the same file written into
+};
+
+TEST_F(cgview_shared, keeps_the_owner_group_mode_and_links_of_a_file) {
+  const shared_case cases[] = {
+      {"another owner", 1001, 3000, 0664, false},
+      {"the writer's, of the shared group", 1002, 3000, 0640, true},
+      {"the writer's, of a group the writer is not in", 1002, 4000, 0664, false},
+      {"the writer's own", 1002, 1002, 0604, true},
+  };
+  ASSERT_EQ(shell("mkdir shared && chgrp 3000 shared && chmod 2775 shared"), 0);
+  for (const shared_case &c : cases) {
+    ASSERT_EQ(shell("echo old > shared/f && chown " + std::to_string(c.owner) + ":" +
+                    std::to_string(c.group) + " shared/f && chmod " + std::to_string(c.mode / 64) +
+                    std::to_string(c.mode / 8 % 8) + std::to_string(c.mode % 8) + " shared/f"),
+              0);
+    const ino_t before = status("shared/f").st_ino;
+    EXPECT_EQ(
+        shell("setpriv --reuid=1002 --regid=1002 --groups=3000 " + cgview_png + "shared/f in"), 0)
+        << c.what;
+    const struct stat after = status("shared/f");
+    EXPECT_EQ(after.st_uid, c.owner) << c.what;
+    EXPECT_EQ(after.st_gid, c.group) << c.what;
+    EXPECT_EQ(after.st_mode, S_IFREG | c.mode) << c.what;
+    EXPECT_EQ(after.st_ino != before, c.replaced) << c.what;
+    EXPECT_TRUE(is_the_picture(dir / "shared/f")) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator()), 1)
+        << c.what;
+  }
+}
+
+TEST_F(cgview_shared, replaces_another_users_file_as_root_keeping_its_owner) {
+  ASSERT_EQ(shell("echo old > f && chown 1001:3000 f && chmod 640 f"), 0);
+  const ino_t before = status("f").st_ino;
+  EXPECT_EQ(shell(cgview_png + "f in"), 0);
+  EXPECT_NE(status("f").st_ino, before);
+  EXPECT_EQ(status("f").st_uid, 1001u);
+  EXPECT_EQ(status("f").st_gid, 3000u);
+  EXPECT_EQ(status("f").st_mode, S_IFREG | 0640);
+}
+
+// As the kernel's protected_symlinks rule has it: in a sticky folder that
+// others may write into, root follows only a link of its own or of the
+// folder's owner.
+struct planted_case {
+  const char *what;
+  std::string setup; // in the folder that holds sticky/ and private/
+  bool followed;
+};
+
+TEST_F(cgview_shared, follows_a_link_in_a_shared_sticky_folder_only_as_the_kernel_does) {
+  const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const planted_case cases[] = {
+      {"another user's link", nobody + "ln -s ../private/config sticky/out.png", false},
+      {"another user's dangling link", nobody + "ln -s ../private/new sticky/out.png", false},
+      {"the folder owner's link",
+       "chown 65534 sticky && " + nobody + "ln -s ../private/config sticky/out.png", true},
+      {"root's own link", "ln -s ../private/config sticky/out.png", true},
+      {"another user's link in a folder that is not sticky",
+       "chmod 777 sticky && " + nobody + "ln -s ../private/config sticky/out.png", true},
+  };
+  for (const planted_case &c : cases) {
+    ASSERT_EQ(shell("rm -rf sticky private err && mkdir -m 700 private && echo secret > "
+                    "private/config && chmod 600 private/config && mkdir -m 1777 sticky && " +
+                    c.setup),
+              0);
+    EXPECT_EQ(shell(cgview_png + "sticky/out.png in 2> err"), c.followed ? 0 : 1) << c.what;
+    if (c.followed) {
+      EXPECT_TRUE(is_the_picture(dir / "private/config")) << c.what;
+      EXPECT_EQ(read_all(dir / "err"), "") << c.what;
+    } else {
+      EXPECT_EQ(read_all(dir / "err"),
+                "cgview: sticky/out.png: not followed: a symbolic link in a sticky folder that "
+                "others may write into, owned by neither you nor the folder's owner\n")
+          << c.what;
+      EXPECT_EQ(read_all(dir / "private/config"), "secret\n") << c.what;
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir / "private"), fs::directory_iterator()), 1)
+          << c.what;
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+class messages : public cgview_folder {};
+
+// A name cannot forge a second line of a message, nor send the terminal
+// its commands: its control bytes are shown as escapes.
+TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
+  const std::string name = "a\nb\x1b[2J\t\x7f";
+  const std::string shown = "a\\nb\\x1B[2J\\t\\x7F";
+  const program_result cgdots = run_program({CGDOTS_BINARY, name}, {.dir = dir.string()});
+  EXPECT_EQ(cgdots.err, "cgdots: " + shown + ": No such file or directory\n");
+  const program_result cgview = run_program({CGVIEW_BINARY, name}, {.dir = dir.string()});
+  EXPECT_EQ(cgview.err, "cgview: " + shown + ": No such file or directory\n");
+  // Shift_JIS bytes are a name's own, shown as they are.
+  const program_result kanji = run_program({CGVIEW_BINARY, "\x93\xfa"}, {.dir = dir.string()});
+  EXPECT_EQ(kanji.err, "cgview: \x93\xfa: No such file or directory\n");
+}
 
 } // namespace

@@ -7,18 +7,22 @@
 //       KIND: open (open, open64), read, write (every descriptor but
 //       standard error's, so that a message still goes out), vmsplice,
 //       fcntl, fstat, mmap, madvise, close, mkstemp (mkstemp, mkostemp),
-//       rename, fchmod.
+//       rename, fchmod, fchown, fsync.
 //       ERROR: an errno name (EIO, ENOSPC, EFBIG, EPIPE, ENOMEM, EACCES,
 //       EPERM, EMFILE, EINVAL, EINTR); EAGAIN, which only a pipe or a socket
 //       gives and which makes it non-blocking first, as when the program is
 //       handed a non-blocking descriptor; "short", a read, write or
 //       vmsplice that takes half of what it is asked; "nothing", a write
-//       that takes nothing.
+//       that takes nothing; a signal (SIGHUP, SIGPIPE, SIGALRM, SIGUSR1,
+//       SIGTERM, or SIG and its number), raised just before the call, which
+//       is then made as it would have been.
 //       A call that ERROR cannot apply to (EAGAIN of a file, "short" of a
 //       single byte) is not counted. A close that fails still closes.
-//   CGDOTS_FAULT_LOG=FILE         a line "KIND N ERROR" once the fault is
-//                                 injected, so that a sweep knows when N has
-//                                 passed the last call
+//   CGDOTS_FAULT_LOG=FILE         a line "KIND N ERROR FILE" once the fault
+//                                 is injected, so that a sweep knows when N
+//                                 has passed the last call; FILE is what
+//                                 the descriptor is open on (rename: the
+//                                 name it gives), or "-"
 //
 // Fixed faults, for the tests of one behaviour:
 //   CGDOTS_WRITE_TAKES_NOTHING    every write() to standard output returns 0
@@ -32,12 +36,15 @@
 //                                 vmsplice() that handed pages over
 //   CGDOTS_WRITTEN_LOG            FILE: a line with the count of each
 //                                 write() to standard output
+//   CGDOTS_READ_AT_MOST           N: every read() takes at most N bytes, as
+//                                 a pipe that the writer fills slowly gives
 //   CGDOTS_FAIL_NAME, CGDOTS_FAIL_AFTER
 //                                 once CGDOTS_FAIL_AFTER bytes of the file
 //                                 named CGDOTS_FAIL_NAME have been read,
 //                                 every further read of it fails (EIO)
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -89,6 +96,15 @@ enum class outcome { none, fail, shorten, take_nothing };
 constexpr struct {
   const char *name;
   int value;
+} signals[] = {{"SIGHUP", SIGHUP},
+               {"SIGPIPE", SIGPIPE},
+               {"SIGALRM", SIGALRM},
+               {"SIGUSR1", SIGUSR1},
+               {"SIGTERM", SIGTERM}};
+
+constexpr struct {
+  const char *name;
+  int value;
 } errors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EPIPE", EPIPE},
               {"ENOMEM", ENOMEM}, {"EACCES", EACCES}, {"EPERM", EPERM},   {"EMFILE", EMFILE},
               {"EINVAL", EINVAL}, {"EINTR", EINTR},   {"EAGAIN", EAGAIN}, {"EBUSY", EBUSY}};
@@ -100,6 +116,7 @@ struct fault_setting {
   int error = 0;        // 0 for "short" and "nothing"
   bool shorten = false; // "short"
   bool nothing = false; // "nothing"
+  int signal = 0;       // the signal raised instead of an error
   long calls = 0;       // the calls of kind counted so far
 };
 
@@ -113,7 +130,12 @@ fault_setting read_setting() {
   for (const auto &e : errors)
     if (std::strcmp(s.error_name, e.name) == 0)
       s.error = e.value;
-  if (!s.shorten && !s.nothing && s.error == 0) {
+  for (const auto &e : signals)
+    if (std::strcmp(s.error_name, e.name) == 0)
+      s.signal = e.value;
+  if (std::strncmp(s.error_name, "SIG", 3) == 0 && s.error_name[3] >= '0' && s.error_name[3] <= '9')
+    s.signal = std::atoi(s.error_name + 3);
+  if (!s.shorten && !s.nothing && s.error == 0 && s.signal == 0) {
     std::fprintf(stderr, "fault_shim: %s: unknown error\n", s.error_name);
     std::abort();
   }
@@ -138,9 +160,25 @@ bool is_pipe_or_socket(int fd) {
   return real_fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
+// What the descriptor is open on, for the log.
+void name_of(int fd, const char *given, char *name, size_t size) {
+  std::snprintf(name, size, "-");
+  if (given) {
+    std::snprintf(name, size, "%s", given);
+  } else if (fd >= 0) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    REAL(readlink, ssize_t(*)(const char *, char *, size_t));
+    const ssize_t length = real_readlink(link, name, size - 1);
+    if (length > 0)
+      name[length] = '\0';
+  }
+}
+
 // What the call of kind on fd (-1 for none) of size bytes (0 where it has
-// no size) meets; sets errno for outcome::fail.
-outcome fault(const char *kind, int fd = -1, size_t size = 0) {
+// no size) meets; sets errno for outcome::fail. A call on a name gives it
+// as `named`, for the log.
+outcome fault(const char *kind, int fd = -1, size_t size = 0, const char *named = nullptr) {
   fault_setting &s = setting();
   if (!setting_read || s.at == 0 || std::strcmp(kind, s.kind) != 0)
     return outcome::none;
@@ -151,9 +189,17 @@ outcome fault(const char *kind, int fd = -1, size_t size = 0) {
   if (++s.calls != s.at)
     return outcome::none;
   if (const char *log = std::getenv("CGDOTS_FAULT_LOG")) {
-    char line[128];
-    std::snprintf(line, sizeof line, "%s %ld %s\n", s.kind, s.at, s.error_name);
+    char name[4096];
+    name_of(fd, named, name, sizeof name);
+    char line[4096 + 128];
+    std::snprintf(line, sizeof line, "%s %ld %s %s\n", s.kind, s.at, s.error_name, name);
     append_line(log, line);
+  }
+  if (s.signal) {
+    const int saved = errno;
+    ::raise(s.signal);
+    errno = saved;
+    return outcome::none;
   }
   if (s.shorten)
     return outcome::shorten;
@@ -195,7 +241,7 @@ extern "C" int open(const char *name, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
   va_end(args);
-  if (fault("open") == outcome::fail)
+  if (fault("open", -1, 0, name) == outcome::fail)
     return -1;
   const int fd = real_open("open", name, flags, mode);
   watch(name, fd);
@@ -211,6 +257,10 @@ extern "C" ssize_t read(int fd, void *bytes, size_t size) {
   case outcome::shorten: size /= 2; break;
   default: break;
   }
+  static const long at_most =
+      std::getenv("CGDOTS_READ_AT_MOST") ? std::atol(std::getenv("CGDOTS_READ_AT_MOST")) : 0;
+  if (at_most > 0)
+    size = std::min(size, static_cast<size_t>(at_most));
   if (fd != failing_fd || fd < 0)
     return real_read(fd, bytes, size);
   const long allowed = std::atol(std::getenv("CGDOTS_FAIL_AFTER")) - delivered;
@@ -356,7 +406,7 @@ extern "C" int mkostemp(char *pattern, int flags) {
 
 extern "C" int rename(const char *from, const char *to) {
   REAL(rename, int (*)(const char *, const char *));
-  if (fault("rename") == outcome::fail)
+  if (fault("rename", -1, 0, to) == outcome::fail)
     return -1;
   return real_rename(from, to);
 }
@@ -366,4 +416,18 @@ extern "C" int fchmod(int fd, mode_t mode) {
   if (fault("fchmod", fd) == outcome::fail)
     return -1;
   return real_fchmod(fd, mode);
+}
+
+extern "C" int fchown(int fd, uid_t owner, gid_t group) {
+  REAL(fchown, int (*)(int, uid_t, gid_t));
+  if (fault("fchown", fd) == outcome::fail)
+    return -1;
+  return real_fchown(fd, owner, group);
+}
+
+extern "C" int fsync(int fd) {
+  REAL(fsync, int (*)(int));
+  if (fault("fsync", fd) == outcome::fail)
+    return -1;
+  return real_fsync(fd);
 }

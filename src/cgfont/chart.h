@@ -12,7 +12,7 @@
 #include "cgfont/cgfont.h"
 #include "cgfont/picture.h"
 
-// A cell is pitch pixels a side with its grid line; its pattern begins
+// A cell is pitch pixels on each side, its grid line included; its pattern begins
 // pattern_inset pixels in from the cell's top left corner.
 inline constexpr std::size_t chart_pitch = 19, chart_pattern_inset = 2;
 

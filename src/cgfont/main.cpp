@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/output.h"
 #include "command_line/command_line.h"
 #include "files/out_of_memory.h"
+#include "files/printable.h"
 #include "font/font_rom.h"
 
 namespace {
@@ -25,7 +27,7 @@ const char usage[] =
 constexpr std::size_t most_scale = 64;
 
 [[noreturn]] void usage_error(const std::string &why) {
-  std::fprintf(stderr, "%s: %s\n%s", program_name, why.c_str(), usage);
+  std::fprintf(stderr, "%s: %s\n%s", program_name, printable(why).c_str(), usage);
   std::exit(status_trouble);
 }
 
@@ -118,6 +120,7 @@ int chart(int argc, char **argv) {
   if (!o.png)
     usage_error("chart needs --png FILE");
   o.image = images.empty() ? nullptr : images[0];
+  check_target("--png", o.png, true, {o.image}, "picture");
   return run_chart(o);
 }
 
@@ -140,6 +143,8 @@ int diff(int argc, char **argv) {
     usage_error("--png -: standard output carries the listing; name a file for the picture");
   o.image_a = images[0];
   o.image_b = images[1];
+  if (o.png)
+    check_target("--png", o.png, true, {o.image_a, o.image_b}, "picture");
   return run_diff(o);
 }
 
@@ -204,6 +209,8 @@ int convert(int argc, char **argv) {
   if (o.ank8 && o.wide_ambiguous)
     usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
+  check_target("-o", o.output, o.to != target_format::bdf,
+               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base}, "font");
   return run_convert(o);
 }
 

@@ -1,13 +1,30 @@
 #include "cgfont/output.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cgfont/cgfont.h"
 #include "files/output_file.h"
+#include "files/output_target.h"
+#include "files/printable.h"
 #include "files/write_all.h"
 
 void report(const std::string &message) {
-  std::fprintf(stderr, "%s: %s\n", program_name, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", program_name, printable(message).c_str());
+}
+
+void check_target(const char *option, const char *name, bool binary,
+                  const std::vector<const char *> &inputs, const char *what) {
+  std::string refusal;
+  if (binary && target_is_terminal(name))
+    refusal = std::string(option) + " " + name +
+              ": standard output is a terminal; name a file or redirect it";
+  else if (target_is_an_input(name, inputs))
+    refusal = std::string(name) + ": the " + what + " would replace its own input";
+  if (refusal.empty())
+    return;
+  report(refusal);
+  std::exit(status_trouble);
 }
 
 bool write_through(const char *name, const std::function<failure(int fd)> &write) {

@@ -5,8 +5,16 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/failure.h"
+
+// Ends cgfont with a message and status 2 where the output that option
+// names may not be written, before any work: binary output onto a terminal,
+// or a file that is one of the inputs (null ones are passed over). `what`
+// names the output in the message: "picture" or "font".
+void check_target(const char *option, const char *name, bool binary,
+                  const std::vector<const char *> &inputs, const char *what);
 
 // Opens the named file (- for standard output), has write write it to fd,
 // and puts it in place; reports on standard error and returns false on

@@ -51,55 +51,130 @@ void scale_row(unsigned char *out, const unsigned char *in, std::size_t width, s
     *out = static_cast<unsigned char>(pending << (8 - count));
 }
 
-// cgview's picture, each dot as scale x scale pixels.
-struct scaled_dots {
-  const std::unique_ptr<unsigned char[]> *blocks;
-  std::size_t rows_a_block, stride, width, scale;
-  unsigned char *scaled_row; // (width * scale + 7) / 8 bytes
-};
-
-const unsigned char *scaled_dot_row(void *context, std::size_t y) {
-  const scaled_dots &dots = *static_cast<const scaled_dots *>(context);
-  const std::size_t dot_y = y / dots.scale;
-  const unsigned char *row =
-      dots.blocks[dot_y / dots.rows_a_block].get() + dot_y % dots.rows_a_block * dots.stride;
-  if (dots.scale == 1)
-    return row;
-  if (y % dots.scale == 0)
-    scale_row(dots.scaled_row, row, dots.width, dots.scale);
-  return dots.scaled_row;
+// The bytes a line of the picture takes.
+std::size_t line_bytes(const glyph_line &line) {
+  std::size_t bytes = 2;
+  for (const glyph_size &glyph : *line.glyphs)
+    bytes += 1 + 2 * glyph.rows * (glyph.width / 8);
+  return bytes;
 }
 
-unsigned char *dot_row(dot_picture &picture, std::size_t y) {
-  return picture.blocks[y / picture.rows_a_block].get() + y % picture.rows_a_block * picture.stride;
+// Room for the line in the last block, or a new block.
+unsigned char *room_for(dot_picture &picture, std::size_t bytes) {
+  if (picture.blocks.empty() || picture.block_used + bytes > block_size) {
+    // A count of no glyphs ends a block that has room for one.
+    if (!picture.blocks.empty() && picture.block_used + 2 <= block_size)
+      std::memset(picture.blocks.back().get() + picture.block_used, 0, 2);
+    picture.blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(block_size));
+    picture.block_used = 0;
+  }
+  unsigned char *room = picture.blocks.back().get() + picture.block_used;
+  picture.block_used += bytes;
+  return room;
+}
+
+// The glyph's dot rows, each of its bytes from 8 digits: a digit's bit 0 is
+// its upper dot, bit 1 its lower.
+unsigned char *put_glyph(unsigned char *out, const glyph_line &line, std::size_t left,
+                         const glyph_size &glyph) {
+  const std::size_t bytes_a_row = glyph.width / 8;
+  *out++ = static_cast<unsigned char>(2 * glyph.rows << 1 | (bytes_a_row - 1));
+  for (std::size_t row = 0; row < glyph.rows; ++row) {
+    const char *digits = line.digits + row * line.stride + left;
+    for (std::size_t group = 0; group < bytes_a_row; ++group) {
+      const std::uint64_t bytes = load_little_endian(digits + 8 * group);
+      out[group] = static_cast<unsigned char>(gather_bits(bytes));
+      out[bytes_a_row + group] = static_cast<unsigned char>(gather_bits(bytes >> 1));
+    }
+    out += 2 * bytes_a_row;
+  }
+  return out;
+}
+
+// The picture read back a dot row at a time, top to bottom, each dot as
+// scale x scale pixels.
+struct picture_rows {
+  const dot_picture *picture;
+  std::size_t block = 0, offset = 0; // where the next line starts
+  std::size_t line_end = 0;          // the dot row below the current line
+  std::size_t line_top = 0;
+  std::size_t glyphs = 0;                                      // of the current line
+  const unsigned char **glyph_dots = nullptr;                  // each glyph's first dot row
+  unsigned char *glyph_rows = nullptr, *glyph_bytes = nullptr; // its dot rows and bytes a row
+  std::size_t dot_y = static_cast<std::size_t>(-1);
+  unsigned char *dot_row = nullptr;    // (width + 7) / 8 bytes
+  unsigned char *scaled_row = nullptr; // (width * scale + 7) / 8 bytes
+  std::size_t width = 0, scale = 1;
+};
+
+void next_line(picture_rows &p) {
+  const auto &blocks = p.picture->blocks;
+  const unsigned char *at = blocks[p.block].get() + p.offset;
+  if (p.offset + 2 > block_size || (at[0] | at[1]) == 0) {
+    ++p.block;
+    p.offset = 0;
+    at = blocks[p.block].get();
+  }
+  p.glyphs = static_cast<std::size_t>(at[0] | at[1] << 8);
+  at += 2;
+  std::size_t rows = 0;
+  for (std::size_t i = 0; i < p.glyphs; ++i) {
+    p.glyph_rows[i] = static_cast<unsigned char>(*at >> 1);
+    p.glyph_bytes[i] = static_cast<unsigned char>((*at & 1) + 1);
+    p.glyph_dots[i] = at + 1;
+    rows = std::max<std::size_t>(rows, p.glyph_rows[i]);
+    at += 1 + p.glyph_rows[i] * p.glyph_bytes[i];
+  }
+  p.offset = static_cast<std::size_t>(at - blocks[p.block].get());
+  p.line_top = p.line_end;
+  p.line_end += rows;
+}
+
+void read_dot_row(picture_rows &p, std::size_t y) {
+  while (y >= p.line_end)
+    next_line(p);
+  const std::size_t row = y - p.line_top;
+  unsigned char *out = p.dot_row;
+  std::memset(out, 0, (p.width + 7) / 8);
+  for (std::size_t i = 0; i < p.glyphs; ++i) {
+    if (row < p.glyph_rows[i])
+      std::memcpy(out, p.glyph_dots[i] + row * p.glyph_bytes[i], p.glyph_bytes[i]);
+    out += p.glyph_bytes[i];
+  }
+}
+
+const unsigned char *scaled_dot_row(void *context, std::size_t y) {
+  picture_rows &p = *static_cast<picture_rows *>(context);
+  if (!p.picture)
+    return p.scaled_row; // the black dot of a picture of no glyphs
+  const std::size_t dot_y = y / p.scale;
+  if (dot_y != p.dot_y) {
+    read_dot_row(p, dot_y);
+    p.dot_y = dot_y;
+    if (p.scale > 1)
+      scale_row(p.scaled_row, p.dot_row, p.width, p.scale);
+  }
+  return p.scale == 1 ? p.dot_row : p.scaled_row;
 }
 
 } // namespace
 
 std::string add_line(dot_picture &picture, const glyph_line &line) {
-  if (picture.stride == 0) {
-    picture.stride = line.stride / 8;
-    picture.rows_a_block = std::max<std::size_t>(block_size / picture.stride, 1);
-  }
   const std::size_t rows = picture.rows + 2 * line.rows;
   const std::size_t width = std::max(picture.width, line.width);
   if (const failure refused = check_png_size(width * picture.scale, rows * picture.scale))
     return too_large(picture, rows, failure_reason(refused));
-  while (picture.blocks.size() * picture.rows_a_block < rows)
-    picture.blocks.push_back(
-        std::make_unique<unsigned char[]>(picture.rows_a_block * picture.stride));
-  const std::size_t groups = (line.width + 7) / 8;
-  for (std::size_t row = 0; row < line.rows; ++row) {
-    const char *digits = line.digits + row * line.stride;
-    unsigned char *upper = dot_row(picture, picture.rows + 2 * row);
-    unsigned char *lower = dot_row(picture, picture.rows + 2 * row + 1);
-    for (std::size_t group = 0; group < groups; ++group) {
-      // A digit's bit 0 is its upper dot, bit 1 its lower.
-      const std::uint64_t bytes = load_little_endian(digits + 8 * group);
-      upper[group] = static_cast<unsigned char>(gather_bits(bytes));
-      lower[group] = static_cast<unsigned char>(gather_bits(bytes >> 1));
-    }
+  unsigned char *out = room_for(picture, line_bytes(line));
+  const std::size_t glyphs = line.glyphs->size();
+  out[0] = static_cast<unsigned char>(glyphs);
+  out[1] = static_cast<unsigned char>(glyphs >> 8);
+  out += 2;
+  std::size_t left = 0;
+  for (const glyph_size &glyph : *line.glyphs) {
+    out = put_glyph(out, line, left, glyph);
+    left += glyph.width;
   }
+  ++picture.lines;
   picture.rows = rows;
   picture.width = width;
   return {};
@@ -107,20 +182,25 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
 
 failure write_png(const dot_picture &picture, int fd) {
   // With no glyphs, one black dot: an image has at least one pixel.
-  std::unique_ptr<unsigned char[]> no_dots[1] = {std::make_unique<unsigned char[]>(1)};
   const bool empty = picture.rows == 0;
   const std::size_t width = empty ? 1 : picture.width;
+  const std::size_t most_glyphs = width / 8 + 1;
+  std::vector<const unsigned char *> glyph_dots(most_glyphs);
+  std::vector<unsigned char> glyph_rows(most_glyphs), glyph_bytes(most_glyphs);
+  std::vector<unsigned char> dot_row((width + 7) / 8);
   std::vector<unsigned char> scaled_row((width * picture.scale + 7) / 8);
-  scaled_dots dots{empty ? no_dots : picture.blocks.data(),
-                   empty ? 1 : picture.rows_a_block,
-                   empty ? 1 : picture.stride,
-                   width,
-                   picture.scale,
-                   scaled_row.data()};
+  picture_rows rows_of{empty ? nullptr : &picture};
+  rows_of.glyph_dots = glyph_dots.data();
+  rows_of.glyph_rows = glyph_rows.data();
+  rows_of.glyph_bytes = glyph_bytes.data();
+  rows_of.dot_row = dot_row.data();
+  rows_of.scaled_row = scaled_row.data();
+  rows_of.width = width;
+  rows_of.scale = picture.scale;
   png_rows rows;
   rows.width = width * picture.scale;
   rows.height = (empty ? 1 : picture.rows) * picture.scale;
   rows.row = scaled_dot_row;
-  rows.context = &dots;
+  rows.context = &rows_of;
   return encode_png(rows, fd);
 }

@@ -14,11 +14,15 @@
 struct dot_picture {
   std::size_t scale = 1;      // the side of each dot, in pixels
   std::size_t line_width = 0; // --width, for the advice when it does not fit
-  std::size_t stride = 0;     // bytes per dot row, the same for every line
-  // Dot rows top to bottom, the leftmost dot in bit 7, in blocks that are
-  // never moved once made.
+  // The lines top to bottom, each its count of glyphs (two bytes) and then
+  // each glyph: a byte of its width in bytes and its dot rows, and its own
+  // dot rows, the leftmost dot in bit 7. A glyph keeps its own height, not
+  // its line's, so that a picture takes about a quarter of its input
+  // whatever the glyphs' heights. The blocks are never moved once made,
+  // and a line never runs from one to the next.
   std::vector<std::unique_ptr<unsigned char[]>> blocks;
-  std::size_t rows_a_block = 0;
+  std::size_t block_used = 0; // bytes of the last block taken
+  std::size_t lines = 0;
   std::size_t width = 0; // dots across: the widest line
   std::size_t rows = 0;  // dot rows
 };

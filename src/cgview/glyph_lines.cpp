@@ -34,22 +34,24 @@ struct line_layout {
   std::vector<char> digits;
   std::size_t used = 0; // columns taken by the glyphs so far
   std::size_t rows = 0;
+  std::vector<glyph_size> glyphs;
 };
 
 line_layout make_layout(std::size_t width) {
   const std::size_t stride = (std::max<std::size_t>(width, 16) + 7) / 8 * 8;
-  return {width, stride, std::vector<char>(most_glyph_rows * stride, '0')};
+  return {width, stride, std::vector<char>(most_glyph_rows * stride, '0'), 0, 0, {}};
 }
 
 // Draws the line so far, if any, and starts an empty one.
 std::string end_line(line_layout &line, const line_drawer &draw) {
   if (line.used == 0)
     return {};
-  std::string stop = draw({line.used, line.rows, line.stride, line.digits.data()});
+  std::string stop = draw({line.used, line.rows, line.stride, line.digits.data(), &line.glyphs});
   for (std::size_t row = 0; row < line.rows; ++row)
     std::fill_n(line.digits.begin() + row * line.stride, line.used, '0');
   line.used = 0;
   line.rows = 0;
+  line.glyphs.clear();
   return stop;
 }
 
@@ -77,6 +79,9 @@ std::string glyph_ended(reader &in, line_layout &line) {
     return in.error("a glyph of " + counted(in.glyph_rows, "row") + "; cgdots prints " +
                     (narrow ? "4, 8, 12 or 16 rows of 8 digits" : "4 or 8 rows of 16 digits"));
   }
+  if (in.glyph_width > 0)
+    line.glyphs.push_back(
+        {static_cast<unsigned char>(in.glyph_width), static_cast<unsigned char>(in.glyph_rows)});
   line.used += in.glyph_width;
   line.rows = std::max(line.rows, in.glyph_rows);
   in.glyph_width = in.glyph_rows = 0;

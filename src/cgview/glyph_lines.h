@@ -11,6 +11,11 @@
 // header asks for the most the character generator allows.
 inline constexpr std::size_t most_glyph_rows = 16;
 
+// A glyph of a line: its digits a row and its rows.
+struct glyph_size {
+  unsigned char width, rows;
+};
+
 // One line of glyphs: rows of digits '0' to '3', a glyph's digits at the
 // columns it was given and '0' wherever no glyph reaches.
 struct glyph_line {
@@ -18,6 +23,8 @@ struct glyph_line {
   std::size_t rows = 0;  // digit rows, the most of any glyph in it
   std::size_t stride = 0;
   const char *digits = nullptr; // row r starts at digits + r * stride
+  // Its glyphs from the left, each next to the one before.
+  const std::vector<glyph_size> *glyphs = nullptr;
 };
 
 // Called with each line as soon as it is complete; returns the reason to

@@ -5,9 +5,6 @@
 // its size before its first row, so its dots are kept, one bit each, until
 // the input ends; nothing is written when the input is bad.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +17,8 @@
 #include "command_line/command_line.h"
 #include "files/out_of_memory.h"
 #include "files/output_file.h"
+#include "files/output_target.h"
+#include "files/printable.h"
 
 namespace {
 
@@ -55,12 +54,12 @@ struct options {
 };
 
 [[noreturn]] void usage_error(const std::string &message) {
-  std::fprintf(stderr, "cgview: %s\n%s", message.c_str(), usage);
+  std::fprintf(stderr, "cgview: %s\n%s", printable(message).c_str(), usage);
   std::exit(2);
 }
 
 [[noreturn]] void fail(const std::string &message) {
-  std::fprintf(stderr, "cgview: %s\n", message.c_str());
+  std::fprintf(stderr, "cgview: %s\n", printable(message).c_str());
   std::exit(1);
 }
 
@@ -78,27 +77,17 @@ std::size_t number_of(const char *option, const char *text, std::size_t most) {
   std::exit(0);
 }
 
-bool same_file(const struct stat &a, const struct stat &b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // A binary image is not drawn onto a terminal, and a picture does not
 // replace what it is made from.
 void check_png_target(const options &o) {
-  if (std::strcmp(o.png, "-") == 0) {
-    if (::isatty(STDOUT_FILENO))
-      usage_error("--png -: standard output is a terminal; name a file or redirect it");
-    return;
-  }
-  struct stat target {};
-  if (::stat(o.png, &target) != 0 || !S_ISREG(target.st_mode))
-    return;
-  for (const char *name : o.names) {
-    struct stat input {};
-    const int found = name ? ::stat(name, &input) : ::fstat(STDIN_FILENO, &input);
-    if (found == 0 && same_file(input, target))
-      usage_error(std::string(o.png) + ": the picture would replace its own input");
-  }
+  if (target_is_terminal(o.png))
+    usage_error(std::string("--png ") + o.png +
+                ": standard output is a terminal; name a file or redirect it");
+  std::vector<const char *> inputs;
+  for (const char *name : o.names)
+    inputs.push_back(name ? name : "-");
+  if (target_is_an_input(o.png, inputs))
+    usage_error(std::string(o.png) + ": the picture would replace its own input");
 }
 
 options read_options(int argc, char **argv) {

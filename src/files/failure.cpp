@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/printable.h"
+
 failure refusal(const char *format, ...) {
   failure refused;
   std::va_list args;
@@ -18,5 +20,5 @@ const char *failure_reason(const failure &failed) {
 }
 
 void report_failure(const char *program, const char *name, const failure &failed) {
-  std::fprintf(stderr, "%s: %s: %s\n", program, name, failure_reason(failed));
+  std::fprintf(stderr, "%s: %s: %s\n", program, printable(name).c_str(), failure_reason(failed));
 }

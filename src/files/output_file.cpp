@@ -12,15 +12,45 @@
 #include <vector>
 
 #include "files/open_file.h"
+#include "files/output_target.h"
 
 namespace {
 
 // The temporary file that a signal must not leave behind.
 std::atomic<const char *> removable = nullptr;
 static_assert(std::atomic<const char *>::is_always_lock_free, "read in a signal handler");
-// Signals whose default action ends the program: the temporary file must be
-// removed before it dies.
-constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ, SIGXCPU};
+
+// Whether the signal's default action ends the program, so that the
+// temporary file must be removed before it dies. The others are ignored,
+// stop the program or go on with it; SIGKILL cannot be caught.
+bool ends_the_program(int signal) {
+  switch (signal) {
+  case SIGKILL:
+  case SIGCHLD:
+  case SIGCONT:
+  case SIGSTOP:
+  case SIGTSTP:
+  case SIGTTIN:
+  case SIGTTOU:
+  case SIGURG:
+  case SIGWINCH: return false;
+  default: return true;
+  }
+}
+
+// The actions the program had before the temporary file was made, put back
+// once it is gone; an ignored signal (as under nohup) is left ignored.
+struct sigaction earlier[NSIG];
+bool guarded[NSIG];
+
+sigset_t fatal_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (ends_the_program(signal))
+      sigaddset(&set, signal);
+  return set;
+}
 
 void remove_temporary(int signal) {
   if (const char *path = removable)
@@ -30,25 +60,32 @@ void remove_temporary(int signal) {
 
 void guard_temporary(const char *path) {
   removable = path;
-  for (int signal : fatal_signals) {
-    struct sigaction old {};
-    ::sigaction(signal, nullptr, &old);
-    if (old.sa_handler == SIG_IGN)
+  struct sigaction remove {};
+  remove.sa_handler = remove_temporary;
+  remove.sa_flags = SA_RESETHAND;
+  remove.sa_mask = fatal_signals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    // The C library keeps some real-time signals for itself and refuses them.
+    if (!ends_the_program(signal) || ::sigaction(signal, nullptr, &earlier[signal]) != 0 ||
+        earlier[signal].sa_handler == SIG_IGN)
       continue;
-    struct sigaction remove {};
-    remove.sa_handler = remove_temporary;
-    remove.sa_flags = SA_RESETHAND;
-    sigemptyset(&remove.sa_mask);
-    ::sigaction(signal, &remove, nullptr);
+    guarded[signal] = ::sigaction(signal, &remove, nullptr) == 0;
   }
 }
 
-// The signals held off while the temporary file changes its name.
+void unguard_temporary() {
+  removable = nullptr;
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (guarded[signal]) {
+      ::sigaction(signal, &earlier[signal], nullptr);
+      guarded[signal] = false;
+    }
+}
+
+// Holds off the signals that end the program, returning the mask before.
 sigset_t hold_signals() {
-  sigset_t held, old;
-  sigemptyset(&held);
-  for (int signal : fatal_signals)
-    sigaddset(&held, signal);
+  const sigset_t held = fatal_signals();
+  sigset_t old;
   ::sigprocmask(SIG_BLOCK, &held, &old);
   return old;
 }
@@ -59,27 +96,83 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
-failure open_temporary(const char *program, output_file &out, const struct stat *existing) {
-  const std::size_t slash = out.path.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  // A short name of our own: one made from the file's name could be longer
-  // than the directory allows.
-  std::string name = out.path.substr(0, base) + "." + program + "-XXXXXX";
+std::string folder_of(const std::string &path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// Makes the temporary file beside path; returns the errno of the failure,
+// or 0.
+int make_temporary(const char *program, output_file &out) {
+  // A short name of our own: one made from FILE's could pass the longest
+  // name the directory takes.
+  const std::string name = folder_of(out.path) + "." + program + "-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
+  // No signal may come between the file's making and its guard.
+  const sigset_t old = hold_signals();
   out.fd = ::mkstemp(pattern.data());
-  if (out.fd < 0)
+  const int error = errno;
+  if (out.fd >= 0) {
+    out.temporary = pattern.data();
+    guard_temporary(out.temporary.c_str());
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  return out.fd < 0 ? error : 0;
+}
+
+// Gives the temporary file the owner, group and mode of the file it is to
+// replace; returns false where the owner or group cannot be given.
+bool take_over(const output_file &out, const struct stat &existing, int &error) {
+  error = 0;
+  // A new file takes the group of a set-group-ID folder, else the user's.
+  struct stat made {};
+  if (::fstat(out.fd, &made) != 0) {
+    error = errno;
+    return true;
+  }
+  if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+      ::fchown(out.fd, existing.st_uid, existing.st_gid) != 0)
+    return false;
+  // After fchown, which clears the set-user-ID and set-group-ID bits.
+  if (::fchmod(out.fd, existing.st_mode & 07777) != 0)
+    error = errno;
+  return true;
+}
+
+// Truncates the file and writes into it, as `cat > FILE` does.
+failure open_in_place(output_file &out) {
+  return open_file(out.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW, out.fd);
+}
+
+failure replace_or_write_into(const char *program, output_file &out, const struct stat &existing) {
+  // What cannot be written into is not replaced either.
+  if (::faccessat(AT_FDCWD, out.path.c_str(), W_OK, AT_EACCESS) != 0)
     return failure(errno);
-  out.temporary = pattern.data();
-  guard_temporary(out.temporary.c_str());
-  // The new file keeps the mode and owner of the file it replaces. Where the
-  // owner cannot be kept, the file stays ours and our group's, and the old
-  // group's rights are not given to our group.
-  mode_t mode = existing ? existing->st_mode & 0777 : new_file_mode();
-  if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
-      ::fchown(out.fd, existing->st_uid, existing->st_gid) != 0)
-    mode &= ~mode_t{070};
-  if (::fchmod(out.fd, mode) != 0) {
+  // A second link would go on naming the old file.
+  if (existing.st_nlink > 1)
+    return open_in_place(out);
+  if (const int error = make_temporary(program, out)) {
+    if (error == EACCES || error == EPERM)
+      return open_in_place(out);
+    return failure(error);
+  }
+  int error = 0;
+  if (!take_over(out, existing, error)) {
+    abandon_output(out);
+    return open_in_place(out);
+  }
+  if (error) {
+    abandon_output(out);
+    return failure(error);
+  }
+  return {};
+}
+
+failure create(const char *program, output_file &out) {
+  if (const int error = make_temporary(program, out))
+    return failure(error);
+  if (::fchmod(out.fd, new_file_mode()) != 0) {
     const int error = errno;
     abandon_output(out);
     return failure(error);
@@ -87,32 +180,14 @@ failure open_temporary(const char *program, output_file &out, const struct stat 
   return {};
 }
 
-// Whether rename() will refuse to replace the existing file: in a sticky
-// directory only the owner of a file, or of the directory, may replace it.
-bool sticky_refuses(const std::string &path, const struct stat &file) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  struct stat status {};
-  if (::stat(folder.c_str(), &status) != 0 || !(status.st_mode & S_ISVTX))
-    return false;
-  const uid_t user = ::geteuid();
-  return user != 0 && file.st_uid != user && status.st_uid != user;
-}
-
-// The regular file that the output replaces, or empty. A symlink to one is
-// followed, so that the file it names is replaced and the symlink stays.
-std::string replaced_path(const char *name, const struct stat &status) {
-  if (S_ISREG(status.st_mode))
-    return name;
-  if (!S_ISLNK(status.st_mode))
-    return {};
-  char *resolved = ::realpath(name, nullptr);
-  if (!resolved)
-    return {};
-  std::string path = resolved;
-  std::free(resolved);
-  struct stat target {};
-  return ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) ? path : std::string();
+// Once renamed, the file's new name is written to the disk with its folder;
+// the file is in place by then, so a failure here is not the output's.
+void flush_folder(const std::string &path) {
+  int fd = -1;
+  if (!open_file(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY, fd)) {
+    ::fsync(fd);
+    ::close(fd);
+  }
 }
 
 } // namespace
@@ -123,31 +198,32 @@ failure open_output(const char *program, const char *name, output_file &out) {
     out.fd = STDOUT_FILENO;
     return {};
   }
-  out.name = out.path = name;
-  struct stat status {};
-  if (::lstat(name, &status) != 0) {
-    if (errno != ENOENT)
-      return failure(errno);
-    return open_temporary(program, out, nullptr);
+  out.name = name;
+  output_target target;
+  if (failure failed = find_target(name, target))
+    return failed;
+  if (target.descriptor >= 0) {
+    out.fd = target.descriptor;
+    return {};
   }
-  if (const std::string path = replaced_path(name, status); !path.empty()) {
-    out.path = path;
-    if (::stat(path.c_str(), &status) != 0)
-      return failure(errno);
-    // A file that we may not write to is not replaced either.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-      return failure(errno);
-    if (sticky_refuses(path, status))
-      return refusal("cannot replace it: its directory is sticky and the file belongs to "
-                     "another user; remove it or choose another name");
-    return open_temporary(program, out, &status);
-  }
-  return open_file(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, out.fd);
+  out.path = target.path;
+  if (!target.exists)
+    return create(program, out);
+  if (S_ISREG(target.status.st_mode))
+    return replace_or_write_into(program, out, target.status);
+  return open_file(out.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW, out.fd);
 }
 
 failure finish_output(output_file &out) {
   const int fd = out.fd;
   out.fd = -1;
+  // A crash after the rename must not leave an empty file in its place.
+  if (!out.temporary.empty() && ::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    abandon_output(out);
+    return failure(error);
+  }
   if (::close(fd) != 0) {
     const int error = errno;
     abandon_output(out);
@@ -159,7 +235,7 @@ failure finish_output(output_file &out) {
   const bool renamed = ::rename(out.temporary.c_str(), out.path.c_str()) == 0;
   const int error = errno;
   if (renamed) {
-    removable = nullptr;
+    unguard_temporary();
     out.temporary.clear();
   }
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -167,6 +243,7 @@ failure finish_output(output_file &out) {
     abandon_output(out);
     return failure(error);
   }
+  flush_folder(out.path);
   return {};
 }
 
@@ -175,8 +252,10 @@ void abandon_output(output_file &out) {
     ::close(out.fd);
   out.fd = -1;
   if (!out.temporary.empty()) {
+    const sigset_t old = hold_signals();
     ::unlink(out.temporary.c_str());
-    removable = nullptr;
+    unguard_temporary();
     out.temporary.clear();
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
   }
 }

@@ -1,5 +1,6 @@
-// Output files, written so that a reader never sees half of one: a regular
-// file is replaced only once its new contents are complete.
+// Output files, written so that a reader never sees half of one wherever a
+// file can be replaced whole: its new contents are put in its place only
+// once they are complete.
 #ifndef CGDOTS_FILES_OUTPUT_FILE_H
 #define CGDOTS_FILES_OUTPUT_FILE_H
 
@@ -9,22 +10,29 @@
 
 struct output_file {
   std::string name;      // for messages: the name given, or "standard output"
-  std::string path;      // empty for standard output
-  std::string temporary; // our own file beside path, or empty when path is written through
+  std::string path;      // the file replaced or written into; empty for a descriptor
+  std::string temporary; // our own file beside path, or empty when path is written into
   int fd = -1;
 };
 
-// Opens the file that program's output goes to; "-" is standard output. A
-// regular file, a symlink to one, or a new name gets a temporary file beside
-// it, named .PROGRAM-XXXXXX, which finish_output puts in its place. A name
-// that exists and is not a regular file (a FIFO, a device, a symlink to one
-// or to nothing) is opened and written to directly. A file that cannot be written, or that a sticky
-// directory keeps from being replaced, is refused. out.name is set even
-// when it fails, for the message.
+// Opens where program's output goes; the name's links are followed as
+// find_target (output_target.h) follows them.
+//   - "-" and a name of an open descriptor (/dev/stdout, /dev/fd/N) are that
+//     descriptor, written through, never truncated.
+//   - A new name, or a regular file that can be replaced keeping its owner,
+//     group, mode and links, gets a temporary file beside it, named
+//     .PROGRAM-XXXXXX, which finish_output puts in its place.
+//   - A regular file that cannot be replaced so (another user's, one with a
+//     second link, one of a group the user cannot give, one in a folder the
+//     user cannot write into) is truncated and written into, as a shell's
+//     redirection does.
+//   - Anything else (a FIFO, a device) is opened and written through.
+// A file that cannot be written is refused. out.name is set even when it
+// fails, for the message.
 failure open_output(const char *program, const char *name, output_file &out);
 
-// Closes the output and puts a temporary file in place of the name; on
-// failure, removes it.
+// Flushes a temporary file to the disk, closes the output and puts the
+// temporary file in place of the name; on failure, removes it.
 failure finish_output(output_file &out);
 
 // Closes the output after a failure, removing our temporary file if any.

@@ -25,7 +25,6 @@ failure neither_format() {
 // header whose first 40 bytes are the same in every version, then the
 // palette of two colours, 4 bytes each (blue, green, red, unused).
 constexpr std::size_t file_header_size = 14;
-constexpr std::size_t info_header_base = 40;
 constexpr std::size_t palette_size = 2 * 4;
 
 // How far past the palette the pixels may begin: writers put them right
@@ -58,7 +57,9 @@ bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
   if (info_size != 40 && info_size != 108 && info_size != 124)
     return refuse(refusal("BMP: %u-byte header: only 40-, 108- and 124-byte headers are taken",
                           static_cast<unsigned>(info_size)));
-  if (head.size() < file_header_size + info_header_base)
+  const std::size_t palette_at = file_header_size + info_size;
+  const std::size_t headers_end = palette_at + palette_size;
+  if (head.size() < headers_end)
     return refuse(refusal("BMP: the headers end past the file"));
   const std::uint32_t width = read_little_endian(head, 18, 4);
   const auto height = static_cast<std::int32_t>(read_little_endian(head, 22, 4));
@@ -80,10 +81,6 @@ bitmap_layout read_bitmap_headers(std::span<const unsigned char> head) {
   if (colours != 0 && colours != 2)
     return refuse(refusal("BMP: palette size %u: a font bitmap's palette has two colours",
                           static_cast<unsigned>(colours)));
-  const std::size_t palette_at = file_header_size + info_size;
-  const std::size_t headers_end = palette_at + palette_size;
-  if (head.size() < headers_end)
-    return refuse(refusal("BMP: the headers end past the file"));
   const std::uint32_t first = read_little_endian(head, palette_at, 3);
   const std::uint32_t second = read_little_endian(head, palette_at + 4, 3);
   if (first == black && second == white)

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/printable.h"
+
 void report_error(const char *what, int error) { report_problem(what, std::strerror(-error)); }
 
 void report_problem(const char *what, const char *reason) {
-  std::fprintf(stderr, "cgdots: %s: %s\n", what, reason);
+  std::fprintf(stderr, "cgdots: %s: %s\n", printable(what).c_str(), reason);
 }

@@ -1,0 +1,14 @@
+// Text, file names above all, as the programs' messages show it.
+#ifndef CGDOTS_FILES_PRINTABLE_H
+#define CGDOTS_FILES_PRINTABLE_H
+
+#include <string>
+#include <string_view>
+
+// The text with each control byte (0 to 1Fh, and 7Fh) written as an escape
+// (\n, \t, \r, or \xHH), so that a file's name cannot end a message line and
+// forge another, nor send a terminal its commands. Other bytes, Shift_JIS
+// among them, are left as they are.
+std::string printable(std::string_view text);
+
+#endif

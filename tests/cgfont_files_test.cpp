@@ -1,0 +1,137 @@
+// What cgfont refuses to write: its own inputs, and binary onto a terminal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/cgfont_support.h"
+
+namespace {
+
+class cgfont_target : public cgfont_folder {};
+
+struct own_input_case {
+  const char *what;
+  std::vector<std::string> args;
+  const char *target; // as the message names it
+  const char *output; // "picture" or "font"
+};
+
+// Every input of every command, through a symbolic and a hard link too: the
+// input stays as it was, whatever the command would have made of it.
+TEST_F(cgfont_target, refuses_to_replace_any_of_its_inputs) {
+  file("other.rom", std::string(crafted.begin(), crafted.end()));
+  file("half.fnt", "not read before the refusal");
+  file("full.fnt", "not read before the refusal");
+  ASSERT_EQ(::symlink("crafted.rom", (dir / "symbolic").c_str()), 0);
+  ASSERT_EQ(::link((dir / "crafted.rom").c_str(), (dir / "hard").c_str()), 0);
+  const own_input_case cases[] = {
+      {"chart",
+       {"chart", "crafted.rom", "--png", "crafted.rom", "--rows", "21"},
+       "crafted.rom",
+       "picture"},
+      {"chart, a symbolic link",
+       {"chart", "crafted.rom", "--png", "symbolic"},
+       "symbolic",
+       "picture"},
+      {"chart, a hard link", {"chart", "crafted.rom", "--png", "hard"}, "hard", "picture"},
+      {"diff, the first image",
+       {"diff", "crafted.rom", "other.rom", "--png", "crafted.rom"},
+       "crafted.rom",
+       "picture"},
+      {"diff, the second image",
+       {"diff", "other.rom", "crafted.rom", "--png", "hard"},
+       "hard",
+       "picture"},
+      {"convert",
+       {"convert", "crafted.rom", "-o", "crafted.rom", "--to", "bmp"},
+       "crafted.rom",
+       "font"},
+      {"convert, a link",
+       {"convert", "crafted.rom", "-o", "symbolic", "--to", "rom"},
+       "symbolic",
+       "font"},
+      {"convert, the half-width FONTX2",
+       {"convert", "--fontx2", "half.fnt", "full.fnt", "-o", "half.fnt", "--to", "rom"},
+       "half.fnt",
+       "font"},
+      {"convert, the full-width FONTX2",
+       {"convert", "--fontx2", "half.fnt", "full.fnt", "-o", "full.fnt", "--to", "bdf"},
+       "full.fnt",
+       "font"},
+  };
+  for (const own_input_case &c : cases) {
+    const program_result r = cgfont(c.args);
+    EXPECT_EQ(r.status, status_trouble) << c.what;
+    EXPECT_EQ(r.err, std::string("cgfont: ") + c.target + ": the " + c.output +
+                         " would replace its own input\n")
+        << c.what;
+    EXPECT_EQ(bytes_of("crafted.rom"), crafted) << c.what;
+    EXPECT_EQ(read_all(dir / "half.fnt"), "not read before the refusal") << c.what;
+    EXPECT_EQ(read_all(dir / "full.fnt"), "not read before the refusal") << c.what;
+  }
+}
+
+struct terminal_case {
+  std::vector<std::string> args;
+  std::string refusal; // empty where the output is text, which a terminal shows
+};
+
+TEST_F(cgfont_target, writes_no_binary_onto_a_terminal) {
+  const terminal_case cases[] = {
+      {{"chart", "--png", "-", "--rows", "21"},
+       "cgfont: --png -: standard output is a terminal; name a file or redirect it\n"},
+      {{"chart", "--png", "/dev/stdout", "--rows", "21"},
+       "cgfont: --png /dev/stdout: standard output is a terminal; name a file or redirect it\n"},
+      {{"convert", "-o", "-", "--to", "rom"},
+       "cgfont: -o -: standard output is a terminal; name a file or redirect it\n"},
+      {{"convert", "-o", "-", "--to", "bmp"},
+       "cgfont: -o -: standard output is a terminal; name a file or redirect it\n"},
+      {{"convert", "crafted.rom", "-o", "-", "--to", "bdf", "--8x8"}, ""},
+  };
+  for (const terminal_case &c : cases) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    // The terminal is read as it fills, so that text shown on it goes on.
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::atomic<bool> ended = false;
+    std::size_t shown = 0;
+    std::thread screen([&] {
+      char bytes[4096];
+      for (pollfd ready{master, POLLIN, 0}; !ended;)
+        if (::poll(&ready, 1, 50) > 0)
+          shown +=
+              static_cast<std::size_t>(std::max<ssize_t>(::read(master, bytes, sizeof bytes), 0));
+    });
+    std::vector<std::string> argv{CGFONT_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const program_result r =
+        run_program(argv, {.dir = dir.string(), .stdout_file = ttyname(slave)});
+    ended = true;
+    screen.join();
+    const std::string what = c.args[0] + " " + c.args[c.args.size() - 2];
+    EXPECT_EQ(r.err, c.refusal) << what;
+    EXPECT_EQ(r.status, c.refusal.empty() ? 0 : status_trouble) << what;
+    EXPECT_EQ(shown > 0, c.refusal.empty()) << what;
+    ::close(master);
+    ::close(slave);
+  }
+}
+
+// A name cannot forge a second line of a message, nor send the terminal
+// its commands.
+TEST_F(cgfont_target, shows_control_bytes_of_a_name_escaped) {
+  const program_result r = cgfont({"convert", "-o", "new\nfolder\x1b[2J/x.rom", "--to", "rom"});
+  EXPECT_EQ(r.status, status_trouble);
+  EXPECT_EQ(r.err, "cgfont: new\\nfolder\\x1B[2J/x.rom: No such file or directory\n");
+}
+
+} // namespace
