@@ -164,7 +164,8 @@ TEST_F(cgfont_command_line, takes_usage_errors_with_status_2_and_a_usage_line) {
       {"diff", "crafted.rom"},
       {"diff", "crafted.rom", "crafted.rom", "--rows", "21"},
       {"convert", "-o", "x.rom"},
-      {"convert", "-o", "x.rom", "--to", "ttf"},
+      {"convert", "-o", "x.rom", "--to", "otf"},
+      {"convert", "-o", "x.ttf", "--to", "ttf", "--8x8"},
       {"convert", "-o", "x.rom", "--to", "rom", "--8x8"},
       {"convert", "crafted.rom", "--fontx2", "a", "b", "-o", "x", "--to", "bdf"},
   };
@@ -235,7 +236,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     else if (in_section && line.rfind("    ", 0) == 0)
       examples.push_back(line.substr(4));
   }
-  ASSERT_EQ(examples.size(), 6u);
+  ASSERT_EQ(examples.size(), 8u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
     if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
@@ -249,8 +250,8 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     const bool diff = example.rfind("cgfont diff ", 0) == 0;
     EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
   }
-  for (const char *made :
-       {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb", "edited.rom"})
+  for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb",
+                           "edited.rom", "pc98.ttf", "pc98.woff2"})
     EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
   // The BDF read back onto the dump it was made of gives that dump.
   EXPECT_TRUE(read_all(dir / "edited.rom") == read_all(dir / "FONT.ROM"));
