@@ -72,8 +72,8 @@ void hold_every_printable_ascii(const font_image &image, cell_set set,
 }
 
 // The glyphs of the cells of sets that hold a character: each one's forms in
-// the order of the sets. A cell the image leaves blank gives no glyph, but
-// for a space.
+// the order of the sets. A cell the image leaves blank gives no glyph,
+// except for a space.
 std::map<char32_t, std::vector<font_glyph>> held_glyphs(const font_image &image,
                                                         std::span<const cell_set> sets) {
   std::map<char32_t, std::vector<font_glyph>> held;
