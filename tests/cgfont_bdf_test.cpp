@@ -258,16 +258,6 @@ namespace {
 
 using cgfont_bdf_input = cgfont_folder;
 
-std::string shown(const pattern &p) {
-  std::string text = std::to_string(p.width) + "x" + std::to_string(p.height) + "\n";
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x)
-      text += has_dot(p, x, y) ? '#' : '.';
-    text += '\n';
-  }
-  return text;
-}
-
 // A font of the glyphs given, each "NAME ENCODING DWIDTH W H X Y" and its
 // rows, 14 dots above the baseline and 2 below unless header says otherwise.
 std::string small_bdf(const std::vector<std::pair<std::string, std::vector<std::string>>> &glyphs,

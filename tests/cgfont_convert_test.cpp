@@ -330,16 +330,6 @@ struct read_font {
   }
 };
 
-std::string shown(const pattern &p) {
-  std::string text = std::to_string(p.width) + "x" + std::to_string(p.height) + "\n";
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x)
-      text += has_dot(p, x, y) ? '#' : '.';
-    text += '\n';
-  }
-  return text;
-}
-
 // Characters that a wrong table or a wrong choice between two forms gets
 // wrong: 3033h is 鰺 in the 1978 order, NEC's row 13, the IBM extension,
 // a half-width katakana and a box piece that the machine holds three times.

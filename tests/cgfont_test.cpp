@@ -164,7 +164,8 @@ TEST_F(cgfont_command_line, takes_usage_errors_with_status_2_and_a_usage_line) {
       {"diff", "crafted.rom"},
       {"diff", "crafted.rom", "crafted.rom", "--rows", "21"},
       {"convert", "-o", "x.rom"},
-      {"convert", "-o", "x.rom", "--to", "ttf"},
+      {"convert", "-o", "x.rom", "--to", "otf"},
+      {"convert", "-o", "x.ttf", "--to", "ttf", "--8x8"},
       {"convert", "-o", "x.rom", "--to", "rom", "--8x8"},
       {"convert", "crafted.rom", "--fontx2", "a", "b", "-o", "x", "--to", "bdf"},
   };
@@ -196,13 +197,15 @@ TEST_F(cgfont_command_line, says_why_an_output_cannot_be_written) {
 
 TEST(cgfont_cell_table, names_the_first_line_that_is_not_a_table_line) {
   cell_characters cells;
-  EXPECT_EQ(read_cell_table("# a comment\n\n3033  U+9C3A \xE9\xB0\xBA\n8041  U+0041\n", cells), 0u);
+  EXPECT_FALSE(read_cell_table("# a comment\n\n3033  U+9C3A \xE9\xB0\xBA\n8041  U+0041\n", cells));
   EXPECT_EQ(cells[0x3033], U'\u9C3A');
   EXPECT_EQ(cells[0x8041], U'A');
   EXPECT_EQ(cells[0x8042], 0u);
   for (const char *bad : {"303  U+9C3A", "3033 9C3A", "3033  U+9C3", "3033  U+9C3AX", "3033",
                           "3033  U+110000", " 3033  U+9C3A"})
-    EXPECT_EQ(read_cell_table(std::string("# table\n") + bad + "\n", cells), 2u) << bad;
+    EXPECT_STREQ(read_cell_table(std::string("# table\n") + bad + "\n", cells).why,
+                 "line 2 is not a table line")
+        << bad;
 }
 
 // What fonts/cells.txt says, cell by cell, for cells that catch a wrong table.
@@ -233,7 +236,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     else if (in_section && line.rfind("    ", 0) == 0)
       examples.push_back(line.substr(4));
   }
-  ASSERT_EQ(examples.size(), 6u);
+  ASSERT_EQ(examples.size(), 8u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
     if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
@@ -248,7 +251,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
   }
   for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb",
-                           "edited.rom"})
+                           "edited.rom", "pc98.ttf", "pc98.woff2"})
     EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
   // The BDF read back onto the dump it was made of gives that dump.
   EXPECT_TRUE(read_all(dir / "edited.rom") == read_all(dir / "FONT.ROM"));

@@ -3,8 +3,9 @@
 // picture is made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -420,13 +421,15 @@ TEST_F(cgview_and_cgfont, draws_a_picture_as_high_as_png_readers_take_and_refuse
 TEST_F(cgview_and_cgfont, refuses_a_chart_past_the_most_pixels_with_its_size) {
   const program_result r = run({"cgfont", "chart", "--png", "o.png", "--scale", "64"});
   EXPECT_EQ(r.status, 2);
-  std::smatch size;
-  ASSERT_TRUE(std::regex_match(r.err, size,
-                               std::regex("cgfont: o\\.png: the picture would be ([0-9]+) x "
-                                          "([0-9]+) pixels, more than the 2147483648 in all that "
-                                          "a picture may have; a smaller --scale makes it fit\n")))
+  unsigned long long width = 0, height = 0;
+  char rest[160] = {};
+  ASSERT_EQ(std::sscanf(r.err.c_str(), "cgfont: o.png: the picture would be %llu x %llu %159[^\n]",
+                        &width, &height, rest),
+            3)
       << r.err;
-  const unsigned long long width = std::stoull(size[1]), height = std::stoull(size[2]);
+  EXPECT_STREQ(rest, "pixels, more than the 2147483648 in all that a picture may have; a smaller "
+                     "--scale makes it fit")
+      << r.err;
   EXPECT_EQ(width % 64, 0u);
   EXPECT_EQ(height % 64, 0u);
   EXPECT_GT(width * height, 1ull << 31);

@@ -363,7 +363,7 @@ TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
   std::ifstream in(CGDOTS_CELL_TABLE);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   cell_characters table;
-  ASSERT_EQ(read_cell_table(text, table), 0u) << CGDOTS_CELL_TABLE;
+  ASSERT_FALSE(read_cell_table(text, table)) << CGDOTS_CELL_TABLE;
   const font_face &misaki = font_named("misaki_gothic");
   const font_face &latin1 = font_named("shnm8x16a");
   const font_face &jis_x0201 = font_named("shnm8x16r");

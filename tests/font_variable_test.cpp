@@ -91,10 +91,7 @@ std::string every_character() {
   for (int byte = 0; byte < 256; ++byte)
     if (byte != '\r' && byte != 0x1A && !is_lead_byte(byte) && byte < 0xE0)
       text += static_cast<char>(byte);
-  for (int lead = 0; lead < 256; ++lead)
-    if (is_lead_byte(lead))
-      for (int trail = 0x40; trail <= 0xFC; ++trail)
-        text += {static_cast<char>(lead), static_cast<char>(trail)};
+  text += every_lead_byte_pair();
   return text;
 }
 

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "font/character_set.h"
 #include "platform/host/pipe_hand_over.h"
+#include "support/bytes.h"
 #include "support/environment.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
@@ -38,10 +38,7 @@ std::string mixed_text() {
   for (int byte = 0; byte < 256; ++byte)
     if (byte != 0x1A)
       text += static_cast<char>(byte);
-  for (int lead = 0; lead < 256; ++lead)
-    if (is_lead_byte(lead))
-      for (int trail = 0x40; trail <= 0xFC; ++trail)
-        text += {static_cast<char>(lead), static_cast<char>(trail)};
+  text += every_lead_byte_pair();
   while (text.size() < 200'000)
     text += "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67 .TH cgdots 1\n";
   return text;

@@ -16,10 +16,9 @@ namespace {
 const cell_characters &table() {
   static const cell_characters cells = [] {
     cell_characters read;
-    if (const std::size_t line = read_cell_table(cgfont_cell_table, read)) {
+    if (const failure failed = read_cell_table(cgfont_cell_table, read)) {
       // Built in from fonts/cells.txt, which the generator writes and the tests check.
-      std::fprintf(stderr, "%s: the built-in table of cells: line %zu is not a table line\n",
-                   program_name, line);
+      report_failure(program_name, "the built-in table of cells", failed);
       std::exit(status_trouble);
     }
     return read;

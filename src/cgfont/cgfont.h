@@ -32,7 +32,7 @@ struct diff_options {
 };
 int run_diff(const diff_options &o);
 
-enum class target_format { rom, bmp, bdf };
+enum class target_format { rom, bmp, bdf, ttf, woff2 };
 struct convert_options {
   const char *image = nullptr;                               // nullptr: the built-in image
   const char *fontx2_half = nullptr, *fontx2_full = nullptr; // with --fontx2
@@ -41,6 +41,7 @@ struct convert_options {
   target_format to = target_format::rom;
   bool ank8 = false;           // --8x8: the BDF of the 8x8 set alone
   bool wide_ambiguous = false; // --wide-ambiguous
+  const char *name = nullptr;  // --name: a TrueType font's family
 };
 int run_convert(const convert_options &o);
 

@@ -1,4 +1,4 @@
-// The code chart: each set a table of 16 columns, the code of each line's
+// The code chart: each set as a table of 16 columns, the code of each line's
 // first cell on the left, the low digit of the code above each column, and
 // the set's name above. The tables stand in columns side by side, in the
 // order of their sets down each column, as many columns as bring the whole

@@ -20,7 +20,8 @@ const char usage[] =
     "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
     "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
-    "                      -o FILE --to rom|bmp|bdf [--8x8] [--wide-ambiguous]\n"
+    "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
+    "                      [--name NAME]\n"
     "       cgfont --help | --version\n";
 
 constexpr std::size_t most_scale = 64;
@@ -38,9 +39,9 @@ constexpr std::size_t most_scale = 64;
   std::exit(status_same);
 }
 
-// The operands of a command (or of cgfont itself where command is nullptr),
-// its options taken by the rules as they come; --help and --version go with
-// every command.
+// The operands of a command (or of cgfont itself, where command is nullptr).
+// Each option is handed to its rule as it comes; every command takes --help
+// and --version.
 std::vector<const char *> operands_of(int argc, char **argv, const char *command,
                                       std::vector<option_rule> rules) {
   rules.push_back({"help", 'h', [] { show(usage); }});
@@ -152,9 +153,8 @@ struct format_name {
   target_format format;
 };
 constexpr format_name formats[] = {
-    {"rom", target_format::rom},
-    {"bmp", target_format::bmp},
-    {"bdf", target_format::bdf},
+    {"rom", target_format::rom}, {"bmp", target_format::bmp},     {"bdf", target_format::bdf},
+    {"ttf", target_format::ttf}, {"woff2", target_format::woff2},
 };
 
 target_format format_of(const char *name) {
@@ -189,15 +189,23 @@ int convert(int argc, char **argv) {
                    {"bdf", 0, [&](const char *font) { o.bdf = file_name("--bdf", font); }},
                    {"base", 0, [&](const char *image) { o.base = file_name("--base", image); }},
                    {"8x8", 0, [&] { o.ank8 = true; }},
-                   {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }}});
+                   {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
+                   {"name", 0, [&](const char *name) { o.name = name; }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error("convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
     usage_error("--base: only with --bdf");
   if (!o.output || !formatted)
     usage_error("convert needs -o FILE and --to FORMAT");
-  if ((o.ank8 || o.wide_ambiguous) && o.to != target_format::bdf)
-    usage_error(std::string(o.ank8 ? "--8x8" : "--wide-ambiguous") + ": only with --to bdf");
+  const bool font =
+      o.to == target_format::bdf || o.to == target_format::ttf || o.to == target_format::woff2;
+  if ((o.ank8 && o.to != target_format::bdf) || (o.wide_ambiguous && !font))
+    usage_error(std::string(o.ank8 ? "--8x8: only with --to bdf"
+                                   : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
+  if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
+    usage_error("--name: only with --to ttf or woff2");
+  if (o.name && !*o.name)
+    usage_error("--name: a font's family needs a name");
   if (o.ank8 && o.wide_ambiguous)
     usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];

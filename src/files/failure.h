@@ -24,7 +24,8 @@ struct failure {
   explicit operator bool() const { return error != 0 || why[0] != '\0'; }
 };
 
-// A failure whose reason is made as printf makes text.
+// A failure whose reason is made as printf makes text; a reason longer than
+// why holds is cut short.
 [[gnu::format(printf, 1, 2)]] failure refusal(const char *format, ...);
 
 // The reason as a message gives it: the system's text for error, or why.

@@ -3,16 +3,12 @@
 #ifndef CGDOTS_FONT_BDF_H
 #define CGDOTS_FONT_BDF_H
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-struct bdf_glyph {
-  char32_t code;
-  int width, height;                  // dots; the advance is the width
-  std::array<std::uint16_t, 16> rows; // top to bottom, the leftmost dot in bit 15
-};
+#include "font/font_glyph.h"
+
+using bdf_glyph = font_glyph;
 
 struct bdf_font {
   std::string family;    // in the XLFD name: letters, digits and spaces

@@ -38,7 +38,7 @@ bool read_line(std::string_view line, cell_characters &cells) {
 
 } // namespace
 
-std::size_t read_cell_table(std::string_view text, cell_characters &cells) {
+failure read_cell_table(std::string_view text, cell_characters &cells) {
   cells.assign(0x10000, 0);
   std::size_t number = 0;
   while (!text.empty()) {
@@ -47,7 +47,7 @@ std::size_t read_cell_table(std::string_view text, cell_characters &cells) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++number;
     if (!line.empty() && line[0] != '#' && !read_line(line, cells))
-      return number;
+      return refusal("line %zu is not a table line", number);
   }
-  return 0;
+  return {};
 }

@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "files/failure.h"
+
 // The character each code holds, indexed by code (0 to FFFFh); 0 for none.
 using cell_characters = std::vector<char32_t>;
 
-// Reads the table's text into cells (resized to hold every code). Returns 0,
-// or the number of the first line that is not a line of the table.
-std::size_t read_cell_table(std::string_view text, cell_characters &cells);
+// Reads the table's text into cells (resized to hold every code). A failure
+// names the first line that is not a line of the table.
+failure read_cell_table(std::string_view text, cell_characters &cells);
 
 // A character as UTF-8, for the table's readers and writers.
 inline std::string utf8(char32_t c) {

@@ -13,6 +13,18 @@
 #include "run_program.h"
 #include "test_folder.h"
 
+// A pattern as text: its size, then one line for each dot row ('#' for a
+// dot, '.' for none), so that a failing comparison shows both patterns.
+inline std::string shown(const pattern &p) {
+  std::string text = std::to_string(p.width) + "x" + std::to_string(p.height) + "\n";
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x)
+      text += has_dot(p, x, y) ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
 inline font_image image_of(const std::vector<unsigned char> &bytes, bool has_ank8 = true) {
   return {"test image", bytes, has_ank8};
 }

@@ -1,0 +1,96 @@
+// The cmap table: code points to glyphs, in a format-4 subtable for the
+// Basic Multilingual Plane and a format-12 one for every plane.
+#include <bit>
+
+#include "font/truetype/sfnt.h"
+
+namespace {
+
+// Code points in a row that map to glyphs in a row.
+struct run {
+  char32_t first, last;
+  unsigned glyph; // of the first
+};
+
+std::vector<run> runs_of(const std::vector<sfnt_glyph> &glyphs, char32_t below) {
+  std::vector<run> runs;
+  for (unsigned id = 0; id < glyphs.size(); ++id) {
+    const char32_t c = glyphs[id].code;
+    if (id == 0 || c >= below)
+      continue; // .notdef has no code point
+    if (!runs.empty() && runs.back().last + 1 == c &&
+        runs.back().glyph + (c - runs.back().first) == id)
+      runs.back().last = c;
+    else
+      runs.push_back({c, c, id});
+  }
+  return runs;
+}
+
+// A segment for each run, each by its delta from code point to glyph, and the
+// segment of FFFFh that ends every table. A font image holds fewer than 8,000
+// characters, so the segments fit the subtable's 64 KiB.
+std::vector<unsigned char> format_4(const std::vector<sfnt_glyph> &glyphs) {
+  std::vector<run> runs = runs_of(glyphs, 0xFFFF);
+  runs.push_back({0xFFFF, 0xFFFF, 0});
+  const unsigned segments = static_cast<unsigned>(runs.size());
+  const unsigned search_range = 2 * std::bit_floor(segments);
+  table_bytes t;
+  t.u16(4);
+  t.u16(16 + 8 * segments);
+  t.u16(0); // language
+  t.u16(2 * segments);
+  t.u16(search_range);
+  t.u16(static_cast<unsigned>(std::countr_zero(search_range / 2)));
+  t.u16(2 * segments - search_range);
+  for (const run &r : runs)
+    t.u16(r.last);
+  t.u16(0);
+  for (const run &r : runs)
+    t.u16(r.first);
+  for (const run &r : runs)
+    t.u16(r.first == 0xFFFF ? 1 : (r.glyph - r.first) & 0xFFFF);
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    t.u16(0); // idRangeOffset: by the delta alone
+  return t.bytes;
+}
+
+std::vector<unsigned char> format_12(const std::vector<sfnt_glyph> &glyphs) {
+  const std::vector<run> runs = runs_of(glyphs, 0x110000);
+  table_bytes t;
+  t.u16(12);
+  t.u16(0);
+  t.u32(static_cast<std::uint32_t>(16 + 12 * runs.size()));
+  t.u32(0); // language
+  t.u32(static_cast<std::uint32_t>(runs.size()));
+  for (const run &r : runs) {
+    t.u32(r.first);
+    t.u32(r.last);
+    t.u32(r.glyph);
+  }
+  return t.bytes;
+}
+
+} // namespace
+
+sfnt_table cmap_table(const std::vector<sfnt_glyph> &glyphs) {
+  const std::vector<unsigned char> bmp = format_4(glyphs), full = format_12(glyphs);
+  // Unicode BMP and full repertoire, then Windows' Unicode BMP and full
+  // repertoire, each platform's pair sharing the two subtables.
+  const std::uint32_t at_bmp = 4 + 4 * 8, at_full = at_bmp + static_cast<std::uint32_t>(bmp.size());
+  const struct {
+    unsigned platform, encoding;
+    std::uint32_t offset;
+  } records[] = {{0, 3, at_bmp}, {0, 4, at_full}, {3, 1, at_bmp}, {3, 10, at_full}};
+  table_bytes t;
+  t.u16(0);
+  t.u16(4);
+  for (const auto &r : records) {
+    t.u16(r.platform);
+    t.u16(r.encoding);
+    t.u32(r.offset);
+  }
+  t.bytes.insert(t.bytes.end(), bmp.begin(), bmp.end());
+  t.bytes.insert(t.bytes.end(), full.begin(), full.end());
+  return {"cmap", std::move(t.bytes)};
+}

@@ -1,0 +1,76 @@
+// The name table: the font's names and notices, for Windows in UTF-16.
+#include "font/truetype/sfnt.h"
+
+namespace {
+
+// UTF-8 to UTF-16, big-endian; a sequence cut off at the end stands as
+// its first byte.
+std::vector<unsigned char> utf16_of(const std::string &text) {
+  table_bytes out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    char32_t c = byte;
+    std::size_t length = 1;
+    if (more && i + more < text.size()) {
+      c = byte & (0x3F >> more);
+      for (std::size_t k = 1; k <= more; ++k)
+        c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      length += more;
+    }
+    i += length;
+    if (c >= 0x10000) {
+      out.u16(0xD800 + ((c - 0x10000) >> 10));
+      out.u16(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out.u16(c);
+    }
+  }
+  return out.bytes;
+}
+
+// The PostScript name: the family's printable ASCII, but for the characters
+// that name has no room for.
+std::string postscript_name(const std::string &family) {
+  std::string name;
+  for (const char c : family)
+    if (c > ' ' && c < 0x7F && std::string("[](){}<>/%").find(c) == std::string::npos)
+      name += c;
+  if (name.empty())
+    name = "cgfont";
+  return name.substr(0, 54) + "-Regular";
+}
+
+} // namespace
+
+sfnt_table name_table(const truetype_names &names) {
+  const std::pair<unsigned, std::string> records[] = {{0, names.copyright},
+                                                      {1, names.family},
+                                                      {2, "Regular"},
+                                                      {3, "cgfont: " + names.family + " Regular"},
+                                                      {4, names.family + " Regular"},
+                                                      {5, "Version 1.0"},
+                                                      {6, postscript_name(names.family)},
+                                                      {13, names.licence}};
+  std::vector<std::pair<unsigned, std::vector<unsigned char>>> texts;
+  for (const auto &[id, text] : records)
+    if (!text.empty())
+      texts.emplace_back(id, utf16_of(text));
+  table_bytes t;
+  t.u16(0);
+  t.u16(static_cast<unsigned>(texts.size()));
+  t.u16(static_cast<unsigned>(6 + 12 * texts.size()));
+  std::size_t offset = 0;
+  for (const auto &[id, text] : texts) {
+    t.u16(3);     // Windows
+    t.u16(1);     // Unicode BMP
+    t.u16(0x409); // English (United States)
+    t.u16(id);
+    t.u16(static_cast<unsigned>(text.size()));
+    t.u16(static_cast<unsigned>(offset));
+    offset += text.size();
+  }
+  for (const auto &[id, text] : texts)
+    t.bytes.insert(t.bytes.end(), text.begin(), text.end());
+  return {"name", std::move(t.bytes)};
+}

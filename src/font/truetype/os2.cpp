@@ -1,0 +1,100 @@
+// The OS/2 table: the metrics Windows reads, and the Unicode blocks and code
+// pages the font covers.
+#include <algorithm>
+
+#include "font/truetype/sfnt.h"
+
+namespace {
+
+// The Unicode blocks of the OS/2 table's bits that a PC-98's characters come
+// from.
+struct unicode_block {
+  int bit;
+  char32_t first, last;
+};
+constexpr unicode_block blocks[] = {
+    {0, 0x0000, 0x007F},    {1, 0x0080, 0x00FF},  {2, 0x0100, 0x017F},  {7, 0x0370, 0x03FF},
+    {9, 0x0400, 0x04FF},    {31, 0x2000, 0x206F}, {32, 0x2070, 0x209F}, {35, 0x2100, 0x214F},
+    {36, 0x2150, 0x218F},   {37, 0x2190, 0x21FF}, {38, 0x2200, 0x22FF}, {39, 0x2300, 0x23FF},
+    {40, 0x2400, 0x243F},   {42, 0x2460, 0x24FF}, {43, 0x2500, 0x257F}, {44, 0x2580, 0x259F},
+    {45, 0x25A0, 0x25FF},   {46, 0x2600, 0x26FF}, {47, 0x2700, 0x27BF}, {48, 0x3000, 0x303F},
+    {49, 0x3040, 0x309F},   {50, 0x30A0, 0x30FF}, {54, 0x3200, 0x32FF}, {55, 0x3300, 0x33FF},
+    {59, 0x4E00, 0x9FFF},   {60, 0xE000, 0xF8FF}, {61, 0xF900, 0xFAFF}, {68, 0xFF00, 0xFFEF},
+    {57, 0x10000, 0x10FFFF}};
+
+// Code page 1252 (Latin 1) for ASCII's letters, 932 (JIS) for kana or kanji.
+constexpr int latin_1_page = 0, jis_page = 17;
+
+bool covers(const std::vector<sfnt_glyph> &glyphs, char32_t first, char32_t last) {
+  return std::any_of(glyphs.begin() + 1, glyphs.end(),
+                     [&](const sfnt_glyph &g) { return g.code >= first && g.code <= last; });
+}
+
+// The top of the glyph of c, or 0 where the font has none.
+int top_of(const std::vector<sfnt_glyph> &glyphs, char32_t c) {
+  for (const sfnt_glyph &g : glyphs)
+    if (g.code == c)
+      return g.y_max;
+  return 0;
+}
+
+} // namespace
+
+sfnt_table os2_table(const std::vector<sfnt_glyph> &glyphs, const sfnt_metrics &metrics) {
+  std::uint32_t ranges[4] = {}, pages[2] = {};
+  for (const unicode_block &b : blocks)
+    if (covers(glyphs, b.first, b.last))
+      ranges[b.bit / 32] |= 1u << b.bit % 32;
+  if (covers(glyphs, U'A', U'Z'))
+    pages[0] |= 1u << latin_1_page;
+  if (covers(glyphs, 0x3040, 0x30FF) || covers(glyphs, 0x4E00, 0x9FFF))
+    pages[0] |= 1u << jis_page;
+  long widths = 0;
+  char32_t first = 0xFFFF, last = 0;
+  for (const sfnt_glyph &g : glyphs) {
+    widths += g.advance;
+    if (g.code) {
+      first = std::min(first, g.code);
+      last = std::max(last, g.code);
+    }
+  }
+  const int half_em = units_per_em / 2;
+  table_bytes t;
+  t.u16(4); // version
+  t.i16(static_cast<int>(widths / static_cast<long>(glyphs.size())));
+  t.u16(400); // regular weight
+  t.u16(5);   // medium width
+  t.u16(0);   // installable: no restriction on embedding
+  // Sub- and superscripts at half size, a strikeout one dot thick.
+  for (const int offset : {2 * units_per_dot, 7 * units_per_dot}) {
+    t.i16(half_em);
+    t.i16(half_em);
+    t.i16(0);
+    t.i16(offset);
+  }
+  t.i16(units_per_dot);
+  t.i16(5 * units_per_dot);
+  t.i16(0); // no family class
+  for (int i = 0; i < 10; ++i)
+    t.u8(0); // PANOSE: any
+  for (const std::uint32_t r : ranges)
+    t.u32(r);
+  t.tag("NONE");
+  t.u16(0x40 | 0x80); // regular; the typographic metrics are the line's
+  t.u16(std::min<char32_t>(first, 0xFFFF));
+  t.u16(std::min<char32_t>(last, 0xFFFF));
+  t.i16(metrics.ascent);
+  t.i16(-metrics.descent);
+  t.i16(0);
+  t.u16(static_cast<unsigned>(metrics.ascent));
+  t.u16(static_cast<unsigned>(metrics.descent));
+  t.u32(pages[0]);
+  t.u32(pages[1]);
+  t.i16(top_of(glyphs, U'x'));
+  t.i16(top_of(glyphs, U'H'));
+  // The geta mark stands for a character the font lacks, where it has one.
+  t.u16(covers(glyphs, 0x3013, 0x3013) ? 0x3013 : 0);
+  t.u16(U' ');
+  t.u16(0); // no glyph depends on its neighbours
+  return {"OS/2", std::move(t.bytes)};
+}

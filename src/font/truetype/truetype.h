@@ -1,0 +1,21 @@
+// TrueType fonts of dots: every dot a square on a grid of 16 dots per em.
+#ifndef CGDOTS_FONT_TRUETYPE_TRUETYPE_H
+#define CGDOTS_FONT_TRUETYPE_TRUETYPE_H
+
+#include <string>
+#include <vector>
+
+#include "font/font_glyph.h"
+
+// The names a font goes by, and its notices (empty: no such record).
+struct truetype_names {
+  std::string family;
+  std::string copyright, licence;
+};
+
+// The file of a font of glyphs (in order of their code points, one glyph per
+// code point), 16 dots high with descent of them below the baseline.
+std::vector<unsigned char> truetype_font(const std::vector<font_glyph> &glyphs, int descent,
+                                         const truetype_names &names);
+
+#endif

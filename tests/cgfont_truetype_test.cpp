@@ -1,0 +1,358 @@
+// cgfont convert --to ttf and woff2: the outline of a glyph's dots, the font
+// rendered by FreeType, and the WOFF2 drawn by headless Chromium.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "cgfont/font_glyphs.h"
+#include "font/cell_table.h"
+#include "font/truetype/outline.h"
+#include "support/cgfont_support.h"
+
+namespace {
+
+// --- outlines -----------------------------------------------------------
+
+font_glyph glyph_of(const std::vector<std::string> &dots) {
+  font_glyph g{U'x', static_cast<int>(dots[0].size()), static_cast<int>(dots.size()), {}};
+  for (std::size_t y = 0; y < dots.size(); ++y)
+    for (std::size_t x = 0; x < dots[y].size(); ++x)
+      if (dots[y][x] == '#')
+        g.rows[y] |= static_cast<std::uint16_t>(0x8000 >> x);
+  return g;
+}
+
+using contour = std::vector<std::pair<int, int>>;
+
+// The contours, each begun at its least point, in order: the same outline
+// whatever corner the writer began each one at.
+std::vector<contour> canonical(const std::vector<std::vector<grid_point>> &contours) {
+  std::vector<contour> all;
+  for (const auto &c : contours) {
+    contour points;
+    for (const grid_point p : c)
+      points.emplace_back(p.x, p.y);
+    std::rotate(points.begin(), std::min_element(points.begin(), points.end()), points.end());
+    all.push_back(points);
+  }
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+struct outline_case {
+  const char *what;
+  std::vector<std::string> dots; // top to bottom
+  std::vector<contour> contours; // x from the left, y up from the bottom; clockwise
+};
+
+TEST(truetype_outline, draws_the_union_of_the_dots_with_a_point_at_each_turn) {
+  const outline_case cases[] = {
+      {"a row of dots is one rectangle", {"###"}, {{{0, 0}, {0, 1}, {3, 1}, {3, 0}}}},
+      {"an L turns at six corners",
+       {"#..", "#..", "###"},
+       {{{0, 0}, {0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}}}},
+      {"a ring is an outer contour clockwise and a hole the other way round",
+       {"###", "#.#", "###"},
+       {{{0, 0}, {0, 3}, {3, 3}, {3, 0}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}},
+      {"dots that meet at a corner are one contour, through the corner twice",
+       {"#.", ".#"},
+       {{{0, 1}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {1, 0}, {1, 1}}}},
+      {"a hole whose every corner is a saddle",
+       {".#.", "#.#", ".#."},
+       {{{0, 1},
+         {0, 2},
+         {1, 2},
+         {1, 3},
+         {2, 3},
+         {2, 2},
+         {3, 2},
+         {3, 1},
+         {2, 1},
+         {2, 0},
+         {1, 0},
+         {1, 1}},
+        {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}},
+      {"a staircase",
+       {"##.", ".##"},
+       {{{0, 1}, {0, 2}, {2, 2}, {2, 1}, {3, 1}, {3, 0}, {1, 0}, {1, 1}}}},
+      {"two strokes apart are two contours",
+       {"#.#"},
+       {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {{2, 0}, {2, 1}, {3, 1}, {3, 0}}}},
+      {"a blank cell has no contour", {"..", ".."}, {}},
+  };
+  for (const outline_case &c : cases)
+    EXPECT_EQ(canonical(outline_of(glyph_of(c.dots))), c.contours) << c.what;
+}
+
+// --- the glyphs of every font ---------------------------------------------
+
+// Every printable ASCII character has a glyph in every font: the 8x8 set
+// holds no U+007C (its 7Ch is the broken bar), so its font takes 7Ch's
+// pattern; the 16-dot fonts take | from row 29h, which holds it.
+TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
+  const font_image image = image_of(crafted_font_image());
+  const auto find = [](const std::vector<font_glyph> &glyphs, char32_t c) {
+    return std::find_if(glyphs.begin(), glyphs.end(),
+                        [&](const font_glyph &g) { return g.code == c; });
+  };
+  const struct {
+    const char *what;
+    std::vector<font_glyph> glyphs;
+    std::uint16_t bar_from;
+  } fonts[] = {{"16 dots", sixteen_dot_glyphs(image, false), 0x297C},
+               {"16 dots, wide ambiguous", sixteen_dot_glyphs(image, true), 0x297C},
+               {"8x8", eight_dot_glyphs(image), 0x007C}};
+  for (const auto &font : fonts) {
+    for (char32_t c = 0x20; c <= 0x7E; ++c)
+      EXPECT_NE(find(font.glyphs, c), font.glyphs.end())
+          << font.what << ": U+" << std::hex << static_cast<unsigned>(c);
+    const auto bar = find(font.glyphs, U'|');
+    ASSERT_NE(bar, font.glyphs.end()) << font.what;
+    EXPECT_EQ(bar->rows, pattern_of(image, font.bar_from).rows) << font.what;
+    EXPECT_TRUE(
+        std::is_sorted(font.glyphs.begin(), font.glyphs.end(),
+                       [](const font_glyph &a, const font_glyph &b) { return a.code < b.code; }))
+        << font.what;
+  }
+}
+
+// --- FreeType ------------------------------------------------------------
+
+// A TrueType font as FreeType renders it at a size, in one bit per pixel.
+struct rendered_font {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  rendered_font(const std::string &path, unsigned pixels) {
+    FT_Init_FreeType(&library);
+    if (FT_New_Face(library, path.c_str(), 0, &face) == 0)
+      FT_Set_Pixel_Sizes(face, 0, pixels);
+  }
+  ~rendered_font() {
+    if (face)
+      FT_Done_Face(face);
+    FT_Done_FreeType(library);
+  }
+  rendered_font(const rendered_font &) = delete;
+  rendered_font &operator=(const rendered_font &) = delete;
+
+  // The glyph of c in a cell scale dots per dot: its advance, then its rows
+  // from the cell's top, 14 dots above the baseline; "" where there is none.
+  std::string cell_of(char32_t c, int scale) const {
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+      return "";
+    const FT_GlyphSlot slot = face->glyph;
+    const int width = static_cast<int>(slot->advance.x >> 6), height = 16 * scale;
+    std::vector<std::string> rows(height, std::string(width, '.'));
+    for (int y = 0; y < static_cast<int>(slot->bitmap.rows); ++y)
+      for (int x = 0; x < static_cast<int>(slot->bitmap.width); ++x) {
+        const int row = 14 * scale - slot->bitmap_top + y, column = slot->bitmap_left + x;
+        const bool ink = slot->bitmap.buffer[y * slot->bitmap.pitch + x / 8] >> (7 - x % 8) & 1;
+        if (ink && (row < 0 || row >= height || column < 0 || column >= width))
+          return "ink outside the cell";
+        if (ink)
+          rows[row][column] = '#';
+      }
+    std::string text = std::to_string(width) + "\n";
+    for (const std::string &row : rows)
+      text += row + "\n";
+    return text;
+  }
+};
+
+// Whether the font has a name record of the id, the copyright's or the
+// licence's.
+bool has_name_record(FT_Face face, FT_UShort id) {
+  for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face); ++i)
+    if (FT_SfntName name; FT_Get_Sfnt_Name(face, i, &name) == 0 && name.name_id == id)
+      return true;
+  return false;
+}
+
+std::string cell_text(const font_glyph &g, int scale) {
+  std::string text = std::to_string(g.width * scale) + "\n";
+  for (int y = 0; y < 16 * scale; ++y) {
+    for (int x = 0; x < g.width * scale; ++x)
+      text += g.dot(x / scale, y / scale) ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
+using cgfont_truetype = cgfont_folder;
+
+// Every glyph of the built-in image's font at 16 pixels per em is its dots.
+TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
+  const program_result r = cgfont({"convert", "-o", "pc98.ttf", "--to", "ttf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  rendered_font font((dir / "pc98.ttf").string(), 16);
+  ASSERT_NE(font.face, nullptr);
+  const std::vector<font_glyph> glyphs = sixteen_dot_glyphs(builtin_font_image(), false);
+  EXPECT_EQ(static_cast<std::size_t>(font.face->num_glyphs), glyphs.size() + 1); // and .notdef
+  std::size_t wrong = 0;
+  for (const font_glyph &g : glyphs)
+    if (const std::string shown = font.cell_of(g.code, 1); shown != cell_text(g, 1) && ++wrong < 5)
+      ADD_FAILURE() << std::hex << static_cast<unsigned>(g.code) << ":\n"
+                    << shown << "instead of\n"
+                    << cell_text(g, 1);
+  EXPECT_EQ(wrong, 0u);
+}
+
+// Cells that a wrong choice of cell or a wrong outline gets wrong, at 16 and
+// 32 pixels per em: 鰺 in the 1978 order, NEC's row 13, an IBM extension
+// kanji, a half-width katakana, a box piece of each width, the 8x16 set's ¥,
+// from a crafted image, whose file's name names the font.
+TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
+  const font_image image = image_of(crafted);
+  for (const bool wide : {false, true}) {
+    std::vector<std::string> args{"convert", "crafted.rom", "-o", "c.ttf", "--to", "ttf"};
+    if (wide)
+      args.push_back("--wide-ambiguous");
+    const program_result r = cgfont(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::pair<char32_t, std::uint16_t>> cells = {
+        {U'鰺', 0x3033},
+        {U'①', 0x2D21},
+        {U'纊', 0x7921},
+        {U'ｱ', 0x80B1},
+        {U'─', static_cast<std::uint16_t>(wide ? 0x2C24 : 0x8095)},
+        {U'¥', 0x805C}};
+    for (const int scale : {1, 2}) {
+      rendered_font font((dir / "c.ttf").string(), 16 * scale);
+      ASSERT_NE(font.face, nullptr);
+      EXPECT_STREQ(font.face->family_name, wide ? "crafted Wide" : "crafted");
+      // The built-in image's notices are not this image's.
+      EXPECT_FALSE(has_name_record(font.face, TT_NAME_ID_COPYRIGHT));
+      EXPECT_FALSE(has_name_record(font.face, TT_NAME_ID_LICENSE));
+      for (const auto &[c, code] : cells) {
+        const pattern p = pattern_of(image, code);
+        EXPECT_EQ(font.cell_of(c, scale), cell_text({c, p.width, p.height, p.rows}, scale))
+            << std::hex << static_cast<unsigned>(c) << " from " << code << " at " << std::dec
+            << 16 * scale << " pixels";
+      }
+    }
+  }
+}
+
+TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
+  ASSERT_EQ(cgfont({"convert", "-o", "n.ttf", "--to", "ttf", "--name", "My PC"}).status, 0);
+  rendered_font font((dir / "n.ttf").string(), 16);
+  ASSERT_NE(font.face, nullptr);
+  EXPECT_STREQ(font.face->family_name, "My PC");
+  EXPECT_STREQ(font.face->style_name, "Regular");
+  EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_COPYRIGHT));
+  EXPECT_TRUE(has_name_record(font.face, TT_NAME_ID_LICENSE));
+  // A font from a BDF is named for it.
+  ASSERT_EQ(cgfont({"convert", "-o", "edited.bdf", "--to", "bdf"}).status, 0);
+  ASSERT_EQ(cgfont({"convert", "--bdf", "edited.bdf", "-o", "e.ttf", "--to", "ttf"}).status, 0);
+  rendered_font edited((dir / "e.ttf").string(), 16);
+  ASSERT_NE(edited.face, nullptr);
+  EXPECT_STREQ(edited.face->family_name, "edited");
+  const struct {
+    std::vector<std::string> args;
+    const char *error;
+  } refused[] = {{{"convert", "-o", "r.bdf", "--to", "bdf", "--name", "x"},
+                  "cgfont: --name: only with --to ttf or woff2"},
+                 {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", ""},
+                  "cgfont: --name: a font's family needs a name"}};
+  for (const auto &[args, error] : refused) {
+    const program_result r = cgfont(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.bdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.ttf"));
+}
+
+// --- Chromium ------------------------------------------------------------
+
+// Two lines of text in the built-in image's WOFF2 at 16 px, as headless
+// Chromium draws them: the @font-face loads, and the screenshot holds exactly
+// the dots of each character, side by side on a white page, the second line
+// 16 pixels below the first, as the font's ascent and descent space them.
+TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
+  const program_result made = cgfont({"convert", "-o", "pc98.woff2", "--to", "woff2"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  const std::u32string lines[] = {U"PC-98 鰺①纊ｱ─━¥|~", U"あア漢字 [cgdots]"};
+  std::string text;
+  for (const std::u32string &line : lines) {
+    for (const char32_t c : line)
+      text += utf8(c);
+    text += '\n';
+  }
+  file("page.html", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"
+                    "@font-face { font-family: PC98; src: url(pc98.woff2) format(\"woff2\"); }\n"
+                    "html, body { margin: 0; background: #fff; }\n"
+                    "p { margin: 0; font: 16px PC98; color: #000; white-space: pre; }\n"
+                    "</style></head><body><p>" +
+                        text +
+                        "</p><script>document.fonts.load('16px PC98').then(() => {\n"
+                        "  document.title = [...document.fonts].map(f => f.status).join();\n"
+                        "});</script></body></html>\n");
+  std::vector<std::string> chromium{CGDOTS_CHROMIUM,
+                                    "--headless",
+                                    "--disable-gpu",
+                                    "--disable-quic",
+                                    "--no-first-run",
+                                    "--disable-background-networking",
+                                    "--disable-component-update",
+                                    "--disable-sync",
+                                    "--hide-scrollbars",
+                                    "--force-device-scale-factor=1",
+                                    "--user-data-dir=" + (dir / "profile").string(),
+                                    "--virtual-time-budget=10000"};
+  if (::geteuid() == 0)
+    chromium.push_back("--no-sandbox"); // Chromium will not start as root without it
+  const std::string page = "file://" + (dir / "page.html").string();
+  std::vector<std::string> dump = chromium;
+  dump.insert(dump.end(), {"--dump-dom", page});
+  const program_result dom = run_program(dump);
+  EXPECT_NE(dom.out.find("<title>loaded</title>"), std::string::npos) << dom.out << dom.err;
+  std::vector<std::string> shot = chromium;
+  shot.insert(shot.end(),
+              {"--window-size=320,32", "--screenshot=" + (dir / "shot.png").string(), page});
+  const program_result r = run_program(shot);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const png_pixels picture = read_png_pixels(dir / "shot.png", PNG_FORMAT_RGB);
+  ASSERT_EQ(picture.width, 320u);
+  std::map<char32_t, font_glyph> glyphs;
+  for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false))
+    glyphs.emplace(g.code, g);
+  std::vector<std::string> expected(32, std::string(320, '.')), seen = expected;
+  int widest = 0;
+  for (int top = 0; const std::u32string &line : lines) {
+    int left = 0;
+    for (const char32_t c : line) {
+      ASSERT_TRUE(glyphs.contains(c)) << std::hex << static_cast<unsigned>(c);
+      const font_glyph &g = glyphs.at(c);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < g.width; ++x)
+          if (g.dot(x, y))
+            expected[top + y][left + x] = '#';
+      left += g.width;
+    }
+    widest = std::max(widest, left);
+    top += 16;
+  }
+  for (std::size_t y = 0; y < 32; ++y)
+    for (std::size_t x = 0; x < 320; ++x)
+      if (picture.at(x, y) != std::array<unsigned char, 3>{255, 255, 255})
+        seen[y][x] = picture.black(x, y) ? '#' : '?'; // '?': grey, an edge off the pixels
+  std::string want, got;
+  for (std::size_t y = 0; y < 32; ++y) {
+    want += expected[y].substr(0, widest + 8) + "\n";
+    got += seen[y].substr(0, widest + 8) + "\n";
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(seen, expected);
+}
+
+} // namespace
