@@ -309,6 +309,12 @@ class sweep:
                      result):
         """A run that a signal whose default ends it was sent."""
         status, out, err, hung = result
+        # Where the program has no handler of its own, the sanitizers' runtime
+        # takes these itself and ends the program with its report.
+        if number in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE) and status > 0 and \
+                "AddressSanitizer:DEADLYSIGNAL" in err:
+            status, err = -number, ""
+            result = status, out, err, hung
         where = f"{m.name}, {fault} ({signal_name(number)})"
         after = target_state(m, folder)
         if not self.check_common(m, where, folder, names, result):
@@ -433,6 +439,14 @@ def fifo_behind_a_link(folder):
     os.symlink("pictures/out.fifo", os.path.join(folder, "link.png"))
 
 
+def fifo_kept(name):
+    def intact(folder):
+        if not stat.S_ISFIFO(os.lstat(os.path.join(folder, name)).st_mode):
+            return f"{name} is no longer a FIFO"
+        return None
+    return intact
+
+
 def link_kept(name, target, fifo=False):
     def intact(folder):
         path = os.path.join(folder, name)
@@ -517,6 +531,10 @@ def cgfont_modes(cgfont, sample_text, programs):
         (mode("cgfont-convert-two-links", cgfont,
               ["convert", "FONT.ROM", "-o", "first.rom", "--to", "rom"], target="fonts/out.rom",
               setup=chained_font, uses=replacing), font),
+        (mode("cgfont-convert-fifo", cgfont,
+              ["convert", "FONT.ROM", "-o", "out.fifo", "--to", "rom"], stdout_null=True,
+              fifo="out.fifo", setup=lambda folder: os.mkfifo(os.path.join(folder, "out.fifo")),
+              intact=fifo_kept("out.fifo"), uses={"open", "close"}), font),
         (mode("cgfont-convert-proc-self-fd", cgfont,
               ["convert", "FONT.ROM", "-o", "/proc/self/fd/1", "--to", "rom"],
               uses={"close"}), font),

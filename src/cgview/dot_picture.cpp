@@ -73,34 +73,48 @@ unsigned char *room_for(dot_picture &picture, std::size_t bytes) {
   return room;
 }
 
-// The glyph's dot rows, each of its bytes from 8 digits: a digit's bit 0 is
-// its upper dot, bit 1 its lower.
-unsigned char *put_glyph(unsigned char *out, const glyph_line &line, std::size_t left,
-                         const glyph_size &glyph) {
-  const std::size_t bytes_a_row = glyph.width / 8;
-  *out++ = static_cast<unsigned char>(2 * glyph.rows << 1 | (bytes_a_row - 1));
-  for (std::size_t row = 0; row < glyph.rows; ++row) {
-    const char *digits = line.digits + row * line.stride + left;
-    for (std::size_t group = 0; group < bytes_a_row; ++group) {
-      const std::uint64_t bytes = load_little_endian(digits + 8 * group);
-      out[group] = static_cast<unsigned char>(gather_bits(bytes));
-      out[bytes_a_row + group] = static_cast<unsigned char>(gather_bits(bytes >> 1));
+// The line's dot rows, each of the bytes of its glyphs that reach down to
+// it, each byte from 8 digits: a digit's bit 0 is its upper dot, bit 1 its
+// lower.
+void put_rows(unsigned char *out, const glyph_line &line) {
+  std::size_t shortest = most_glyph_rows;
+  for (const glyph_size &glyph : *line.glyphs)
+    shortest = std::min<std::size_t>(shortest, glyph.rows);
+  for (std::size_t row = 0; row < line.rows; ++row) {
+    const bool all_reach = row < shortest;
+    std::size_t reaching = all_reach ? line.width / 8 : 0; // bytes per dot row
+    if (!all_reach)
+      for (const glyph_size &glyph : *line.glyphs)
+        if (glyph.rows > row)
+          reaching += glyph.width / 8;
+    unsigned char *upper = out, *lower = out + reaching;
+    const char *digits = line.digits + row * line.stride;
+    for (const glyph_size &glyph : *line.glyphs) {
+      if (all_reach || glyph.rows > row)
+        for (std::size_t group = 0; group < glyph.width / 8u; ++group) {
+          const std::uint64_t bytes = load_little_endian(digits + 8 * group);
+          *upper++ = static_cast<unsigned char>(gather_bits(bytes));
+          *lower++ = static_cast<unsigned char>(gather_bits(bytes >> 1));
+        }
+      digits += glyph.width;
     }
-    out += 2 * bytes_a_row;
+    out += 2 * reaching;
   }
-  return out;
 }
 
 // The picture read back a dot row at a time, top to bottom, each dot as
 // scale x scale pixels.
 struct picture_rows {
   const dot_picture *picture;
-  std::size_t block = 0, offset = 0; // where the next line starts
-  std::size_t line_end = 0;          // the dot row below the current line
+  std::size_t block = 0; // where the next line starts
+  const unsigned char *next = nullptr;
+  std::size_t line_end = 0; // the dot row below the current line
   std::size_t line_top = 0;
-  std::size_t glyphs = 0;                                      // of the current line
-  const unsigned char **glyph_dots = nullptr;                  // each glyph's first dot row
-  unsigned char *glyph_rows = nullptr, *glyph_bytes = nullptr; // its dot rows and bytes a row
+  std::size_t glyphs = 0;   // of the current line
+  std::size_t shortest = 0; // the dot rows that every glyph of it reaches
+  std::size_t bytes = 0;    // of its dot rows that every glyph reaches
+  unsigned char *glyph_rows = nullptr,
+                *glyph_bytes = nullptr; // each glyph's dot rows and bytes a row
   std::size_t dot_y = static_cast<std::size_t>(-1);
   unsigned char *dot_row = nullptr;    // (width + 7) / 8 bytes
   unsigned char *scaled_row = nullptr; // (width * scale + 7) / 8 bytes
@@ -109,52 +123,72 @@ struct picture_rows {
 
 void next_line(picture_rows &p) {
   const auto &blocks = p.picture->blocks;
-  const unsigned char *at = blocks[p.block].get() + p.offset;
-  if (p.offset + 2 > block_size || (at[0] | at[1]) == 0) {
-    ++p.block;
-    p.offset = 0;
-    at = blocks[p.block].get();
-  }
+  const unsigned char *block_start = blocks[p.block].get();
+  if (!p.next)
+    p.next = block_start;
+  if (p.next + 2 > block_start + block_size || (p.next[0] | p.next[1]) == 0)
+    p.next = blocks[++p.block].get();
+  const unsigned char *at = p.next;
   p.glyphs = static_cast<std::size_t>(at[0] | at[1] << 8);
   at += 2;
   std::size_t rows = 0;
-  for (std::size_t i = 0; i < p.glyphs; ++i) {
+  p.shortest = static_cast<std::size_t>(-1);
+  p.bytes = 0;
+  for (std::size_t i = 0; i < p.glyphs; ++i, ++at) {
     p.glyph_rows[i] = static_cast<unsigned char>(*at >> 1);
     p.glyph_bytes[i] = static_cast<unsigned char>((*at & 1) + 1);
-    p.glyph_dots[i] = at + 1;
     rows = std::max<std::size_t>(rows, p.glyph_rows[i]);
-    at += 1 + p.glyph_rows[i] * p.glyph_bytes[i];
+    p.shortest = std::min<std::size_t>(p.shortest, p.glyph_rows[i]);
+    p.bytes += p.glyph_bytes[i];
   }
-  p.offset = static_cast<std::size_t>(at - blocks[p.block].get());
+  p.next = at;
   p.line_top = p.line_end;
   p.line_end += rows;
 }
 
-void read_dot_row(picture_rows &p, std::size_t y) {
+// Dot row y, called for each in turn, so that the rows of a line are taken
+// as they were put; a row as wide as the picture that every glyph reaches is
+// given where it is kept.
+const unsigned char *read_dot_row(picture_rows &p, std::size_t y) {
   while (y >= p.line_end)
     next_line(p);
   const std::size_t row = y - p.line_top;
-  unsigned char *out = p.dot_row;
-  std::memset(out, 0, (p.width + 7) / 8);
-  for (std::size_t i = 0; i < p.glyphs; ++i) {
-    if (row < p.glyph_rows[i])
-      std::memcpy(out, p.glyph_dots[i] + row * p.glyph_bytes[i], p.glyph_bytes[i]);
-    out += p.glyph_bytes[i];
+  const std::size_t row_bytes = (p.width + 7) / 8;
+  if (row < p.shortest && p.bytes == row_bytes) {
+    const unsigned char *kept = p.next;
+    p.next += p.bytes;
+    return kept;
   }
+  unsigned char *out = p.dot_row;
+  if (row < p.shortest) {
+    std::memcpy(out, p.next, p.bytes);
+    p.next += p.bytes;
+    out += p.bytes;
+  } else {
+    for (std::size_t i = 0; i < p.glyphs; ++i) {
+      const bool reaches = row < p.glyph_rows[i];
+      out[0] = reaches ? *p.next++ : 0;
+      if (p.glyph_bytes[i] == 2)
+        out[1] = reaches ? *p.next++ : 0;
+      out += p.glyph_bytes[i];
+    }
+  }
+  std::memset(out, 0, static_cast<std::size_t>(p.dot_row + row_bytes - out));
+  return p.dot_row;
 }
 
 const unsigned char *scaled_dot_row(void *context, std::size_t y) {
   picture_rows &p = *static_cast<picture_rows *>(context);
   if (!p.picture)
     return p.scaled_row; // the black dot of a picture of no glyphs
+  if (p.scale == 1)
+    return read_dot_row(p, y);
   const std::size_t dot_y = y / p.scale;
   if (dot_y != p.dot_y) {
-    read_dot_row(p, dot_y);
+    scale_row(p.scaled_row, read_dot_row(p, dot_y), p.width, p.scale);
     p.dot_y = dot_y;
-    if (p.scale > 1)
-      scale_row(p.scaled_row, p.dot_row, p.width, p.scale);
   }
-  return p.scale == 1 ? p.dot_row : p.scaled_row;
+  return p.scaled_row;
 }
 
 } // namespace
@@ -169,11 +203,9 @@ std::string add_line(dot_picture &picture, const glyph_line &line) {
   out[0] = static_cast<unsigned char>(glyphs);
   out[1] = static_cast<unsigned char>(glyphs >> 8);
   out += 2;
-  std::size_t left = 0;
-  for (const glyph_size &glyph : *line.glyphs) {
-    out = put_glyph(out, line, left, glyph);
-    left += glyph.width;
-  }
+  for (const glyph_size &glyph : *line.glyphs)
+    *out++ = static_cast<unsigned char>(2 * glyph.rows << 1 | (glyph.width / 8 - 1));
+  put_rows(out, line);
   ++picture.lines;
   picture.rows = rows;
   picture.width = width;
@@ -185,12 +217,10 @@ failure write_png(const dot_picture &picture, int fd) {
   const bool empty = picture.rows == 0;
   const std::size_t width = empty ? 1 : picture.width;
   const std::size_t most_glyphs = width / 8 + 1;
-  std::vector<const unsigned char *> glyph_dots(most_glyphs);
   std::vector<unsigned char> glyph_rows(most_glyphs), glyph_bytes(most_glyphs);
   std::vector<unsigned char> dot_row((width + 7) / 8);
   std::vector<unsigned char> scaled_row((width * picture.scale + 7) / 8);
   picture_rows rows_of{empty ? nullptr : &picture};
-  rows_of.glyph_dots = glyph_dots.data();
   rows_of.glyph_rows = glyph_rows.data();
   rows_of.glyph_bytes = glyph_bytes.data();
   rows_of.dot_row = dot_row.data();
