@@ -14,24 +14,17 @@ usage: cgfont_bdf_clients.py CGFONT CELLS_TXT CASE
 CASE is one of the functions named test_*, without the prefix. Run by a
 Python that has FontForge's module (Debian's /usr/bin/python3).
 """
-import os
 import random
-import subprocess
 import sys
 import tempfile
 import unicodedata
+
+from support.font_clients import convert, read_bdf, run, validation_faults
 
 ANK16_OFFSET = 0x800
 KANJI_OFFSET = 0x1800
 FIRST_ROW = 0x21
 IMAGE_SIZE = 0x46800
-
-
-def run(*args, status=0):
-    r = subprocess.run(args, capture_output=True)
-    if r.returncode != status:
-        raise AssertionError(f"{args}: status {r.returncode}: {r.stderr.decode(errors='replace')}")
-    return r
 
 
 def crafted_image():
@@ -42,30 +35,6 @@ def crafted_image():
 
 def cell_offset(row, column):
     return KANJI_OFFSET + (row - FIRST_ROW) * 0xC00 + (column - 0x20) * 32
-
-
-def read_bdf(path):
-    """Each glyph's code, advance and bitmap rows, as written."""
-    glyphs = {}
-    code = advance = None
-    rows = None
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            words = line.split()
-            if not words:
-                continue
-            if words[0] == "ENCODING":
-                code = int(words[1])
-            elif words[0] == "DWIDTH":
-                advance = int(words[1])
-            elif words[0] == "BITMAP":
-                rows = []
-            elif words[0] == "ENDCHAR":
-                glyphs[code] = (advance, rows)
-                rows = None
-            elif rows is not None:
-                rows.append(int(words[0], 16))
-    return glyphs
 
 
 def test_bdf2psf_makes_a_console_font(cgfont, cells, work):
@@ -103,13 +72,9 @@ def test_bdf2psf_makes_a_console_font(cgfont, cells, work):
 def test_fontforge_validates_every_glyph(cgfont, cells, work):
     import fontforge
     for options in ([], ["--wide-ambiguous"], ["--8x8"]):
-        run(cgfont, "convert", "-o", f"{work}/pc98.bdf", "--to", "bdf", *options)
-        font = fontforge.open(f"{work}/pc98.bdf")
-        faults = {}
-        for glyph in font.glyphs():
-            flags = glyph.validate(True)
-            if flags:
-                faults[glyph.glyphname] = hex(flags)
+        font = fontforge.open(convert(cgfont, f"{work}/pc98.bdf", "bdf", *options))
+        faults = {glyph.glyphname: hex(flags)
+                  for glyph, flags in validation_faults(font) if flags}
         assert not faults, f"{options}: {len(faults)} glyphs: {list(faults.items())[:5]}"
         assert font.familyname == ("PC98 Wide" if options == ["--wide-ambiguous"] else "PC98")
         font.close()
@@ -117,9 +82,8 @@ def test_fontforge_validates_every_glyph(cgfont, cells, work):
 
 def test_an_edit_in_fontforge_changes_that_cell(cgfont, cells, work):
     import fontforge
-    run(cgfont, "convert", "-o", f"{work}/pc98.rom", "--to", "rom")
-    run(cgfont, "convert", "-o", f"{work}/pc98.bdf", "--to", "bdf")
-    font = fontforge.open(f"{work}/pc98.bdf")
+    convert(cgfont, f"{work}/pc98.rom", "rom")
+    font = fontforge.open(convert(cgfont, f"{work}/pc98.bdf", "bdf"))
     # 亜 (3021h) drawn anew as a square of 4x4 dots in the cell's top left
     # corner, the em being 16 dots.
     dot = font.em / 16
@@ -167,8 +131,7 @@ def test_ambiguous_characters_take_the_terminals_width(cgfont, cells, work):
     checked = 0
     for wide in (False, True):
         options = ["--wide-ambiguous"] if wide else []
-        run(cgfont, "convert", "-o", f"{work}/pc98.bdf", "--to", "bdf", *options)
-        glyphs = read_bdf(f"{work}/pc98.bdf")
+        glyphs = read_bdf(convert(cgfont, f"{work}/pc98.bdf", "bdf", *options))
         for c, (advance, _) in glyphs.items():
             if unicodedata.east_asian_width(chr(c)) != "A":
                 continue

@@ -1,7 +1,5 @@
 // cgfont convert: a dump to a BMP and back, FONTX2 files read as a machine's
 // font, and the BDF font read back through FreeType and taken by X11's tools.
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "font/character_set.h"
 #include "font/font_rom.h"
 #include "support/cgfont_support.h"
+#include "support/freetype_font.h"
 #include "support/test_names.h"
 
 namespace {
@@ -301,34 +300,20 @@ TEST_F(cgfont_convert, refuses_an_endless_or_empty_fontx2_file_by_its_header) {
 }
 
 // The glyph FreeType reads from a BDF font for c, as a pattern.
-struct read_font {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  explicit read_font(const std::string &path) {
-    FT_Init_FreeType(&library);
-    if (FT_New_Face(library, path.c_str(), 0, &face) == 0)
-      FT_Select_Size(face, 0);
-  }
-  ~read_font() {
-    if (face)
-      FT_Done_Face(face);
-    FT_Done_FreeType(library);
-  }
-  std::optional<pattern> glyph(char32_t c) const {
-    const FT_UInt index = FT_Get_Char_Index(face, c);
-    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
-      return std::nullopt;
-    const FT_Bitmap &b = face->glyph->bitmap;
-    pattern p;
-    p.width = static_cast<int>(face->glyph->advance.x >> 6);
-    p.height = static_cast<int>(b.rows);
-    for (unsigned y = 0; y < b.rows; ++y)
-      for (unsigned x = 0; x < b.width; ++x)
-        if (b.buffer[y * b.pitch + x / 8] >> (7 - x % 8) & 1)
-          p.rows[y] |= static_cast<std::uint16_t>(0x8000 >> x);
-    return p;
-  }
-};
+std::optional<pattern> glyph_of(const freetype_font &font, char32_t c) {
+  const FT_GlyphSlot slot = font.render(c);
+  if (!slot)
+    return std::nullopt;
+  const FT_Bitmap &b = slot->bitmap;
+  pattern p;
+  p.width = static_cast<int>(slot->advance.x >> 6);
+  p.height = static_cast<int>(b.rows);
+  for (int y = 0; y < static_cast<int>(b.rows); ++y)
+    for (int x = 0; x < static_cast<int>(b.width); ++x)
+      if (inked(b, x, y))
+        p.rows[y] |= static_cast<std::uint16_t>(0x8000 >> x);
+  return p;
+}
 
 // Characters that a wrong table or a wrong choice between two forms gets
 // wrong: 3033h is 鰺 in the 1978 order, NEC's row 13, the IBM extension,
@@ -341,7 +326,7 @@ TEST_F(cgfont_convert, writes_a_bdf_font_that_freetype_reads_cell_by_cell) {
       args.push_back("--wide-ambiguous");
     const program_result r = cgfont(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    read_font font((dir / "f.bdf").string());
+    freetype_font font((dir / "f.bdf").string());
     ASSERT_NE(font.face, nullptr);
     const std::vector<std::pair<char32_t, std::uint16_t>> cells = {
         {U'鰺', 0x3033},
@@ -356,22 +341,22 @@ TEST_F(cgfont_convert, writes_a_bdf_font_that_freetype_reads_cell_by_cell) {
         {U'─', static_cast<std::uint16_t>(wide ? 0x2C24 : 0x8095)},
         {U'━', static_cast<std::uint16_t>(wide ? 0x2C25 : 0x2B25)}};
     for (const auto &[c, code] : cells) {
-      const auto glyph = font.glyph(c);
+      const auto glyph = glyph_of(font, c);
       ASSERT_TRUE(glyph) << std::hex << static_cast<unsigned>(c);
       EXPECT_EQ(shown(*glyph), shown(pattern_of(image, code)))
           << std::hex << static_cast<unsigned>(c) << " from " << code;
     }
-    EXPECT_FALSE(font.glyph(U'\u0100')); // nothing the machine does not hold
+    EXPECT_FALSE(glyph_of(font, U'\u0100')); // nothing the machine does not hold
   }
 }
 
 TEST_F(cgfont_convert, writes_the_8x8_set_alone) {
   ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "e.bdf", "--to", "bdf", "--8x8"}).status, 0);
-  read_font font((dir / "e.bdf").string());
+  freetype_font font((dir / "e.bdf").string());
   ASSERT_NE(font.face, nullptr);
   for (const auto &[c, code] : std::vector<std::pair<char32_t, std::uint16_t>>{
            {U'A', 0x0041}, {U'ｱ', 0x00B1}, {U'─', 0x0095}, {U'¥', 0x005C}}) {
-    const auto glyph = font.glyph(c);
+    const auto glyph = glyph_of(font, c);
     ASSERT_TRUE(glyph);
     EXPECT_EQ(shown(*glyph), shown(pattern_of(image_of(crafted), code)));
   }

@@ -1,7 +1,6 @@
 // cgfont convert --to ttf and woff2: the outline of a glyph's dots, the font
 // rendered by FreeType, and the WOFF2 drawn by headless Chromium.
 #include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "font/cell_table.h"
 #include "font/truetype/outline.h"
 #include "support/cgfont_support.h"
+#include "support/freetype_font.h"
 
 namespace {
 
@@ -124,47 +124,29 @@ TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
 
 // --- FreeType ------------------------------------------------------------
 
-// A TrueType font as FreeType renders it at a size, in one bit per pixel.
-struct rendered_font {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  rendered_font(const std::string &path, unsigned pixels) {
-    FT_Init_FreeType(&library);
-    if (FT_New_Face(library, path.c_str(), 0, &face) == 0)
-      FT_Set_Pixel_Sizes(face, 0, pixels);
-  }
-  ~rendered_font() {
-    if (face)
-      FT_Done_Face(face);
-    FT_Done_FreeType(library);
-  }
-  rendered_font(const rendered_font &) = delete;
-  rendered_font &operator=(const rendered_font &) = delete;
-
-  // The glyph of c in a cell scale dots per dot: its advance, then its rows
-  // from the cell's top, 14 dots above the baseline; "" where there is none.
-  std::string cell_of(char32_t c, int scale) const {
-    const FT_UInt index = FT_Get_Char_Index(face, c);
-    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
-      return "";
-    const FT_GlyphSlot slot = face->glyph;
-    const int width = static_cast<int>(slot->advance.x >> 6), height = 16 * scale;
-    std::vector<std::string> rows(height, std::string(width, '.'));
-    for (int y = 0; y < static_cast<int>(slot->bitmap.rows); ++y)
-      for (int x = 0; x < static_cast<int>(slot->bitmap.width); ++x) {
-        const int row = 14 * scale - slot->bitmap_top + y, column = slot->bitmap_left + x;
-        const bool ink = slot->bitmap.buffer[y * slot->bitmap.pitch + x / 8] >> (7 - x % 8) & 1;
-        if (ink && (row < 0 || row >= height || column < 0 || column >= width))
-          return "ink outside the cell";
-        if (ink)
-          rows[row][column] = '#';
-      }
-    std::string text = std::to_string(width) + "\n";
-    for (const std::string &row : rows)
-      text += row + "\n";
-    return text;
-  }
-};
+// The glyph of c as FreeType renders it in a cell of scale dots per dot: its
+// advance, then its rows from the cell's top, 14 dots above the baseline; ""
+// where there is none.
+std::string cell_of(const freetype_font &font, char32_t c, int scale) {
+  const FT_GlyphSlot slot = font.render(c);
+  if (!slot)
+    return "";
+  const int width = static_cast<int>(slot->advance.x >> 6), height = 16 * scale;
+  std::vector<std::string> rows(height, std::string(width, '.'));
+  for (int y = 0; y < static_cast<int>(slot->bitmap.rows); ++y)
+    for (int x = 0; x < static_cast<int>(slot->bitmap.width); ++x) {
+      const int row = 14 * scale - slot->bitmap_top + y, column = slot->bitmap_left + x;
+      const bool ink = inked(slot->bitmap, x, y);
+      if (ink && (row < 0 || row >= height || column < 0 || column >= width))
+        return "ink outside the cell";
+      if (ink)
+        rows[row][column] = '#';
+    }
+  std::string text = std::to_string(width) + "\n";
+  for (const std::string &row : rows)
+    text += row + "\n";
+  return text;
+}
 
 // Whether the font has a name record of the id, the copyright's or the
 // licence's.
@@ -192,13 +174,13 @@ TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
   const program_result r = cgfont({"convert", "-o", "pc98.ttf", "--to", "ttf"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  rendered_font font((dir / "pc98.ttf").string(), 16);
+  freetype_font font((dir / "pc98.ttf").string(), 16);
   ASSERT_NE(font.face, nullptr);
   const std::vector<font_glyph> glyphs = sixteen_dot_glyphs(builtin_font_image(), false);
   EXPECT_EQ(static_cast<std::size_t>(font.face->num_glyphs), glyphs.size() + 1); // and .notdef
   std::size_t wrong = 0;
   for (const font_glyph &g : glyphs)
-    if (const std::string shown = font.cell_of(g.code, 1); shown != cell_text(g, 1) && ++wrong < 5)
+    if (const std::string shown = cell_of(font, g.code, 1); shown != cell_text(g, 1) && ++wrong < 5)
       ADD_FAILURE() << std::hex << static_cast<unsigned>(g.code) << ":\n"
                     << shown << "instead of\n"
                     << cell_text(g, 1);
@@ -225,7 +207,7 @@ TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
         {U'─', static_cast<std::uint16_t>(wide ? 0x2C24 : 0x8095)},
         {U'¥', 0x805C}};
     for (const int scale : {1, 2}) {
-      rendered_font font((dir / "c.ttf").string(), 16 * scale);
+      freetype_font font((dir / "c.ttf").string(), 16 * scale);
       ASSERT_NE(font.face, nullptr);
       EXPECT_STREQ(font.face->family_name, wide ? "crafted Wide" : "crafted");
       // The built-in image's notices are not this image's.
@@ -233,7 +215,7 @@ TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
       EXPECT_FALSE(has_name_record(font.face, TT_NAME_ID_LICENSE));
       for (const auto &[c, code] : cells) {
         const pattern p = pattern_of(image, code);
-        EXPECT_EQ(font.cell_of(c, scale), cell_text({c, p.width, p.height, p.rows}, scale))
+        EXPECT_EQ(cell_of(font, c, scale), cell_text({c, p.width, p.height, p.rows}, scale))
             << std::hex << static_cast<unsigned>(c) << " from " << code << " at " << std::dec
             << 16 * scale << " pixels";
       }
@@ -243,7 +225,7 @@ TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
 
 TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   ASSERT_EQ(cgfont({"convert", "-o", "n.ttf", "--to", "ttf", "--name", "My PC"}).status, 0);
-  rendered_font font((dir / "n.ttf").string(), 16);
+  freetype_font font((dir / "n.ttf").string(), 16);
   ASSERT_NE(font.face, nullptr);
   EXPECT_STREQ(font.face->family_name, "My PC");
   EXPECT_STREQ(font.face->style_name, "Regular");
@@ -252,7 +234,7 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   // A font from a BDF is named for it.
   ASSERT_EQ(cgfont({"convert", "-o", "edited.bdf", "--to", "bdf"}).status, 0);
   ASSERT_EQ(cgfont({"convert", "--bdf", "edited.bdf", "-o", "e.ttf", "--to", "ttf"}).status, 0);
-  rendered_font edited((dir / "e.ttf").string(), 16);
+  freetype_font edited((dir / "e.ttf").string(), 16);
   ASSERT_NE(edited.face, nullptr);
   EXPECT_STREQ(edited.face->family_name, "edited");
   const struct {

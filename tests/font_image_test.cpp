@@ -4,9 +4,6 @@
 
 #include <iconv.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,58 +20,49 @@
 #include "font/character_set.h"
 #include "font/font_rom.h"
 #include "font/hex.h"
+#include "support/freetype_font.h"
 #include "support/model.h"
 
 namespace {
 
 using dot_rows = std::vector<std::uint16_t>; // bit 15 the leftmost dot
 
-// A font's glyphs, placed in a cell by their bounding box and the font's
-// ascent.
-class font_face {
-public:
-  explicit font_face(const std::string &path) {
+// The glyph of code, placed in a cell of width by height dots by its bounding
+// box and the font's ascent.
+std::optional<dot_rows> glyph_of(const freetype_font &font, unsigned long code, int width,
+                                 int height) {
+  const FT_GlyphSlot slot = font.render(code);
+  if (!slot)
+    return std::nullopt;
+  const int ascent = static_cast<int>(font.face->size->metrics.ascender >> 6);
+  dot_rows rows(height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int gx = x - slot->bitmap_left;
+      const int gy = y - (ascent - slot->bitmap_top);
+      if (gx >= 0 && gy >= 0 && gx < static_cast<int>(slot->bitmap.width) &&
+          gy < static_cast<int>(slot->bitmap.rows) && inked(slot->bitmap, gx, gy))
+        rows[y] |= static_cast<std::uint16_t>(0x8000u >> x);
+    }
+  return rows;
+}
+
+// The font of the name, opened once for all the tests.
+const freetype_font &font_named(const std::string &name) {
+  static std::map<std::string, std::unique_ptr<freetype_font>> open;
+  auto &f = open[name];
+  if (!f) {
+    const std::string path = name == "misaki_gothic"
+                                 ? std::string(CGDOTS_MISAKI_FONT)
+                                 : std::string(CGDOTS_X11_FONT_DIR) + "/" + name + ".pcf.gz";
     if (!std::filesystem::exists(path))
       throw std::runtime_error(path + " is not installed (fonts/README.md names its package)");
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, path.c_str(), 0, &face) ||
-        FT_Select_Size(face, 0))
+    f = std::make_unique<freetype_font>(path);
+    if (!f->face)
       throw std::runtime_error(path + " cannot be read");
-    if (!face->charmap)
-      FT_Set_Charmap(face, face->charmaps[0]);
+    if (!f->face->charmap)
+      FT_Set_Charmap(f->face, f->face->charmaps[0]);
   }
-  ~font_face() { FT_Done_FreeType(library); }
-
-  std::optional<dot_rows> glyph(unsigned long code, int width, int height) const {
-    const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
-      return std::nullopt;
-    const FT_GlyphSlot slot = face->glyph;
-    const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
-    dot_rows rows(height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const int gx = x - slot->bitmap_left;
-        const int gy = y - (ascent - slot->bitmap_top);
-        if (gx >= 0 && gy >= 0 && gx < static_cast<int>(slot->bitmap.width) &&
-            gy < static_cast<int>(slot->bitmap.rows) &&
-            slot->bitmap.buffer[gy * slot->bitmap.pitch + gx / 8] & (0x80 >> (gx % 8)))
-          rows[y] |= static_cast<std::uint16_t>(0x8000u >> x);
-      }
-    return rows;
-  }
-
-private:
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-};
-
-const font_face &font_named(const std::string &name) {
-  static std::map<std::string, std::unique_ptr<font_face>> open;
-  auto &f = open[name];
-  if (!f)
-    f = std::make_unique<font_face>(name == "misaki_gothic" ? std::string(CGDOTS_MISAKI_FONT)
-                                                            : std::string(CGDOTS_X11_FONT_DIR) +
-                                                                  "/" + name + ".pcf.gz");
   return *f;
 }
 
@@ -138,7 +126,7 @@ TEST(font_image, each_recorded_cell_is_the_glyph_of_its_source) {
     } else if (r.source == "drawn:") {
       EXPECT_FALSE(s.blank());
     } else {
-      const auto g = font_named(r.source).glyph(r.code, s.width, s.height);
+      const auto g = glyph_of(font_named(r.source), r.code, s.width, s.height);
       ASSERT_TRUE(g) << "not in the font";
       EXPECT_EQ(s.rows, *g);
     }
@@ -146,7 +134,7 @@ TEST(font_image, each_recorded_cell_is_the_glyph_of_its_source) {
 }
 
 TEST(font_image, every_other_kanji_cell_is_shinonomes_at_its_code) {
-  const font_face &shinonome = font_named("shnmk16");
+  const freetype_font &shinonome = font_named("shnmk16");
   int cells = 0;
   for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
     for (unsigned column = JIS_FIRST_BYTE; column <= JIS_LAST_BYTE; ++column) {
@@ -154,7 +142,7 @@ TEST(font_image, every_other_kanji_cell_is_shinonomes_at_its_code) {
       if (record().count(cell))
         continue;
       SCOPED_TRACE(hex(cell, 4));
-      const auto g = shinonome.glyph(cell, 16, 16);
+      const auto g = glyph_of(shinonome, cell, 16, 16);
       const served s = serve(cell);
       if (g) {
         EXPECT_EQ(s.rows, *g);
@@ -173,7 +161,7 @@ namespace {
 
 // A cell's pattern, as served, is Shinonome's at code.
 void expect_shinonome(std::uint16_t cell, unsigned long code) {
-  const auto g = font_named("shnmk16").glyph(code, 16, 16);
+  const auto g = glyph_of(font_named("shnmk16"), code, 16, 16);
   ASSERT_TRUE(g) << hex(code, 4);
   EXPECT_EQ(serve(cell).rows, *g) << hex(cell, 4) << " should show " << hex(code, 4);
 }
@@ -274,13 +262,13 @@ namespace {
 // font's piece.
 TEST(font_image, draws_box_pieces_as_the_fonts_draw_theirs) {
   // Shinonome's 16x16 pieces are the ones JIS X 0208 has in row 28h.
-  const font_face &shinonome = font_named("shnmk16");
+  const freetype_font &shinonome = font_named("shnmk16");
   int pieces = 0;
   for (unsigned column = 0x21; column <= 0x40; ++column) {
     const auto u = unicode_of("EUC-JP", 0xA8, column | 0x80);
     ASSERT_TRUE(u && *u >= 0x2500 && *u <= 0x254B) << hex(column, 4);
     const auto cell = static_cast<std::uint16_t>(0x2C24 + (*u - 0x2500));
-    EXPECT_EQ(serve(cell).rows, *shinonome.glyph(0x2800 | column, 16, 16)) << hex(cell, 4);
+    EXPECT_EQ(serve(cell).rows, *glyph_of(shinonome, 0x2800 | column, 16, 16)) << hex(cell, 4);
     ++pieces;
   }
   EXPECT_EQ(pieces, 32);
@@ -297,14 +285,14 @@ TEST(font_image, draws_box_pieces_as_the_fonts_draw_theirs) {
 // A voiced kana is its base kana below the mark, which keeps to the top
 // right corner.
 TEST(font_image, draws_the_voiced_kana_from_their_base_kana) {
-  const font_face &kana = font_named("shnm8x16r");
+  const freetype_font &kana = font_named("shnm8x16r");
   for (unsigned cell = 0x2A65; cell <= 0x2A7E; ++cell) {
     const recorded &r = record().at(static_cast<std::uint16_t>(cell));
     SCOPED_TRACE(hex(cell, 4) + "  " + r.text);
     std::istringstream words(r.text.substr(r.text.find("shnm8x16r ") + 10));
     std::string base;
     ASSERT_TRUE(words >> base);
-    const auto g = kana.glyph(std::stoul(base, nullptr, 16), 8, 16);
+    const auto g = glyph_of(kana, std::stoul(base, nullptr, 16), 8, 16);
     ASSERT_TRUE(g);
     const served s = serve(static_cast<std::uint16_t>(cell));
     EXPECT_NE(s.rows, *g);
@@ -330,12 +318,12 @@ namespace {
 // Where the 8x16 one-byte set differs from JIS X 0201 on a PC-98, and where
 // the half-width row keeps to it.
 TEST(font_image, draws_a_broken_bar_and_a_tilde_at_7Ch_and_7Eh) {
-  const font_face &latin1 = font_named("shnm8x16a");
-  const font_face &jis = font_named("shnm8x16r");
-  EXPECT_EQ(serve(0x807C).rows, *latin1.glyph(0xA6, 8, 16));
-  EXPECT_EQ(serve(0x807E).rows, *latin1.glyph(0x7E, 8, 16));
-  EXPECT_EQ(serve(0x297C).rows, *jis.glyph(0x7C, 8, 16));
-  EXPECT_EQ(serve(0x297E).rows, *jis.glyph(0x7E, 8, 16)); // the overline
+  const freetype_font &latin1 = font_named("shnm8x16a");
+  const freetype_font &jis = font_named("shnm8x16r");
+  EXPECT_EQ(serve(0x807C).rows, *glyph_of(latin1, 0xA6, 8, 16));
+  EXPECT_EQ(serve(0x807E).rows, *glyph_of(latin1, 0x7E, 8, 16));
+  EXPECT_EQ(serve(0x297C).rows, *glyph_of(jis, 0x7C, 8, 16));
+  EXPECT_EQ(serve(0x297E).rows, *glyph_of(jis, 0x7E, 8, 16)); // the overline
   EXPECT_NE(serve(0x807C).rows, serve(0x297C).rows);
   EXPECT_NE(serve(0x807E).rows, serve(0x297E).rows);
 }
@@ -364,9 +352,9 @@ TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   cell_characters table;
   ASSERT_FALSE(read_cell_table(text, table)) << CGDOTS_CELL_TABLE;
-  const font_face &misaki = font_named("misaki_gothic");
-  const font_face &latin1 = font_named("shnm8x16a");
-  const font_face &jis_x0201 = font_named("shnm8x16r");
+  const freetype_font &misaki = font_named("misaki_gothic");
+  const freetype_font &latin1 = font_named("shnm8x16a");
+  const freetype_font &jis_x0201 = font_named("shnm8x16r");
   int small_drawn = 0, large_drawn = 0;
   std::map<dot_rows, unsigned> small_seen, large_seen;
   for (unsigned code = 0; code < 0x100; ++code) {
@@ -384,14 +372,14 @@ TEST(font_image, draws_each_one_byte_code_as_the_table_names_it) {
       EXPECT_EQ(large_first, code) << "8x16: looks like " << hex(large_first, 4);
     }
     if (const auto wide = fullwidth_form(c)) {
-      EXPECT_EQ(small.rows, misaki.glyph(*wide, 8, 8));
+      EXPECT_EQ(small.rows, glyph_of(misaki, *wide, 8, 8));
       ++small_drawn;
     }
     std::optional<dot_rows> g;
     if (c > 0x20 && c <= 0xFF)
-      g = latin1.glyph(c, 8, 16);
+      g = glyph_of(latin1, c, 8, 16);
     else if (c >= 0xFF61 && c <= 0xFF9F)
-      g = jis_x0201.glyph(c - 0xFF61 + 0xA1, 8, 16);
+      g = glyph_of(jis_x0201, c - 0xFF61 + 0xA1, 8, 16);
     if (g) {
       EXPECT_EQ(large.rows, *g);
       ++large_drawn;

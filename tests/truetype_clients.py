@@ -11,41 +11,17 @@ of fonts/README.md. fontforge: its validation finds nothing but the
 self-intersections of dots that meet only at a corner.
 """
 import os
-import re
-import subprocess
 import sys
+
+from support import font_clients
+from support.font_clients import read_bdf, validation_faults
 
 UNITS_PER_DOT = 64
 
 
 def convert(cgfont, folder, name, to):
     os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, name)
-    subprocess.run([cgfont, "convert", "-o", path, "--to", to], check=True)
-    return path
-
-
-def bdf_glyphs(path):
-    """Code point -> (advance, rows of '#' and '.', 16 high from the cell's top)."""
-    glyphs, code, width, rows, in_bitmap = {}, None, 0, [], False
-    for line in open(path, encoding="utf-8"):
-        words = line.split()
-        if not words:
-            continue
-        if words[0] == "ENCODING":
-            code = int(words[1])
-        elif words[0] == "DWIDTH":
-            width = int(words[1])
-        elif words[0] == "BITMAP":
-            in_bitmap, rows = True, []
-        elif words[0] == "ENDCHAR":
-            bits = len(rows[0]) * 4 if rows else 8
-            glyphs[code] = (width, [format(int(r, 16), "0%db" % bits)[:width]
-                                    .replace("1", "#").replace("0", ".") for r in rows])
-            in_bitmap = False
-        elif in_bitmap:
-            rows.append(words[0])
-    return glyphs
+    return font_clients.convert(cgfont, os.path.join(folder, name), to)
 
 
 def components(rows, ink, diagonal):
@@ -128,7 +104,7 @@ def bdf_property(path, name):
 def fonttools(cgfont, readme, folder):
     from fontTools.ttLib import TTFont
     bdf_path = convert(cgfont, folder, "pc98.bdf", "bdf")
-    bdf = bdf_glyphs(bdf_path)
+    bdf = read_bdf(bdf_path)
     ascent = bdf_property(bdf_path, "FONT_ASCENT") * UNITS_PER_DOT
     descent = bdf_property(bdf_path, "FONT_DESCENT") * UNITS_PER_DOT
     problems = []
@@ -195,18 +171,16 @@ def corner_touch(rows):
 
 def fontforge(cgfont, folder):
     import fontforge as ff
-    bdf = bdf_glyphs(convert(cgfont, folder, "pc98.bdf", "bdf"))
+    bdf = read_bdf(convert(cgfont, folder, "pc98.bdf", "bdf"))
     font = ff.open(convert(cgfont, folder, "pc98.ttf", "ttf"))
-    font.validate(True)
     problems = []
-    self_intersecting = 1 | 4  # validated | self-intersecting
-    for glyph in font.glyphs():
+    self_intersecting = 4
+    for glyph, faults in validation_faults(font):
         if glyph.unicode < 0:
             continue
-        state = glyph.validation_state
         touches = corner_touch(bdf[glyph.unicode][1])
-        if state not in (1, self_intersecting) or (state == self_intersecting) != touches:
-            problems.append("%s: validation %#x%s" % (glyph.glyphname, state,
+        if faults not in (0, self_intersecting) or (faults == self_intersecting) != touches:
+            problems.append("%s: validation %#x%s" % (glyph.glyphname, faults,
                                                       " with dots that meet at a corner" if touches else ""))
     return problems
 
