@@ -20,5 +20,7 @@ const char *failure_reason(const failure &failed) {
 }
 
 void report_failure(const char *program, const char *name, const failure &failed) {
-  std::fprintf(stderr, "%s: %s: %s\n", program, printable(name).c_str(), failure_reason(failed));
+  char shown[printable_name_room];
+  std::fprintf(stderr, "%s: %s: %s\n", program, printable_name(name, shown),
+               failure_reason(failed));
 }

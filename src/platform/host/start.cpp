@@ -7,7 +7,6 @@
 // any output.
 #include <cstdlib>
 
-#include "files/out_of_memory.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
@@ -30,7 +29,6 @@ void serve_font_file(const char *name) {
 
 struct start_up {
   start_up() {
-    end_when_memory_runs_out("cgdots", 1);
     const char *name = std::getenv("CGDOTS_FONT_IMAGE");
     if (name && *name)
       serve_font_file(name);
