@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,8 +26,12 @@ class test_folder : public testing::Test {
 protected:
   void SetUp() override {
     const auto *test = testing::UnitTest::GetInstance()->current_test_info();
+    // A parameterized test's name holds a '/': one folder, not a folder in
+    // another that removing this one would leave behind.
+    std::string name = test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     dir = std::filesystem::temp_directory_path() /
-          ("cgdots-test-" + std::to_string(::getpid()) + "-" + test->name());
+          ("cgdots-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
