@@ -94,7 +94,8 @@ function(cgdots_dos_test_program program name)
             ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S -o ${dos_dir}/obj/${name}.o
     COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/${name}.elf ${dos_dir}/obj/${name}.o
     COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/${name}.elf ${dos_dir}/${program}.COM
-    DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S ${linker_script} ${arg_DEPENDS}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S ${PROJECT_SOURCE_DIR}/tests/dos/resident.h
+            ${linker_script} ${arg_DEPENDS}
     COMMENT "Assembling ${program}.COM, for the tests" VERBATIM)
 endfunction()
 

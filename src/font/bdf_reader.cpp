@@ -54,6 +54,18 @@ bool numbers_of(words &line, std::initializer_list<long *> values) {
   return line.remainder().empty();
 }
 
+// A box's width, height and offsets (FONTBOUNDINGBOX's or BBX's); false
+// where they are not four numbers or the box is larger than any glyph.
+bool box_of(words &line, bdf_box &box) {
+  long w, h, x, y;
+  if (!numbers_of(line, {&w, &h, &x, &y}) || w < 0 || h < 0 || w > largest_glyph ||
+      h > largest_glyph || x < -largest_glyph || x > largest_glyph || y < -largest_glyph ||
+      y > largest_glyph)
+    return false;
+  box = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(x), static_cast<int>(y)};
+  return true;
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';
@@ -196,12 +208,8 @@ failure parser::header_line(std::string_view keyword, words &line) {
   if (keyword == "FONT") {
     font_name = line.remainder();
   } else if (keyword == "FONTBOUNDINGBOX") {
-    long w, h, x, y;
-    if (!numbers_of(line, {&w, &h, &x, &y}) || w < 0 || h < 0 || w > largest_glyph ||
-        h > largest_glyph || x < -largest_glyph || x > largest_glyph || y < -largest_glyph ||
-        y > largest_glyph)
+    if (!box_of(line, bounds))
       return refuse("FONTBOUNDINGBOX is not the four numbers of a box");
-    bounds = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(x), static_cast<int>(y)};
     has_bounds = true;
   } else if (keyword == "STARTPROPERTIES") {
     at = stage::properties;
@@ -265,13 +273,8 @@ failure parser::glyph_line(std::string_view keyword, words &line) {
     glyph.advance = static_cast<int>(x);
     has_advance = true;
   } else if (keyword == "BBX") {
-    long w, h, x, y;
-    if (!numbers_of(line, {&w, &h, &x, &y}) || w < 0 || h < 0 || w > largest_glyph ||
-        h > largest_glyph || x < -largest_glyph || x > largest_glyph || y < -largest_glyph ||
-        y > largest_glyph)
+    if (!box_of(line, glyph.box))
       return refuse_glyph("BBX is not the four numbers of a box");
-    glyph.box = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(x),
-                 static_cast<int>(y)};
     has_box = true;
   } else if (keyword == "BITMAP") {
     if (!has_box || !has_advance)

@@ -5,13 +5,15 @@
 // code gets an all-clear 16x16 pattern. Other functions go to the handler
 // that was there before.
 //
-// Run as "CGSTUB R", it records instead: every pattern it gives is 16x16,
-// its dot-row bytes the registers of the call (AH, AL, DH, DL, BH, BL, CH,
-// CL), then the caller's DS and SS, high byte first, then zeros.
+// Run as "CGSTUB R", it records the calls instead: every pattern it gives
+// is 16x16, and its dot-row bytes hold the registers of the call (AH, AL,
+// DH, DL, BH, BL, CH, CL), then the caller's DS and SS, each high byte
+// first, then zeros.
 //
 // FONT_IMAGE_PATH names the font image, as a string.
 #include "font/character_set.h"
 #include "font/font_rom.h"
+#include "resident.h"
 
 // The last JIS row the stand-in has: the image is read up to its end.
 #define STUB_LAST_ROW 0x28
@@ -70,7 +72,7 @@ handler:
 	movzbw	%dh, %ax
 	subw	$FONT_ROM_FIRST_ROW, %ax
 	movw	$FONT_ROM_ROW_STRIDE, %cx
-	mulw	%cx			// DX is done with: the pops restore it
+	mulw	%cx			// overwrites DX, which is restored at the end
 	movw	%ax, %si
 	subw	$FONT_ROM_FIRST_COLUMN, %bx
 	movw	$FONT_ROM_CELL_SIZE, %ax
@@ -80,8 +82,8 @@ handler:
 	movb	$2, %al
 	stosb
 	stosb
-	// A cell holds its left half, then its right half: the record wants
-	// each dot row's two bytes together.
+	// The image stores a cell's left half, then its right half; the record
+	// wants the two bytes of each dot row together.
 	movw	$FONT_ROM_CELL_SIZE / 2, %cx
 2:	movb	(%si), %al
 	stosb
@@ -96,7 +98,7 @@ narrow_8x8:
 	stosb
 	stosb
 	movzbw	%dl, %si
-	shlw	$3, %si			// 8 bytes a pattern
+	shlw	$3, %si			// 8 bytes per pattern
 	addw	$font + FONT_ROM_ANK8_OFFSET, %si
 	movw	$8, %cx
 	rep movsb
@@ -108,7 +110,7 @@ narrow_8x16:
 	movb	$1, %al
 	stosb
 	movzbw	%dl, %si
-	shlw	$4, %si			// 16 bytes a pattern
+	shlw	$4, %si			// 16 bytes per pattern
 	addw	$font + FONT_ROM_ANK16_OFFSET, %si
 	movw	$16, %cx
 	rep movsb
@@ -120,7 +122,7 @@ record_registers:
 	stosb
 	movw	$saved, %si
 	movw	$6, %cx
-3:	lodsw				// each register high byte first
+3:	lodsw				// high byte first, as the caller reads it
 	xchgb	%al, %ah
 	stosw
 	loop	3b
@@ -162,15 +164,6 @@ install:
 	movb	$1, recording
 6:	decw	%cx
 	jmp	4b
-5:	movw	$0x3518, %ax		// the handler there now
-	int	$0x21
-	movw	%bx, old_handler
-	movw	%es, old_handler + 2
-	movw	$0x2518, %ax
-	movw	$handler, %dx
-	int	$0x21
-	movw	$0x3100, %ax		// stay resident, up to the end of the font
-	movw	$((resident_end - _start + 0x100 + 15) / 16), %dx
-	int	$0x21
+5:	stay_resident 0x18, resident_end	// up to the end of the font
 
 	.section .note.GNU-stack, "", @progbits

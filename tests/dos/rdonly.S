@@ -3,6 +3,8 @@
 // writing (interrupt 21h, AH = 3Dh, access 1 or 2) or deleting one (AH = 41h)
 // fails with error 5, access denied. It stays resident; every other call
 // goes to the handler that was there before.
+#include "resident.h"
+
 	.code16
 	.section .start, "ax"
 	.globl _start
@@ -29,7 +31,7 @@ handler:
 	popw	%cx
 	popw	%ax
 	movw	$5, %ax
-	// Carry set in the flags that IRET takes back.
+	// Set the carry flag among the flags that IRET restores: the call failed.
 	pushw	%bp
 	movw	%sp, %bp
 	orb	$1, 6(%bp)
@@ -42,15 +44,6 @@ pass:
 resident_end:
 
 install:
-	movw	$0x3521, %ax		// the handler there now
-	int	$0x21
-	movw	%bx, old_handler
-	movw	%es, old_handler + 2
-	movw	$0x2521, %ax
-	movw	$handler, %dx
-	int	$0x21
-	movw	$0x3100, %ax		// stay resident, up to the end of the handler
-	movw	$((resident_end - _start + 0x100 + 15) / 16), %dx
-	int	$0x21
+	stay_resident 0x21, resident_end	// up to the end of the handler
 
 	.section .note.GNU-stack, "", @progbits

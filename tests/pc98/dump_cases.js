@@ -13,7 +13,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { runPrograms } = require('./machine.js');
+const { runCases, runPrograms } = require('./machine.js');
 const differences = require('./differences.js').dumps;
 
 const [nodeDir, cgdumpCom, errtoCom, fontImage, hostCgfont] =
@@ -249,8 +249,4 @@ async function main() {
   }
 }
 
-process.exitCode = 1; // should Node end with the cases unanswered
-main().then((status) => process.exit(status), (e) => {
-  console.log(`dump_cases.js: ${e.message}`);
-  process.exit(1);
-});
+runCases('dump_cases.js', main);

@@ -118,4 +118,14 @@ async function runPrograms({ nodeDir, errto, files, setup = [], runs, timeoutSec
   return { runs: results, files: after };
 }
 
-module.exports = { runBatch, runPrograms, statusLimit };
+// Runs a case script's main and exits with the status it returns; a script
+// that throws, or that Node ends before main has answered, fails.
+function runCases(script, main) {
+  process.exitCode = 1;
+  main().then((status) => process.exit(status), (e) => {
+    console.log(`${script}: ${e.message}`);
+    process.exit(1);
+  });
+}
+
+module.exports = { runBatch, runCases, runPrograms, statusLimit };

@@ -14,7 +14,7 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { runPrograms } = require('./machine.js');
+const { runCases, runPrograms } = require('./machine.js');
 
 const [nodeDir, errtoCom, ...programs] = process.argv.slice(2).map((a) => path.resolve(a));
 
@@ -81,8 +81,4 @@ async function main() {
   return failed ? 1 : 0;
 }
 
-process.exitCode = 1; // should Node end with the cases unanswered
-main().then((status) => process.exit(status), (e) => {
-  console.log(`processor_cases.js: ${e.message}`);
-  process.exit(1);
-});
+runCases('processor_cases.js', main);

@@ -10,7 +10,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { runPrograms } = require('./machine.js');
+const { runCases, runPrograms } = require('./machine.js');
 const differences = require('./differences.js').glyphs;
 
 const [nodeDir, cgdotsCom, errtoCom, fontImage, hostCgdots, sample] =
@@ -241,8 +241,4 @@ async function main() {
   }
 }
 
-process.exitCode = 1; // should Node end with the cases unanswered
-main().then((status) => process.exit(status), (e) => {
-  console.log(`run_cases.js: ${e.message}`);
-  process.exit(1);
-});
+runCases('run_cases.js', main);
