@@ -126,6 +126,18 @@ TEST_F(cgfont_target, writes_no_binary_onto_a_terminal) {
   }
 }
 
+// The listing of diff goes to standard output, under any of its names.
+TEST_F(cgfont_target, keeps_the_picture_of_diff_off_its_listing) {
+  for (const char *name : {"-", "/dev/stdout", "/proc/self/fd/1"}) {
+    const program_result r = cgfont({"diff", "crafted.rom", "crafted.rom", "--png", name});
+    EXPECT_EQ(r.status, status_trouble) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              std::string("cgfont: --png ") + name +
+                  ": standard output carries the listing; name a file for the picture");
+  }
+}
+
 // A name cannot forge a second line of a message, nor send the terminal
 // its commands.
 TEST_F(cgfont_target, shows_control_bytes_of_a_name_escaped) {

@@ -1,5 +1,7 @@
 // cgfont: looks at a PC-98 character generator's font, compares two, and
 // converts one for other tools. This file reads the command line.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "cgfont/output.h"
 #include "command_line/command_line.h"
 #include "files/out_of_memory.h"
+#include "files/output_target.h"
 #include "files/printable.h"
 #include "font/font_rom.h"
 
@@ -139,8 +142,9 @@ int diff(int argc, char **argv) {
   if (scaled && !o.png)
     usage_error("--scale: only with --png");
   // The listing goes to standard output: the picture cannot go there too.
-  if (o.png && std::strcmp(o.png, "-") == 0)
-    usage_error("--png -: standard output carries the listing; name a file for the picture");
+  if (o.png && target_descriptor(o.png) == STDOUT_FILENO)
+    usage_error(std::string("--png ") + o.png +
+                ": standard output carries the listing; name a file for the picture");
   o.image_a = images[0];
   o.image_b = images[1];
   if (o.png)

@@ -152,11 +152,16 @@ failure find_target(const char *name, output_target &target) {
   return {};
 }
 
-bool target_is_terminal(const char *name) {
+int target_descriptor(const char *name) {
   if (std::strcmp(name, "-") == 0)
-    return ::isatty(STDOUT_FILENO);
+    return STDOUT_FILENO;
   output_target target;
-  return !find_target(name, target) && target.descriptor >= 0 && ::isatty(target.descriptor);
+  return find_target(name, target) ? -1 : target.descriptor;
+}
+
+bool target_is_terminal(const char *name) {
+  const int fd = target_descriptor(name);
+  return fd >= 0 && ::isatty(fd);
 }
 
 bool target_is_an_input(const char *name, const std::vector<const char *> &inputs) {

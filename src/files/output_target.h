@@ -26,6 +26,10 @@ struct output_target {
 // that can be written, or through a link it refuses.
 failure find_target(const char *name, output_target &target);
 
+// The open descriptor that the output named is ("-" is standard output's),
+// or -1.
+int target_descriptor(const char *name);
+
 // Whether the output named ("-" for standard output) is a terminal.
 bool target_is_terminal(const char *name);
 
