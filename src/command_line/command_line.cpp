@@ -17,8 +17,8 @@ std::string shown(const option_rule &rule) {
   return rule.name ? std::string("--") + rule.name : std::string("-") + rule.letter;
 }
 
-// An argument that getopt would read as an option, which a second value
-// never is ("-" alone is an operand).
+// Whether getopt would read the argument as an option: a second value must
+// not look like one ("-" alone is an operand).
 bool looks_like_option(const char *argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
 // The rule whose option getopt_long returned as c, or nullptr.
@@ -64,7 +64,7 @@ command_line read_command_line(int argc, char **argv, const std::vector<option_r
   }
   long_options.push_back({});
   opterr = 0;
-  optind = 0; // glibc's way to start afresh
+  optind = 0; // makes glibc's getopt start again, as for a new command line
   std::vector<bool> given(rules.size());
   for (int c; (c = getopt_long(argc, argv, letters.c_str(), long_options.data(), nullptr)) != -1;) {
     if (c == '?' && optopt >= first_rule_id)

@@ -1,6 +1,6 @@
-// BDF fonts read as FreeType and bdftopcf read them (BDF 2.1, and 2.2's
-// files that use nothing of 2.2), one glyph at a time: whatever the file's
-// size, only the glyph being read is held.
+// Reads BDF fonts as FreeType and bdftopcf do (BDF 2.1, and 2.2 files that
+// use nothing new in 2.2), one glyph at a time, so that only the glyph being
+// read is held, whatever the size of the file.
 #ifndef CGDOTS_FONT_BDF_READER_H
 #define CGDOTS_FONT_BDF_READER_H
 
@@ -32,8 +32,9 @@ struct bdf_read_glyph {
   }
 };
 
-// What takes the font: its metrics once, before the first glyph, then each
-// glyph; a refusal from either stops the reading with it.
+// What receives the font: its metrics once, before the first glyph, then
+// each glyph in turn. A refusal from either stops the reading and is what the
+// reading returns.
 struct bdf_taker {
   std::function<failure(const bdf_metrics &)> metrics;
   std::function<failure(const bdf_read_glyph &)> glyph;

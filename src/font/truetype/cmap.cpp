@@ -6,7 +6,7 @@
 
 namespace {
 
-// Code points in a row that map to glyphs in a row.
+// Consecutive code points that map to consecutive glyphs.
 struct run {
   char32_t first, last;
   unsigned glyph; // of the first

@@ -46,8 +46,8 @@ sfnt_table head_table(const std::vector<sfnt_glyph> &glyphs) {
   // in the scaler, so that a dot is a whole number of pixels.
   t.u16(0x0001 | 0x0002 | 0x0008);
   t.u16(units_per_em);
-  // Created and modified: the day this writer was made, in seconds since
-  // 1904, so that the same image makes the same file.
+  // Created and modified: a fixed date (in seconds since 1904), so that the
+  // same image always makes the same file.
   for (int date = 0; date < 2; ++date) {
     t.u32(0);
     t.u32(3880656000u);

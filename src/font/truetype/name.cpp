@@ -3,8 +3,8 @@
 
 namespace {
 
-// UTF-8 to UTF-16, big-endian; a sequence cut off at the end stands as
-// its first byte.
+// UTF-8 to UTF-16, big-endian; a sequence cut off at the end of the text
+// is kept as its first byte alone.
 std::vector<unsigned char> utf16_of(const std::string &text) {
   table_bytes out;
   for (std::size_t i = 0; i < text.size();) {
@@ -29,8 +29,8 @@ std::vector<unsigned char> utf16_of(const std::string &text) {
   return out.bytes;
 }
 
-// The PostScript name: the family's printable ASCII, but for the characters
-// that name has no room for.
+// The PostScript name: the family name's printable ASCII characters, less
+// those that a PostScript name may not contain.
 std::string postscript_name(const std::string &family) {
   std::string name;
   for (const char c : family)

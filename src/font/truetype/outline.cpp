@@ -12,7 +12,7 @@ constexpr int step_x[] = {1, 0, -1, 0}, step_y[] = {0, 1, 0, -1};
 
 direction left_of(direction d) { return static_cast<direction>((d + 1) % 4); }
 
-// The edges that leave each corner of the grid, a bit per direction.
+// The edges that leave each corner of the grid, one bit per direction.
 struct edges {
   int width, height;
   std::vector<std::uint8_t> leaving;

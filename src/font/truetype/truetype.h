@@ -1,4 +1,5 @@
-// TrueType fonts of dots: every dot a square on a grid of 16 dots per em.
+// TrueType fonts drawn in dots: each dot is a square on a grid of 16 dots
+// per em.
 #ifndef CGDOTS_FONT_TRUETYPE_TRUETYPE_H
 #define CGDOTS_FONT_TRUETYPE_TRUETYPE_H
 
@@ -13,8 +14,9 @@ struct truetype_names {
   std::string copyright, licence;
 };
 
-// The file of a font of glyphs (in order of their code points, one glyph per
-// code point), 16 dots high with descent of them below the baseline.
+// The TrueType file of a font whose glyphs are 16 dots high, descent of them
+// below the baseline. The glyphs come in order of their code points, one per
+// code point.
 std::vector<unsigned char> truetype_font(const std::vector<font_glyph> &glyphs, int descent,
                                          const truetype_names &names);
 

@@ -1,8 +1,8 @@
 // CGDUMP.COM: writes the machine's font, as its BIOS serves it, to a file
 // in the layout of a font-ROM dump, which cgdots, cgfont and the PC-98
-// emulators read. The dump goes into a temporary file beside the target and
-// takes the target's name only once all of it is written, so that a failure
-// leaves an earlier file as it was and nothing of its own.
+// emulators read. The dump goes into a temporary file beside the target,
+// which is renamed to the target only once all of it is written, so that a
+// failure leaves an existing file unchanged and no file of its own behind.
 #include <cstdint>
 
 #include "platform/diagnostics.h"
@@ -24,7 +24,7 @@ constexpr std::uint16_t access_denied = 0x05;
 constexpr std::uint16_t read_only_attribute = 0x01;
 constexpr std::uint16_t directory_attribute = 0x10;
 
-// Marks on standard error as the parts are done, this many a line.
+// The progress marks on standard error, one per part, fill two lines.
 constexpr unsigned marks_a_line = (dump_part_count + 1) / 2;
 
 std::uint16_t offset_of(const void *p) {
@@ -98,8 +98,9 @@ int main(int argc, char **argv) {
     return usage_status;
   }
   const char *const file = argv[1];
-  // MS-DOS refuses to remove a read-only file or a folder, but only once the
-  // whole dump is written; and some emulators remove a read-only file.
+  // Checked before the dump: MS-DOS would refuse to delete a read-only file
+  // or a folder only after the whole dump was written, and some emulators
+  // delete a read-only file.
   std::uint16_t ax = 0x4300;
   std::uint16_t attributes;
   asm volatile("int $0x21\n\tjnc 1f\n\txorw %%cx, %%cx\n1:"
@@ -121,7 +122,7 @@ int main(int argc, char **argv) {
   int error = write_dump(handle);
   const int closed = error_of(dos_call(0x3E00, handle, 0, 0));
   error = error ? error : closed;
-  // MS-DOS's rename does not replace a file: the old one goes first.
+  // MS-DOS cannot rename a file over another, so the old one is deleted first.
   bool removed = false;
   if (!error) {
     const dos_result r = dos_call(0x4100, 0, 0, offset_of(file));
@@ -133,7 +134,7 @@ int main(int argc, char **argv) {
     error = rename_file(temporary, file);
   if (!error)
     return 0;
-  // Where the old file is gone, the dump is all there is: it stays.
+  // Once the old file is deleted, the dump is the only copy left, so it is kept.
   if (!removed)
     dos_call(0x4100, 0, 0, offset_of(temporary));
   report_error(file, error);

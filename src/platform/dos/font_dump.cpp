@@ -23,9 +23,9 @@ dump_part part_of(unsigned part) {
           font_rom_cell_offset(row, FONT_ROM_FIRST_COLUMN), font_rom_row_stride};
 }
 
-// Puts record into its cell, the place the character generator serves it
-// from. A one-byte code's cell holds 8 dots a row; a JIS cell takes the
-// width the record has.
+// Puts record into its cell, where the character generator serves it from.
+// A one-byte code's cell holds 8 dots per row; a JIS cell takes the record's
+// width.
 void put_pattern(unsigned char *cell, const pattern_cell &where, const font_pattern &record) {
   const std::size_t rows = where.height * 8u;
   if (where.offset < font_rom_kanji_offset || record.width == 1) {
@@ -61,7 +61,7 @@ void dump_directory(const char *path, char *directory) {
     if (is_separator(path[i]))
       end = i + 1;
   std::memcpy(directory, path, end);
-  // A drive's current directory, or this one.
+  // A path with no directory, or only a drive: the current directory.
   if (end == 0 || path[end - 1] == ':') {
     directory[end++] = '.';
     directory[end++] = '\\';

@@ -1,6 +1,6 @@
 // A font-ROM dump (font_rom.h) made from the character generator's answers,
 // part by part, so that a program with little memory can write it as it
-// goes: the 8x8 set, the 8x16 set, then one part a JIS row.
+// goes: the 8x8 set, the 8x16 set, then one part per JIS row.
 #ifndef CGDOTS_PLATFORM_DOS_FONT_DUMP_H
 #define CGDOTS_PLATFORM_DOS_FONT_DUMP_H
 
@@ -20,10 +20,10 @@ using pattern_source = void (*)(std::uint16_t code, font_pattern *record);
 
 // Fills bytes with part number part (0 to dump_part_count - 1), asking
 // source for each pattern in it, and returns its size. A record starts zeroed
-// each time, so a code the service leaves unanswered is blank. A JIS cell
-// takes a 16-dot record's halves apart; an 8-dot record (the half-width
-// rows) fills the left half and leaves the right blank; columns 20h and 7Fh
-// stay blank.
+// each time, so a code the service leaves unanswered is blank. A 16-dot
+// record's left and right halves go to the two halves of a JIS cell; an 8-dot
+// record (the half-width rows) fills the left half, and the right half stays
+// blank, as do columns 20h and 7Fh.
 std::size_t make_dump_part(unsigned part, unsigned char *bytes, pattern_source source);
 
 // Where a file's temporary name is made: the text before the name in path,
