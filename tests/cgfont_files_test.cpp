@@ -146,4 +146,11 @@ TEST_F(cgfont_target, shows_control_bytes_of_a_name_escaped) {
   EXPECT_EQ(r.err, "cgfont: new\\nfolder\\x1B[2J/x.rom: No such file or directory\n");
 }
 
+TEST_F(cgfont_target, shows_control_bytes_of_a_name_escaped_in_what_it_says_of_a_file) {
+  const program_result r = cgfont({"convert", "-o", "odd\nname.bmp", "--to", "bmp"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "cgfont: odd\\nname.bmp: a BMP holds no 8x8 set: the 8x8 patterns are left out\n");
+}
+
 } // namespace

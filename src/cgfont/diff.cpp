@@ -9,6 +9,7 @@
 #include "cgfont/diff.h"
 #include "cgfont/output.h"
 #include "cgfont/picture.h"
+#include "files/printable.h"
 #include "font/cell_table.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
@@ -216,7 +217,7 @@ int run_diff(const diff_options &o) {
   for (const cell_set set : all_sets()) {
     if (set == ank8_set && !(a.has_ank8 && b.has_ank8)) {
       std::fprintf(stderr, "%s: %s: holds no 8x8 set: the 8x8 patterns are not compared\n",
-                   program_name, (a.has_ank8 ? b : a).name.c_str());
+                   program_name, printable((a.has_ank8 ? b : a).name).c_str());
       continue;
     }
     for (const std::uint16_t code : codes_of(set)) {

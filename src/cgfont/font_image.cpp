@@ -6,6 +6,7 @@
 
 #include "cgfont/cells.h"
 #include "cgfont/cgfont.h"
+#include "files/printable.h"
 #include "font/bdf_reader.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
@@ -42,10 +43,12 @@ bool load_fontx2_image(const char *half, const char *full, font_image &image) {
       return false;
     }
     if (failed) {
-      std::fprintf(stderr, "%s: %s: %s%s\n", program_name, name, failed.why, more.c_str());
+      std::fprintf(stderr, "%s: %s: %s%s\n", program_name, printable(name).c_str(), failed.why,
+                   more.c_str());
       return false;
     }
-    std::fprintf(stderr, "%s: %s: %zu %s placed%s\n", program_name, name, tally.placed,
+    std::fprintf(stderr, "%s: %s: %zu %s placed%s\n", program_name, printable(name).c_str(),
+                 tally.placed,
                  set == fontx2_set::one_byte ? "one-byte patterns"
                  : tally.placed == 1         ? "cell"
                                              : "cells",
@@ -152,8 +155,8 @@ void say_unplaced(const char *name, const std::vector<std::string> &first, std::
     list += (list.empty() ? "" : ", ") + glyph;
   if (count > first.size())
     list += ", and " + std::to_string(count - first.size()) + " more";
-  std::fprintf(stderr, "%s: %s: %zu glyph%s went into no cell: %s\n", program_name, name, count,
-               count == 1 ? "" : "s", list.c_str());
+  std::fprintf(stderr, "%s: %s: %zu glyph%s went into no cell: %s\n", program_name,
+               printable(name).c_str(), count, count == 1 ? "" : "s", list.c_str());
 }
 
 } // namespace
@@ -198,8 +201,9 @@ bool load_bdf_image(const char *name, font_image &image) {
     report_failure(program_name, name, failed);
     return false;
   }
-  std::fprintf(stderr, "%s: %s: %zu cells from the font, %zu from %s\n", program_name, name,
-               from_font, cells.count - from_font, image.name.c_str());
+  std::fprintf(stderr, "%s: %s: %zu cells from the font, %zu from %s\n", program_name,
+               printable(name).c_str(), from_font, cells.count - from_font,
+               printable(image.name).c_str());
   say_unplaced(name, first_unplaced, unplaced_count);
   loaded.name = std::string(name) + " on " + image.name;
   if (height == 8)
@@ -210,5 +214,5 @@ bool load_bdf_image(const char *name, font_image &image) {
 
 void say_ank8_is_builtin(const font_image &image, const std::string &into) {
   std::fprintf(stderr, "%s: %s: holds no 8x8 set: %s has the built-in image's\n", program_name,
-               image.name.c_str(), into.c_str());
+               printable(image.name).c_str(), printable(into).c_str());
 }
