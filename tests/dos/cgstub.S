@@ -20,13 +20,7 @@
 #define STUB_FONT_SIZE \
 	(FONT_ROM_KANJI_OFFSET + (STUB_LAST_ROW - FONT_ROM_FIRST_ROW + 1) * FONT_ROM_ROW_STRIDE)
 
-	.code16
-	.section .start, "ax"
-	.globl _start
-_start:
-	jmp	install
-
-old_handler:	.word 0, 0
+	resident_start
 recording:	.byte 0
 saved:		.word 0, 0, 0, 0, 0, 0	// AX, DX, BX, CX, DS, SS
 

@@ -5,13 +5,7 @@
 // goes to the handler that was there before.
 #include "resident.h"
 
-	.code16
-	.section .start, "ax"
-	.globl _start
-_start:
-	jmp	install
-
-old_handler:	.word 0, 0
+	resident_start
 
 handler:
 	cmpb	$0x41, %ah

@@ -1,7 +1,23 @@
-// For the resident test programs: points an interrupt at the program's
-// handler, keeps the handler that was there in old_handler so that the
-// program can pass it the calls it does not answer, and ends the program
-// with everything from its start up to `end` left in memory.
+// For the resident test programs, which answer some calls of an interrupt
+// and pass the others to the handler that was there before.
+#ifndef CGDOTS_TESTS_DOS_RESIDENT_H
+#define CGDOTS_TESTS_DOS_RESIDENT_H
+
+// The program's start: a jump over the resident part to `install`, then the
+// address of the handler that was there before.
+.macro resident_start
+	.code16
+	.section .start, "ax"
+	.globl _start
+_start:
+	jmp	install
+
+old_handler:	.word 0, 0
+.endm
+
+// Points interrupt `vector` at the program's handler, keeps the handler that
+// was there in old_handler, and ends the program with everything from its
+// start up to `end` left in memory.
 .macro stay_resident vector, end
 	movw	$(0x3500 + \vector), %ax	// the handler there now
 	int	$0x21
@@ -14,3 +30,5 @@
 	movw	$((\end - _start + 0x100 + 15) / 16), %dx
 	int	$0x21
 .endm
+
+#endif

@@ -3,8 +3,9 @@
 #define CGDOTS_TESTS_TEST_NAMES_H
 
 #include <cctype>
-#include <cstdio>
 #include <string>
+
+#include "font/hex.h"
 
 // A description as a test name: letters and digits, words joined by '_'.
 inline std::string test_name(const std::string &what) {
@@ -19,10 +20,7 @@ inline std::string test_name(const std::string &what) {
   return name;
 }
 
-inline std::string hex_name(const char *prefix, unsigned value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%04X", prefix, value);
-  return text;
-}
+// A code as part of a test name: the prefix, then four hex digits at least.
+inline std::string hex_name(const char *prefix, unsigned value) { return prefix + hex(value, 4); }
 
 #endif
