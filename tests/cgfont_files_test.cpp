@@ -146,11 +146,25 @@ TEST_F(cgfont_target, shows_control_bytes_of_a_name_escaped) {
   EXPECT_EQ(r.err, "cgfont: new\\nfolder\\x1B[2J/x.rom: No such file or directory\n");
 }
 
-TEST_F(cgfont_target, shows_control_bytes_of_a_name_escaped_in_what_it_says_of_a_file) {
-  const program_result r = cgfont({"convert", "-o", "odd\nname.bmp", "--to", "bmp"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err,
-            "cgfont: odd\\nname.bmp: a BMP holds no 8x8 set: the 8x8 patterns are left out\n");
+// The same in what cgfont says of a conversion that succeeds: each line of
+// standard error is a message of its own, the name in it escaped.
+TEST_F(cgfont_target, shows_control_bytes_escaped_in_its_notes_too) {
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "a\nb.bdf", "--to", "bdf"}).status, 0);
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "a\nb.bmp", "--to", "bmp"}).status, 0);
+  const std::vector<std::string> commands[] = {
+      {"convert", "--bdf", "a\nb.bdf", "-o", "x.rom", "--to", "rom"},
+      {"convert", "a\nb.bmp", "-o", "x.bdf", "--to", "bdf", "--8x8"},
+      {"convert", "crafted.rom", "-o", "a\nb.bmp", "--to", "bmp"},
+      {"diff", "crafted.rom", "a\nb.bmp"},
+  };
+  for (const std::vector<std::string> &args : commands) {
+    const program_result r = cgfont(args);
+    const std::string what = args[1] + " " + args[2];
+    ASSERT_NE(r.err.find("a\\nb."), std::string::npos) << what << ": " << r.err;
+    ASSERT_EQ(r.err.back(), '\n') << what;
+    for (std::size_t line = 0; line < r.err.size(); line = r.err.find('\n', line) + 1)
+      EXPECT_EQ(r.err.compare(line, 8, "cgfont: "), 0) << what << ": " << r.err;
+  }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "cgfont/font_glyphs.h"
 #include "cgfont/notices.h"
 #include "cgfont/output.h"
-#include "files/printable.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
 #include "font/truetype/truetype.h"
@@ -87,8 +86,7 @@ int run_convert(const convert_options &o) {
     break;
   case target_format::bmp:
     if (image.has_ank8)
-      std::fprintf(stderr, "%s: %s: a BMP holds no 8x8 set: the 8x8 patterns are left out\n",
-                   program_name, printable(output).c_str());
+      report(output + ": a BMP holds no 8x8 set: the 8x8 patterns are left out");
     {
       const std::vector<unsigned char> file = font_bitmap_file_of(image.bytes.data());
       written = write_output(o.output, file.data(), file.size());

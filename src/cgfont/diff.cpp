@@ -9,7 +9,6 @@
 #include "cgfont/diff.h"
 #include "cgfont/output.h"
 #include "cgfont/picture.h"
-#include "files/printable.h"
 #include "font/cell_table.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
@@ -216,8 +215,7 @@ int run_diff(const diff_options &o) {
   std::vector<difference> found;
   for (const cell_set set : all_sets()) {
     if (set == ank8_set && !(a.has_ank8 && b.has_ank8)) {
-      std::fprintf(stderr, "%s: %s: holds no 8x8 set: the 8x8 patterns are not compared\n",
-                   program_name, printable((a.has_ank8 ? b : a).name).c_str());
+      report((a.has_ank8 ? b : a).name + ": holds no 8x8 set: the 8x8 patterns are not compared");
       continue;
     }
     for (const std::uint16_t code : codes_of(set)) {

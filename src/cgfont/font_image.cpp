@@ -6,7 +6,7 @@
 
 #include "cgfont/cells.h"
 #include "cgfont/cgfont.h"
-#include "files/printable.h"
+#include "cgfont/output.h"
 #include "font/bdf_reader.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
@@ -43,16 +43,14 @@ bool load_fontx2_image(const char *half, const char *full, font_image &image) {
       return false;
     }
     if (failed) {
-      std::fprintf(stderr, "%s: %s: %s%s\n", program_name, printable(name).c_str(), failed.why,
-                   more.c_str());
+      report(std::string(name) + ": " + failed.why + more);
       return false;
     }
-    std::fprintf(stderr, "%s: %s: %zu %s placed%s\n", program_name, printable(name).c_str(),
-                 tally.placed,
-                 set == fontx2_set::one_byte ? "one-byte patterns"
-                 : tally.placed == 1         ? "cell"
-                                             : "cells",
-                 more.c_str());
+    report(std::string(name) + ": " + std::to_string(tally.placed) + " " +
+           (set == fontx2_set::one_byte ? "one-byte patterns"
+            : tally.placed == 1         ? "cell"
+                                        : "cells") +
+           " placed" + more);
   }
   return true;
 }
@@ -155,8 +153,8 @@ void say_unplaced(const char *name, const std::vector<std::string> &first, std::
     list += (list.empty() ? "" : ", ") + glyph;
   if (count > first.size())
     list += ", and " + std::to_string(count - first.size()) + " more";
-  std::fprintf(stderr, "%s: %s: %zu glyph%s went into no cell: %s\n", program_name,
-               printable(name).c_str(), count, count == 1 ? "" : "s", list.c_str());
+  report(std::string(name) + ": " + std::to_string(count) + (count == 1 ? " glyph" : " glyphs") +
+         " went into no cell: " + list);
 }
 
 } // namespace
@@ -201,9 +199,8 @@ bool load_bdf_image(const char *name, font_image &image) {
     report_failure(program_name, name, failed);
     return false;
   }
-  std::fprintf(stderr, "%s: %s: %zu cells from the font, %zu from %s\n", program_name,
-               printable(name).c_str(), from_font, cells.count - from_font,
-               printable(image.name).c_str());
+  report(std::string(name) + ": " + std::to_string(from_font) + " cells from the font, " +
+         std::to_string(cells.count - from_font) + " from " + image.name);
   say_unplaced(name, first_unplaced, unplaced_count);
   loaded.name = std::string(name) + " on " + image.name;
   if (height == 8)
@@ -213,6 +210,5 @@ bool load_bdf_image(const char *name, font_image &image) {
 }
 
 void say_ank8_is_builtin(const font_image &image, const std::string &into) {
-  std::fprintf(stderr, "%s: %s: holds no 8x8 set: %s has the built-in image's\n", program_name,
-               printable(image.name).c_str(), printable(into).c_str());
+  report(image.name + ": holds no 8x8 set: " + into + " has the built-in image's");
 }
