@@ -321,10 +321,7 @@ std::optional<pattern> glyph_of(const freetype_font &font, char32_t c) {
 TEST_F(cgfont_convert, writes_a_bdf_font_that_freetype_reads_cell_by_cell) {
   const font_image image = image_of(crafted);
   for (const bool wide : {false, true}) {
-    std::vector<std::string> args{"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"};
-    if (wide)
-      args.push_back("--wide-ambiguous");
-    const program_result r = cgfont(args);
+    const program_result r = convert_crafted("f.bdf", "bdf", wide);
     ASSERT_EQ(r.status, 0) << r.err;
     freetype_font font((dir / "f.bdf").string());
     ASSERT_NE(font.face, nullptr);

@@ -194,10 +194,7 @@ TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
 TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
   const font_image image = image_of(crafted);
   for (const bool wide : {false, true}) {
-    std::vector<std::string> args{"convert", "crafted.rom", "-o", "c.ttf", "--to", "ttf"};
-    if (wide)
-      args.push_back("--wide-ambiguous");
-    const program_result r = cgfont(args);
+    const program_result r = convert_crafted("c.ttf", "ttf", wide);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::pair<char32_t, std::uint16_t>> cells = {
         {U'鰺', 0x3033},

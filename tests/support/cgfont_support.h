@@ -42,6 +42,14 @@ protected:
     argv.insert(argv.end(), args.begin(), args.end());
     return run_program(argv, {.dir = dir.string()});
   }
+  // Converts the crafted image to a font in the format `to`, with the
+  // ambiguous-width characters wide where wide is set.
+  program_result convert_crafted(const std::string &output, const std::string &to, bool wide) {
+    std::vector<std::string> args{"convert", "crafted.rom", "-o", output, "--to", to};
+    if (wide)
+      args.push_back("--wide-ambiguous");
+    return cgfont(args);
+  }
   std::vector<unsigned char> bytes_of(const std::string &name) {
     const std::string text = read_all(dir / name);
     return {text.begin(), text.end()};
