@@ -7,7 +7,7 @@ loader cannot map the program, below which nothing of it runs. Each run must eit
 status, standard output and standard error of a run without a limit) or
 fail as the program's other failures do: messages `PROGRAM: ...` on standard
 error and a failure status, never a signal such as the abort of an
-allocation that nothing caught.
+allocation that nothing caught, and no temporary file left behind.
 Prints one line of figures; the status is 1 if any run broke a rule.
 
 usage: memory_limits.py SAMPLE WORKDIR PROGRAM=PATH ...
@@ -34,6 +34,14 @@ def run(argv, limit, work, env):
 
     return subprocess.run(argv, cwd=work, env=env, preexec_fn=set_limit,
                           stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+
+
+def temporaries_left(work):
+    """The temporary files of the programs' output left in work, removed."""
+    left = [n for n in os.listdir(work) if n.startswith((".cgfont-", ".cgview-"))]
+    for n in left:
+        os.unlink(os.path.join(work, n))
+    return left
 
 
 def fontx2_files(work):
@@ -115,6 +123,11 @@ def main():
             if is_whole(r):
                 continue
             failures += 1
+            left = temporaries_left(work)
+            if left:
+                print(f"{name}: under {limit // 1024} kB: left {left}")
+                broken += 1
+                break
             lines = r.stderr.decode(errors="replace").splitlines()
             if (r.returncode <= 0 or r.returncode == whole.returncode or not lines
                     or not all(line.startswith(program + ": ") for line in lines)):

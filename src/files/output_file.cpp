@@ -58,7 +58,16 @@ void remove_temporary(int signal) {
   ::raise(signal); // delivered, with the default action, once this returns
 }
 
+// A program that ends through exit() (out of memory, say) before its output
+// is in place must not leave the temporary file either.
+void remove_temporary_at_exit() {
+  if (const char *path = removable)
+    ::unlink(path);
+}
+
 void guard_temporary(const char *path) {
+  static const bool at_exit = std::atexit(remove_temporary_at_exit) == 0;
+  (void)at_exit;
   removable = path;
   struct sigaction remove {};
   remove.sa_handler = remove_temporary;
