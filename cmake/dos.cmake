@@ -1,10 +1,10 @@
-# CGDOTS.COM and CGDUMP.COM, which writes the machine's font to a file, for
+# CGDOTS.COM, and CGDUMP.COM, which writes the machine's font to a file, for
 # MS-DOS on a PC-98, in build/dos; `--target dos_test_programs` adds the
-# stand-ins their tests run under (CGSTUB.COM, the character generator's;
-# RDONLY.COM, MS-DOS's rule for read-only files) and NEWLINES.COM and
-# ERRTO.COM. The code of the
-# system is the same as the host's; only src/platform/dos differs. Needs GCC
-# with 32-bit support (Debian: g++-multilib).
+# programs their tests run: CGSTUB.COM (a stand-in for the character
+# generator), RDONLY.COM (which keeps MS-DOS's rule for read-only files),
+# NEWLINES.COM and ERRTO.COM. The code of the system is the same as the
+# host's; only src/platform/dos differs. Needs GCC with 32-bit support
+# (Debian: g++-multilib).
 include(CheckCXXSourceCompiles)
 
 set(CGDOTS_DOS_FLAGS -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
@@ -36,7 +36,7 @@ set(dos_output_sources
 set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_PART_SOURCES} ${dos_output_sources}
   src/platform/dos/cgdots_name.cpp src/platform/dos/bios.cpp src/platform/dos/files.cpp
   src/platform/dos/glyph_cache.cpp)
-# font_dump is plain logic too.
+# font_dump, like the plain logic above, is built for the host's tests too.
 set(dump_sources src/platform/dos/cgdump.cpp src/platform/dos/font_dump.cpp
   src/platform/dos/bios.cpp ${dos_output_sources})
 

@@ -27,12 +27,6 @@ std::string quoted(const std::string &text) {
   return q + '"';
 }
 
-// FontForge's and the Adobe glyph list's names: uniXXXX, past the BMP uXXXXX.
-std::string glyph_name(char32_t c) {
-  const unsigned code = static_cast<unsigned>(c);
-  return c > 0xFFFF ? format("u%05X", code) : format("uni%04X", code);
-}
-
 std::string glyph_text(const bdf_glyph &g, const bdf_font &font) {
   const unsigned code = static_cast<unsigned>(g.code);
   const bdf_box box = cell_box(g.width, g.height, font.descent);

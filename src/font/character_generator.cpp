@@ -49,21 +49,17 @@ void read_character_pattern(const unsigned char *image, std::uint16_t code, std:
 }
 
 void write_character_pattern(unsigned char *image, std::uint16_t code, const std::uint8_t *record) {
-  const unsigned high = code >> 8;
-  const unsigned low = code & 0xFF;
-  const bool jis = is_jis_code(code);
+  const pattern_cell cell = pattern_cell_of(code);
   const std::uint8_t *bits = record + 2;
-  if (high == 0x00) {
-    std::memcpy(image + font_rom_ank8_offset + low * 8, bits, 8);
-  } else if (high == 0x80) {
-    std::memcpy(image + font_rom_ank16_offset + low * 16, bits, 16);
-  } else if (jis && is_halfwidth_row(high)) {
-    std::memcpy(image + font_rom_cell_offset(high, low), bits, 16);
-  } else if (jis && high <= font_rom_last_row) {
-    unsigned char *cell = image + font_rom_cell_offset(high, low);
-    for (int y = 0; y < 16; ++y) {
-      cell[y] = bits[2 * y];
-      cell[16 + y] = bits[2 * y + 1];
-    }
+  if (!cell.in_image)
+    return;
+  unsigned char *at = image + cell.offset;
+  if (cell.width == 1) {
+    std::memcpy(at, bits, 8u * cell.height);
+    return;
+  }
+  for (int y = 0; y < 16; ++y) {
+    at[y] = bits[2 * y];
+    at[16 + y] = bits[2 * y + 1];
   }
 }

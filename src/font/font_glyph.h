@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 struct font_glyph {
   char32_t code;
@@ -12,5 +14,13 @@ struct font_glyph {
   std::array<std::uint16_t, 16> rows; // top to bottom, the leftmost dot in bit 15
   bool dot(int x, int y) const { return rows[y] >> (15 - x) & 1; }
 };
+
+// The name of the glyph of c, as FontForge and the Adobe glyph list name
+// it: uniXXXX in the Basic Multilingual Plane, uXXXXX past it.
+inline std::string glyph_name(char32_t c) {
+  char name[16];
+  std::snprintf(name, sizeof name, c < 0x10000 ? "uni%04X" : "u%05X", static_cast<unsigned>(c));
+  return name;
+}
 
 #endif

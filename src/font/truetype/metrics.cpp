@@ -1,6 +1,5 @@
 // The tables of the font's header and metrics: head, hhea, maxp, hmtx, post.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "font/truetype/sfnt.h"
@@ -23,14 +22,6 @@ font_box box_of(const std::vector<sfnt_glyph> &glyphs) {
     any = true;
   }
   return b;
-}
-
-// The name of the glyph of c: uniXXXX in the Basic Multilingual Plane,
-// uXXXXX past it.
-std::string glyph_name(char32_t c) {
-  char name[16];
-  std::snprintf(name, sizeof name, c < 0x10000 ? "uni%04X" : "u%05X", static_cast<unsigned>(c));
-  return name;
 }
 
 } // namespace
