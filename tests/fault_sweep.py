@@ -310,8 +310,9 @@ class sweep:
         """A run that a signal whose default ends it was sent."""
         status, out, err, hung = result
         # Where the program has no handler of its own, the sanitizers' runtime
-        # takes these itself and ends the program with its report.
-        if number in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE) and status > 0 and \
+        # takes these itself and ends the program with its report: with an
+        # exit status of its own, or by abort() where ASAN_OPTIONS asks it to.
+        if number in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE) and status != 0 and \
                 "AddressSanitizer:DEADLYSIGNAL" in err:
             status, err = -number, ""
             result = status, out, err, hung
