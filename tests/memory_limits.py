@@ -44,6 +44,32 @@ def temporaries_left(work):
     return left
 
 
+def compression_out_of_memory(cgfont, work, env):
+    """The WOFF2 conversion where memory runs out inside the compressor, which
+    has its own way of ending the program: under a limit a little over the
+    least that the TrueType font takes, and far under what WOFF2 needs. Each
+    conversion of the whole font takes a large part of a second, so this one
+    case stands for the steps the other modes take."""
+    ttf = [cgfont, "convert", "-o", "f.ttf", "--to", "ttf"]
+    low, high = 0, HIGHEST
+    while high - low > STEP:
+        middle = (low + high) // 2
+        if run(ttf, middle, work, env).returncode == 0:
+            high = middle
+        else:
+            low = middle
+    r = run([cgfont, "convert", "-o", "f.woff2", "--to", "woff2"], high + (4 << 20), work, env)
+    if r.returncode == 0:
+        print(f"cgfont convert --to woff2: whole under {(high >> 10) + 4096} kB: "
+              "the case no longer reaches the compressor")
+        return 1
+    if r.returncode != 2 or r.stderr != b"cgfont: out of memory\n" or temporaries_left(work):
+        print(f"cgfont convert --to woff2: status {r.returncode}, standard error {r.stderr!r}")
+        return 1
+    print("cgfont convert --to woff2: out of memory inside the compressor reported")
+    return 0
+
+
 def fontx2_files(work):
     """A one-byte file of 256 patterns and a two-byte file of one block."""
     with open(os.path.join(work, "HALF.FNT"), "wb") as f:
@@ -136,6 +162,8 @@ def main():
                 broken += 1
                 break
         print(f"{name}: {failures} failing runs reported, down to {limit // 1024} kB")
+    if "cgfont" in programs:
+        broken += compression_out_of_memory(programs["cgfont"], work, env)
     print(f"memory limits: {runs} runs, {broken} broken")
     return 1 if broken else 0
 

@@ -8,4 +8,9 @@
 // standard error and ends the program with status.
 void end_when_memory_runs_out(const char *program, int status);
 
+// Says so as the new-handler does and ends the program at once, for a
+// library that ends it through exit() when an allocation fails (from an
+// atexit() handler, where exit() may not be called again).
+[[noreturn]] void end_out_of_memory_now();
+
 #endif

@@ -5,7 +5,11 @@
 #include <unistd.h>
 #include <woff2/encode.h>
 
+#include <atomic>
+#include <cstdlib>
+
 #include "files/open_file.h"
+#include "files/out_of_memory.h"
 
 namespace {
 
@@ -13,11 +17,28 @@ namespace {
 // standard error, which carries the program's diagnostics alone: the
 // library's writes go to /dev/null while it works. Where that cannot be set
 // up, its line goes through.
+//
+// Brotli, as Debian builds it, ends the program with exit(1) when an
+// allocation fails. That status means "the images differ" to cgfont, and
+// the message would go to /dev/null: an atexit() handler puts standard error
+// back and ends the program as its own failures of memory do.
+std::atomic<int> standard_error_during_compression = -1;
+
+void end_out_of_memory_if_compressing() {
+  const int saved = standard_error_during_compression;
+  if (saved < 0)
+    return;
+  dup2(saved, STDERR_FILENO);
+  end_out_of_memory_now();
+}
+
 class quiet_standard_error {
   int saved = -1;
 
 public:
   quiet_standard_error() {
+    static const bool at_exit = std::atexit(end_out_of_memory_if_compressing) == 0;
+    (void)at_exit;
     int null = -1;
     if (open_file("/dev/null", O_WRONLY, null))
       return;
@@ -27,8 +48,10 @@ public:
       saved = -1;
     }
     close(null);
+    standard_error_during_compression = saved;
   }
   ~quiet_standard_error() {
+    standard_error_during_compression = -1;
     if (saved >= 0) {
       dup2(saved, STDERR_FILENO);
       close(saved);
