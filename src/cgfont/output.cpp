@@ -29,14 +29,7 @@ void check_target(const char *option, const char *name, bool binary,
 
 bool write_through(const char *name, const std::function<failure(int fd)> &write) {
   output_file out;
-  failure failed = open_output(program_name, name, out);
-  if (!failed) {
-    failed = write(out.fd);
-    if (failed)
-      abandon_output(out);
-    else
-      failed = finish_output(out);
-  }
+  const failure failed = write_whole_output(program_name, name, write, out);
   if (failed)
     report_failure(program_name, out.name.c_str(), failed);
   return !failed;

@@ -51,7 +51,7 @@ void scale_row(unsigned char *out, const unsigned char *in, std::size_t width, s
     *out = static_cast<unsigned char>(pending << (8 - count));
 }
 
-// The bytes a line of the picture takes.
+// How many bytes one line of the picture takes.
 std::size_t line_bytes(const glyph_line &line) {
   std::size_t bytes = 2;
   for (const glyph_size &glyph : *line.glyphs)
@@ -114,7 +114,7 @@ struct picture_rows {
   std::size_t shortest = 0; // the dot rows that every glyph of it reaches
   std::size_t bytes = 0;    // of its dot rows that every glyph reaches
   unsigned char *glyph_rows = nullptr,
-                *glyph_bytes = nullptr; // each glyph's dot rows and bytes a row
+                *glyph_bytes = nullptr; // each glyph's dot rows and bytes per row
   std::size_t dot_y = static_cast<std::size_t>(-1);
   unsigned char *dot_row = nullptr;    // (width + 7) / 8 bytes
   unsigned char *scaled_row = nullptr; // (width * scale + 7) / 8 bytes

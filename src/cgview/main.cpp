@@ -152,15 +152,8 @@ int write_png_file(const options &o) {
   if (!stop.empty())
     fail(stop);
   output_file out;
-  failure failed = open_output("cgview", o.png, out);
-  if (!failed) {
-    failed = write_png(picture, out.fd);
-    if (failed)
-      abandon_output(out);
-    else
-      failed = finish_output(out);
-  }
-  if (failed) {
+  if (const failure failed = write_whole_output(
+          "cgview", o.png, [&](int fd) { return write_png(picture, fd); }, out)) {
     report_failure("cgview", out.name.c_str(), failed);
     return 1;
   }

@@ -268,3 +268,16 @@ void abandon_output(output_file &out) {
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
   }
 }
+
+failure write_whole_output(const char *program, const char *name,
+                           const std::function<failure(int fd)> &write, output_file &out) {
+  failure failed = open_output(program, name, out);
+  if (failed)
+    return failed;
+  failed = write(out.fd);
+  if (failed) {
+    abandon_output(out);
+    return failed;
+  }
+  return finish_output(out);
+}

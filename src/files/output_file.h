@@ -4,6 +4,7 @@
 #ifndef CGDOTS_FILES_OUTPUT_FILE_H
 #define CGDOTS_FILES_OUTPUT_FILE_H
 
+#include <functional>
 #include <string>
 
 #include "files/failure.h"
@@ -37,5 +38,11 @@ failure finish_output(output_file &out);
 
 // Closes the output after a failure, removing our temporary file if any.
 void abandon_output(output_file &out);
+
+// The three steps in one: opens the named output, has write fill its
+// descriptor and puts it in place, or removes what it made where a step
+// fails. out.name names the output for the caller's message.
+failure write_whole_output(const char *program, const char *name,
+                           const std::function<failure(int fd)> &write, output_file &out);
 
 #endif
