@@ -56,9 +56,10 @@ const std::vector<bool> &served_bytes() {
 // columns 20h and 7Fh of each row; a dump whose integrity is checked must
 // hold them too.
 std::size_t unserved_bytes_that_differ(const font_image &a, const font_image &b) {
+  const std::vector<bool> &served = served_bytes();
   std::size_t count = 0;
   for (std::size_t i = 0; i < font_rom_size; ++i)
-    count += !served_bytes()[i] && a.bytes[i] != b.bytes[i];
+    count += !served[i] && a.bytes[i] != b.bytes[i];
   return count;
 }
 
