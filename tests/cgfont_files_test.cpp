@@ -138,6 +138,20 @@ TEST_F(cgfont_target, keeps_the_picture_of_diff_off_its_listing) {
   }
 }
 
+// The same where standard output is a file and the picture is named for it.
+TEST_F(cgfont_target, keeps_the_picture_of_diff_off_a_listing_sent_to_a_file) {
+  const int listing = ::open((dir / "X").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(listing, 0);
+  const program_result r =
+      run_program({CGFONT_BINARY, "diff", "crafted.rom", "crafted.rom", "--png", "X"},
+                  {.dir = dir.string(), .stdout_fd = listing});
+  ::close(listing);
+  EXPECT_EQ(r.status, status_trouble);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "cgfont: --png X: standard output carries the listing; name a file for the picture");
+  EXPECT_EQ(read_all(dir / "X"), "");
+}
+
 // A name cannot forge a second line of a message, nor send the terminal
 // its commands.
 TEST_F(cgfont_target, shows_control_bytes_of_a_name_escaped) {

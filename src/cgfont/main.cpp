@@ -142,7 +142,7 @@ int diff(int argc, char **argv) {
   if (scaled && !o.png)
     usage_error("--scale: only with --png");
   // The listing goes to standard output: the picture cannot go there too.
-  if (o.png && target_descriptor(o.png) == STDOUT_FILENO)
+  if (o.png && target_is_standard_output(o.png))
     usage_error(std::string("--png ") + o.png +
                 ": standard output carries the listing; name a file for the picture");
   o.image_a = images[0];

@@ -85,6 +85,8 @@ failure descriptor_target(const std::string &part, output_target &target) {
 failure find_target(const char *name, output_target &target) {
   target = {};
   const std::string given = name;
+  if (given.empty())
+    return failure(ENOENT); // as open("") fails
   bool absolute = given[0] == '/';
   const bool folder_named = given.back() == '/';
   std::vector<std::string> parts, folders;
@@ -180,4 +182,13 @@ bool target_is_an_input(const char *name, const std::vector<const char *> &input
       return true;
   }
   return false;
+}
+
+bool target_is_standard_output(const char *name) {
+  if (target_descriptor(name) == STDOUT_FILENO)
+    return true;
+  struct stat out {
+  }, target{};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::stat(name, &target) == 0 &&
+         out.st_dev == target.st_dev && out.st_ino == target.st_ino;
 }

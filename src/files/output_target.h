@@ -30,6 +30,10 @@ failure find_target(const char *name, output_target &target);
 // or -1.
 int target_descriptor(const char *name);
 
+// Whether the output named is standard output: "-", a name of its
+// descriptor, or the regular file it was opened on (`> X --png X`).
+bool target_is_standard_output(const char *name);
+
 // Whether the output named ("-" for standard output) is a terminal.
 bool target_is_terminal(const char *name);
 
