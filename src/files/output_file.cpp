@@ -52,17 +52,16 @@ sigset_t fatal_signals() {
   return set;
 }
 
-void remove_temporary(int signal) {
-  if (const char *path = removable)
-    ::unlink(path);
-  ::raise(signal); // delivered, with the default action, once this returns
-}
-
-// A program that ends through exit() (out of memory, say) before its output
-// is in place must not leave the temporary file either.
+// Also run at exit(): a program that ends so (out of memory, say) before its
+// output is in place must not leave the temporary file either.
 void remove_temporary_at_exit() {
   if (const char *path = removable)
     ::unlink(path);
+}
+
+void remove_temporary(int signal) {
+  remove_temporary_at_exit();
+  ::raise(signal); // delivered, with the default action, once this returns
 }
 
 void guard_temporary(const char *path) {

@@ -1,6 +1,7 @@
 #include "font/bdf_reader.h"
 
 #include <charconv>
+#include <string_view>
 #include <fcntl.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -350,14 +351,6 @@ failure take_end(parser &p, const std::string &held) {
 }
 
 } // namespace
-
-failure read_bdf_text(std::string_view text, const bdf_taker &taker) {
-  parser p{taker};
-  std::string held;
-  if (const failure failed = take_lines(p, held, text))
-    return failed;
-  return take_end(p, held);
-}
 
 failure read_bdf_file(const char *name, const bdf_taker &taker) {
   int fd;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "files/failure.h"
@@ -42,7 +41,6 @@ struct bdf_taker {
 
 // Reads a font of Unicode (ISO10646-1) codes; a file that is not a whole,
 // well-formed BDF font is refused with the line and its fault.
-failure read_bdf_text(std::string_view text, const bdf_taker &taker);
 failure read_bdf_file(const char *name, const bdf_taker &taker);
 
 #endif
