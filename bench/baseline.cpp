@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "font/character_set.h"
-#include "glyph/font_pattern.h"
+#include "platform/font_pattern.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "font/character_set.h"
-#include "glyph/print_glyph.h"
-#include "input/scanner.h"
+#include "cgdots/print_glyph.h"
+#include "cgdots/print_text.h"
 #include "platform/output.h"
 
 namespace {

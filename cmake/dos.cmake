@@ -33,11 +33,11 @@ set(dos_output_sources
   src/platform/dos/start.cpp src/platform/dos/command_tail.cpp src/platform/dos/output.cpp
   src/platform/dos/text_output.cpp src/platform/dos/diagnostics.cpp
   src/platform/dos/error_texts.cpp)
-set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_PART_SOURCES} ${dos_output_sources}
+set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_STAGE_SOURCES} ${dos_output_sources}
   src/platform/dos/cgdots_name.cpp src/platform/dos/bios.cpp src/platform/dos/files.cpp
   src/platform/dos/glyph_cache.cpp)
 # font_dump, like the plain logic above, is built for the host's tests too.
-set(dump_sources src/platform/dos/cgdump.cpp src/platform/dos/font_dump.cpp
+set(dump_sources src/cgdump/main.cpp src/cgdump/font_dump.cpp
   src/platform/dos/bios.cpp ${dos_output_sources})
 
 # The object of source, compiled for MS-DOS, in variable object.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/fake_platform.h"
-#include "input/scanner.h"
+#include "cgdots/print_text.h"
 #include "support/model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

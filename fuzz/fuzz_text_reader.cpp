@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/fake_platform.h"
-#include "input/text_reader.h"
+#include "cgdots/text_reader.h"
 #include "support/model.h"
 #include "platform/files.h"
 

@@ -309,17 +309,17 @@ TEST_F(cgfont_bdf_input, puts_each_glyph_into_the_cells_of_its_character) {
   const font_image made = image_of(bytes_of("t.rom"));
   // The box's top row is 14 - (5 + 2) rows below the cell's top, its left
   // column 2 dots in.
-  pattern a{8, 16, {}};
+  cell_dots a{8, 16, {}};
   a.rows[7] = 0x2800;
   a.rows[8] = 0x1000;
-  EXPECT_EQ(shown(pattern_of(made, 0x8041)), shown(a));
-  pattern fullwidth_a{16, 16, {}};
+  EXPECT_EQ(shown(cell_dots_of(made, 0x8041)), shown(a));
+  cell_dots fullwidth_a{16, 16, {}};
   fullwidth_a.rows[15] = 0x8001;
-  EXPECT_EQ(shown(pattern_of(made, 0x2341)), shown(fullwidth_a));
+  EXPECT_EQ(shown(cell_dots_of(made, 0x2341)), shown(fullwidth_a));
   // Every other byte is the base's, 2941h's A (another form of it) too.
   font_image expected = image_of(crafted);
-  put_pattern(expected, 0x8041, a);
-  put_pattern(expected, 0x2341, fullwidth_a);
+  put_cell_dots(expected, 0x8041, a);
+  put_cell_dots(expected, 0x2341, fullwidth_a);
   EXPECT_TRUE(made.bytes == expected.bytes);
 }
 

@@ -300,12 +300,12 @@ TEST_F(cgfont_convert, refuses_an_endless_or_empty_fontx2_file_by_its_header) {
 }
 
 // The glyph FreeType reads from a BDF font for c, as a pattern.
-std::optional<pattern> glyph_of(const freetype_font &font, char32_t c) {
+std::optional<cell_dots> glyph_of(const freetype_font &font, char32_t c) {
   const FT_GlyphSlot slot = font.render(c);
   if (!slot)
     return std::nullopt;
   const FT_Bitmap &b = slot->bitmap;
-  pattern p;
+  cell_dots p;
   p.width = static_cast<int>(slot->advance.x >> 6);
   p.height = static_cast<int>(b.rows);
   for (int y = 0; y < static_cast<int>(b.rows); ++y)
@@ -340,7 +340,7 @@ TEST_F(cgfont_convert, writes_a_bdf_font_that_freetype_reads_cell_by_cell) {
     for (const auto &[c, code] : cells) {
       const auto glyph = glyph_of(font, c);
       ASSERT_TRUE(glyph) << std::hex << static_cast<unsigned>(c);
-      EXPECT_EQ(shown(*glyph), shown(pattern_of(image, code)))
+      EXPECT_EQ(shown(*glyph), shown(cell_dots_of(image, code)))
           << std::hex << static_cast<unsigned>(c) << " from " << code;
     }
     EXPECT_FALSE(glyph_of(font, U'\u0100')); // nothing the machine does not hold
@@ -355,7 +355,7 @@ TEST_F(cgfont_convert, writes_the_8x8_set_alone) {
            {U'A', 0x0041}, {U'ｱ', 0x00B1}, {U'─', 0x0095}, {U'¥', 0x005C}}) {
     const auto glyph = glyph_of(font, c);
     ASSERT_TRUE(glyph);
-    EXPECT_EQ(shown(*glyph), shown(pattern_of(image_of(crafted), code)));
+    EXPECT_EQ(shown(*glyph), shown(cell_dots_of(image_of(crafted), code)));
   }
 }
 

@@ -164,8 +164,8 @@ TEST_F(cgfont_diff_picture_of_changes, draws_each_cell_in_its_panels_under_a_hea
     const auto &[codes, name] = labels[line];
     EXPECT_EQ(text_at(png, at.codes, 11), codes);
     EXPECT_EQ(text_at(png, at.name, name.size()), name);
-    const pattern in_a = pattern_of(a, code), in_b = pattern_of(b, code);
-    const pattern character = pattern_of(builtin, code);
+    const cell_dots in_a = cell_dots_of(a, code), in_b = cell_dots_of(b, code);
+    const cell_dots character = cell_dots_of(builtin, code);
     std::size_t wrong = 0;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {

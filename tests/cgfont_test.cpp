@@ -32,7 +32,7 @@ TEST_F(cgfont_chart, holds_each_cells_pattern_at_its_place) {
   std::size_t wrong = 0;
   for (const cell_set set : sets)
     for (const std::uint16_t code : codes_of(set)) {
-      const pattern p = pattern_of(image, code);
+      const cell_dots p = cell_dots_of(image, code);
       const chart_point at = pattern_place(sets, code);
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -52,7 +52,7 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
   const std::vector<cell_set> sets{ank16_set, 0x2D00};
   const chart_point last = pattern_place(sets, 0x2D7E);
   ASSERT_GT(png.height, 3 * (last.y + 16));
-  const pattern p = pattern_of(image_of(crafted), 0x2D7E);
+  const cell_dots p = cell_dots_of(image_of(crafted), 0x2D7E);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       EXPECT_EQ(png.black(3 * (last.x + x) + 2, 3 * (last.y + y) + 1), has_dot(p, x, y));
@@ -269,7 +269,7 @@ TEST(cgfont_cell_table, names_every_cell_the_built_in_image_draws) {
   std::vector<std::uint16_t> blank_but_held;
   for (const cell_set set : all_sets())
     for (const std::uint16_t code : codes_of(set)) {
-      const bool blank = is_blank(pattern_of(image, code));
+      const bool blank = is_blank(cell_dots_of(image, code));
       EXPECT_TRUE(blank || held_character(code)) << std::hex << code;
       if (blank && held_character(code))
         blank_but_held.push_back(code);

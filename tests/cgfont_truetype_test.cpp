@@ -114,7 +114,7 @@ TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
           << font.what << ": U+" << std::hex << static_cast<unsigned>(c);
     const auto bar = find(font.glyphs, U'|');
     ASSERT_NE(bar, font.glyphs.end()) << font.what;
-    EXPECT_EQ(bar->rows, pattern_of(image, font.bar_from).rows) << font.what;
+    EXPECT_EQ(bar->rows, cell_dots_of(image, font.bar_from).rows) << font.what;
     EXPECT_TRUE(
         std::is_sorted(font.glyphs.begin(), font.glyphs.end(),
                        [](const font_glyph &a, const font_glyph &b) { return a.code < b.code; }))
@@ -211,7 +211,7 @@ TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
       EXPECT_FALSE(has_name_record(font.face, TT_NAME_ID_COPYRIGHT));
       EXPECT_FALSE(has_name_record(font.face, TT_NAME_ID_LICENSE));
       for (const auto &[c, code] : cells) {
-        const pattern p = pattern_of(image, code);
+        const cell_dots p = cell_dots_of(image, code);
         EXPECT_EQ(cell_of(font, c, scale), cell_text({c, p.width, p.height, p.rows}, scale))
             << std::hex << static_cast<unsigned>(c) << " from " << code << " at " << std::dec
             << 16 * scale << " pixels";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
-#include "files/png_image.h"
+#include "png/png_image.h"
 #include "support/glyph_text.h"
 #include "support/png_pixels.h"
 #include "support/run_program.h"

@@ -16,7 +16,7 @@
 #include "platform/dos/command_tail.h"
 #include "platform/dos/device_info.h"
 #include "platform/dos/error_texts.h"
-#include "platform/dos/font_dump.h"
+#include "cgdump/font_dump.h"
 #include "platform/dos/text_output.h"
 #include "platform/output.h"
 #include "support/test_names.h"

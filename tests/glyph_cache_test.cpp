@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "glyph/print_glyph.h"
-#include "input/scanner.h"
+#include "cgdots/print_glyph.h"
+#include "cgdots/print_text.h"
 #include "platform/host/glyph_cache.h"
 #include "support/builtin_glyphs.h"
 #include "support/fake_platform.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/print_file.h"
+#include "cgdots/print_file.h"
 #include "support/fake_platform.h"
 #include "support/test_names.h"
 

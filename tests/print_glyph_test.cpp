@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "glyph/print_glyph.h"
-#include "input/scanner.h"
+#include "cgdots/print_glyph.h"
+#include "cgdots/print_text.h"
 #include "support/fake_platform.h"
 #include "support/glyph_text.h"
 #include "support/reference.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "input/scanner.h"
+#include "cgdots/print_text.h"
 #include "support/fake_platform.h"
 #include "support/iconv_codes.h"
 #include "support/model.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/text_reader.h"
+#include "cgdots/text_reader.h"
 #include "platform/files.h"
 #include "support/fake_platform.h"
 #include "support/test_names.h"

@@ -46,17 +46,17 @@ std::vector<std::uint16_t> codes_of(cell_set set) {
   return codes;
 }
 
-bool is_blank(const pattern &p) {
+bool is_blank(const cell_dots &p) {
   for (const std::uint16_t row : p.rows)
     if (row)
       return false;
   return true;
 }
 
-pattern pattern_of(const font_image &image, std::uint16_t code) {
+cell_dots cell_dots_of(const font_image &image, std::uint16_t code) {
   std::uint8_t record[2 + 32];
   read_character_pattern(image.bytes.data(), code, record);
-  pattern p;
+  cell_dots p;
   p.height = 8 * record[0];
   p.width = 8 * record[1];
   for (int y = 0; y < p.height; ++y)
@@ -65,7 +65,7 @@ pattern pattern_of(const font_image &image, std::uint16_t code) {
   return p;
 }
 
-void put_pattern(font_image &image, std::uint16_t code, const pattern &p) {
+void put_cell_dots(font_image &image, std::uint16_t code, const cell_dots &p) {
   std::uint8_t record[2 + 32];
   read_character_pattern(image.bytes.data(), code, record);
   for (int y = 0; y < p.height; ++y) {

@@ -23,18 +23,19 @@ std::vector<cell_set> all_sets();
 // The codes of a set's cells: 256 of a one-byte set, 94 of a row.
 std::vector<std::uint16_t> codes_of(cell_set set);
 
-// A pattern as the character generator serves it, one dot row per entry.
-struct pattern {
+// The dots of a cell as the character generator serves it, one dot row per
+// entry.
+struct cell_dots {
   int width = 0, height = 0;
   std::array<std::uint16_t, 16> rows{}; // the leftmost dot in bit 15
 };
-inline bool has_dot(const pattern &p, int x, int y) { return p.rows[y] >> (15 - x) & 1; }
-bool is_blank(const pattern &p);
+inline bool has_dot(const cell_dots &p, int x, int y) { return p.rows[y] >> (15 - x) & 1; }
+bool is_blank(const cell_dots &p);
 
-pattern pattern_of(const font_image &image, std::uint16_t code);
+cell_dots cell_dots_of(const font_image &image, std::uint16_t code);
 
 // Puts p where pattern_of() reads code's pattern.
-void put_pattern(font_image &image, std::uint16_t code, const pattern &p);
+void put_cell_dots(font_image &image, std::uint16_t code, const cell_dots &p);
 
 // The character the machine holds at code (the table built in); 0 for none.
 char32_t held_character(std::uint16_t code);

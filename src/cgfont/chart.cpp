@@ -146,11 +146,11 @@ void draw_labels(picture &p, cell_set set, chart_point top) {
 }
 
 void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_point at) {
-  const pattern dots = pattern_of(image, code);
+  const cell_dots dots = cell_dots_of(image, code);
   // A cell left empty where the machine holds nothing, told from a blank glyph.
   if (is_blank(dots) && !held_character(code))
     fill_box(p, at.x, at.y, chart_pitch - 1, chart_pitch - 1, empty_cell);
-  draw_pattern(p, at.x + chart_pattern_inset - 1, at.y + chart_pattern_inset - 1, dots, ink);
+  draw_cell_dots(p, at.x + chart_pattern_inset - 1, at.y + chart_pattern_inset - 1, dots, ink);
 }
 
 void draw_table(picture &p, const font_image &image, cell_set set, chart_point top) {

@@ -10,7 +10,7 @@
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
 #include "font/truetype/truetype.h"
-#include "font/woff2.h"
+#include "font/truetype/woff2.h"
 
 namespace {
 

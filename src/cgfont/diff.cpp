@@ -20,7 +20,7 @@ namespace {
 
 struct difference {
   std::uint16_t code;
-  pattern a, b;
+  cell_dots a, b;
   int only_a = 0, only_b = 0; // dots
 };
 
@@ -150,12 +150,12 @@ void draw_difference(picture &p, const difference &d, const font_image &builtin,
   const difference_places at = places_of_difference(line);
   draw_text(p, at.codes.x, at.codes.y, code_text(d.code));
   if (const char32_t c = held_character(d.code)) {
-    draw_pattern(p, at.character.x, at.character.y, pattern_of(builtin, d.code), ink);
+    draw_cell_dots(p, at.character.x, at.character.y, cell_dots_of(builtin, d.code), ink);
     draw_text(p, at.name.x, at.name.y, unicode_name(c));
   } else {
     draw_text(p, at.name.x, at.name.y, no_character);
   }
-  pattern both = d.a, a_alone = d.a, b_alone = d.b;
+  cell_dots both = d.a, a_alone = d.a, b_alone = d.b;
   for (int r = 0; r < 16; ++r) {
     both.rows[r] = d.a.rows[r] & d.b.rows[r];
     a_alone.rows[r] = d.a.rows[r] & ~d.b.rows[r];
@@ -163,11 +163,11 @@ void draw_difference(picture &p, const difference &d, const font_image &builtin,
   }
   both.width = a_alone.width = b_alone.width = 16;
   both.height = a_alone.height = b_alone.height = 16;
-  draw_pattern(p, at.panels[0].x, at.panels[0].y, d.a, ink);
-  draw_pattern(p, at.panels[1].x, at.panels[1].y, d.b, ink);
-  draw_pattern(p, at.panels[2].x, at.panels[2].y, both, ink);
-  draw_pattern(p, at.panels[2].x, at.panels[2].y, a_alone, only_a);
-  draw_pattern(p, at.panels[2].x, at.panels[2].y, b_alone, only_b);
+  draw_cell_dots(p, at.panels[0].x, at.panels[0].y, d.a, ink);
+  draw_cell_dots(p, at.panels[1].x, at.panels[1].y, d.b, ink);
+  draw_cell_dots(p, at.panels[2].x, at.panels[2].y, both, ink);
+  draw_cell_dots(p, at.panels[2].x, at.panels[2].y, a_alone, only_a);
+  draw_cell_dots(p, at.panels[2].x, at.panels[2].y, b_alone, only_b);
   const std::size_t top = at.panels[0].y - 2;
   for (std::size_t i = 0; i < 3; ++i) {
     fill_box(p, panels_x + i * diff_panel, top, diff_panel - 1, 1, grid);
@@ -220,7 +220,7 @@ int run_diff(const diff_options &o) {
       continue;
     }
     for (const std::uint16_t code : codes_of(set)) {
-      difference d{code, pattern_of(a, code), pattern_of(b, code)};
+      difference d{code, cell_dots_of(a, code), cell_dots_of(b, code)};
       if (differs(d)) {
         print_difference(d);
         found.push_back(d);

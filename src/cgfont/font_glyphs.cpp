@@ -60,7 +60,7 @@ int terminal_dots(char32_t c, bool wide_ambiguous) {
 
 bool is_space(char32_t c) { return c == 0x20 || c == 0x3000; }
 
-font_glyph glyph_of(char32_t c, const pattern &p) { return {c, p.width, p.height, p.rows}; }
+font_glyph glyph_of(char32_t c, const cell_dots &p) { return {c, p.width, p.height, p.rows}; }
 
 // A printable ASCII character that no cell holds takes the pattern of its
 // byte in the one-byte set, as the machine shows that byte.
@@ -68,7 +68,7 @@ void hold_every_printable_ascii(const font_image &image, cell_set set,
                                 std::map<char32_t, std::vector<font_glyph>> &held) {
   for (char32_t c = 0x20; c <= 0x7E; ++c)
     if (!held.contains(c))
-      held[c].push_back(glyph_of(c, pattern_of(image, static_cast<std::uint16_t>(set | c))));
+      held[c].push_back(glyph_of(c, cell_dots_of(image, static_cast<std::uint16_t>(set | c))));
 }
 
 // The glyphs of the cells of sets that hold a character: each one's forms in
@@ -80,7 +80,7 @@ std::map<char32_t, std::vector<font_glyph>> held_glyphs(const font_image &image,
   for (const cell_set set : sets)
     for (const std::uint16_t code : codes_of(set)) {
       const char32_t c = held_character(code);
-      const pattern p = pattern_of(image, code);
+      const cell_dots p = cell_dots_of(image, code);
       if (c && (!is_blank(p) || is_space(c)))
         held[c].push_back(glyph_of(c, p));
     }

@@ -87,14 +87,14 @@ held_cells cells_of_height(int height) {
 std::vector<std::uint16_t> cells_of_form(const font_image &image,
                                          const std::vector<std::uint16_t> &holding, int width) {
   std::vector<std::uint16_t> codes;
-  const pattern *form = nullptr;
-  std::vector<pattern> patterns;
+  const cell_dots *form = nullptr;
+  std::vector<cell_dots> patterns;
   for (const std::uint16_t code : holding)
-    if (const pattern p = pattern_of(image, code); p.width == width) {
+    if (const cell_dots p = cell_dots_of(image, code); p.width == width) {
       codes.push_back(code);
       patterns.push_back(p);
     }
-  for (const pattern &p : patterns)
+  for (const cell_dots &p : patterns)
     if (!is_blank(p)) {
       form = &p;
       break;
@@ -110,7 +110,7 @@ std::vector<std::uint16_t> cells_of_form(const font_image &image,
 
 // The glyph's dots in a cell of p's size, placed as the BDF writer places a
 // cell: by the glyph's box and the font's ascent.
-failure place(const bdf_read_glyph &g, int ascent, std::uint16_t code, pattern &p) {
+failure place(const bdf_read_glyph &g, int ascent, std::uint16_t code, cell_dots &p) {
   const int top = box_top_in_cell(g.box, ascent);
   p.rows = {};
   if (g.box.width == 0 || g.box.height == 0)
@@ -140,7 +140,7 @@ std::string unplaced(const bdf_read_glyph &g, const held_cells &cells, const fon
     std::snprintf(why, sizeof why, "no cell holds U+%04lX", g.code);
   else
     std::snprintf(why, sizeof why, "%d dots wide; the cells of U+%04lX are %d", g.advance, g.code,
-                  pattern_of(image, found->second.front()).width);
+                  cell_dots_of(image, found->second.front()).width);
   return g.name + " (" + why + ")";
 }
 
@@ -182,10 +182,10 @@ bool load_bdf_image(const char *name, font_image &image) {
                                                  ? std::vector<std::uint16_t>{}
                                                  : cells_of_form(image, found->second, g.advance);
     for (const std::uint16_t code : codes) {
-      pattern p = pattern_of(image, code);
+      cell_dots p = cell_dots_of(image, code);
       if (const failure failed = place(g, ascent, code, p))
         return failed;
-      put_pattern(loaded, code, p);
+      put_cell_dots(loaded, code, p);
       ++from_font;
     }
     if (codes.empty() && unplaced_count++ < 16)

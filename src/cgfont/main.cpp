@@ -12,9 +12,9 @@
 #include "cgfont/cgfont.h"
 #include "cgfont/output.h"
 #include "command_line/command_line.h"
-#include "files/out_of_memory.h"
+#include "memory/out_of_memory.h"
 #include "files/output_target.h"
-#include "files/printable.h"
+#include "names/printable.h"
 #include "font/font_rom.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "cgfont/cgfont.h"
 #include "files/output_file.h"
 #include "files/output_target.h"
-#include "files/printable.h"
+#include "names/printable.h"
 #include "files/write_all.h"
 
 void report(const std::string &message) {

@@ -4,7 +4,7 @@
 
 #include "cgfont/cgfont.h"
 #include "cgfont/output.h"
-#include "files/png_image.h"
+#include "png/png_image.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
 
@@ -58,7 +58,7 @@ void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text
   }
 }
 
-void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots, colour c) {
+void draw_cell_dots(picture &p, std::size_t x, std::size_t y, const cell_dots &dots, colour c) {
   for (int r = 0; r < dots.height; ++r)
     for (int d = 0; d < dots.width; ++d)
       if (has_dot(dots, d, r))

@@ -41,7 +41,7 @@ void fill_box(picture &p, std::size_t x, std::size_t y, std::size_t w, std::size
 void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text, colour c = ink);
 
 // The dots of a pattern at (x, y), in colour c.
-void draw_pattern(picture &p, std::size_t x, std::size_t y, const pattern &dots, colour c);
+void draw_cell_dots(picture &p, std::size_t x, std::size_t y, const cell_dots &dots, colour c);
 
 // Writes p, each pixel scale x scale, as a PNG image to the named file (- for
 // standard output); reports on standard error and returns false on failure.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cgview/glyph_lines.h"
-#include "files/png_image.h"
+#include "png/png_image.h"
 
 struct dot_picture {
   std::size_t scale = 1;      // the side of each dot, in pixels

@@ -15,10 +15,10 @@
 #include "cgview/glyph_lines.h"
 #include "cgview/terminal.h"
 #include "command_line/command_line.h"
-#include "files/out_of_memory.h"
+#include "memory/out_of_memory.h"
 #include "files/output_file.h"
 #include "files/output_target.h"
-#include "files/printable.h"
+#include "names/printable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/printable.h"
+#include "names/printable.h"
 
 failure refusal(const char *format, ...) {
   failure refused;

@@ -15,7 +15,7 @@
 
 // A pattern as text: its size, then one line for each dot row ('#' for a
 // dot, '.' for none), so that a failing comparison shows both patterns.
-inline std::string shown(const pattern &p) {
+inline std::string shown(const cell_dots &p) {
   std::string text = std::to_string(p.width) + "x" + std::to_string(p.height) + "\n";
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < p.width; ++x)

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/printable.h"
+#include "names/printable.h"
 
 void report_error(const char *what, int error) { report_problem(what, std::strerror(-error)); }
 

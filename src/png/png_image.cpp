@@ -1,4 +1,4 @@
-#include "files/png_image.h"
+#include "png/png_image.h"
 
 #include <png.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "glyph/print_glyph.h"
+#include "cgdots/print_glyph.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "glyph/font_pattern.h"
+#include "platform/font_pattern.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "font/woff2.h"
+#include "font/truetype/woff2.h"
 
 #if CGDOTS_WOFF2
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "files/open_file.h"
-#include "files/out_of_memory.h"
+#include "memory/out_of_memory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // WOFF2, the compressed font files of the web, through the woff2 library.
-#ifndef CGDOTS_FONT_WOFF2_H
-#define CGDOTS_FONT_WOFF2_H
+#ifndef CGDOTS_FONT_TRUETYPE_WOFF2_H
+#define CGDOTS_FONT_TRUETYPE_WOFF2_H
 
 #include <vector>
 

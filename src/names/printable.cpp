@@ -1,4 +1,4 @@
-#include "files/printable.h"
+#include "names/printable.h"
 
 #include <cstring>
 

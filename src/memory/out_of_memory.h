@@ -1,8 +1,8 @@
 // An allocation that fails ends the program as its other failures do: a
 // message on standard error and a failure status, never an abort with no
 // word of why.
-#ifndef CGDOTS_FILES_OUT_OF_MEMORY_H
-#define CGDOTS_FILES_OUT_OF_MEMORY_H
+#ifndef CGDOTS_MEMORY_OUT_OF_MEMORY_H
+#define CGDOTS_MEMORY_OUT_OF_MEMORY_H
 
 // From here on, an allocation that fails writes "PROGRAM: out of memory" on
 // standard error and ends the program with status.

@@ -1,4 +1,4 @@
-#include "files/out_of_memory.h"
+#include "memory/out_of_memory.h"
 
 #include <cstdio>
 #include <cstdlib>

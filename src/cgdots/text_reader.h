@@ -1,8 +1,8 @@
 // Text-mode reading as MS-DOS's C runtime does it, over byte-level reads:
 // every CR is dropped, and a Ctrl-Z ends the data. All other bytes, NUL
 // included, pass unchanged.
-#ifndef CGDOTS_INPUT_TEXT_READER_H
-#define CGDOTS_INPUT_TEXT_READER_H
+#ifndef CGDOTS_CGDOTS_TEXT_READER_H
+#define CGDOTS_CGDOTS_TEXT_READER_H
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 // PNG images: the encoder the programs share.
-#ifndef CGDOTS_FILES_PNG_IMAGE_H
-#define CGDOTS_FILES_PNG_IMAGE_H
+#ifndef CGDOTS_PNG_PNG_IMAGE_H
+#define CGDOTS_PNG_PNG_IMAGE_H
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
-#include "input/print_file.h"
+#include "cgdots/print_file.h"
 
-#include "input/scanner.h"
-#include "input/text_reader.h"
+#include "cgdots/print_text.h"
+#include "cgdots/text_reader.h"
 #include "platform/diagnostics.h"
 #include "platform/files.h"
 #include "platform/output.h"

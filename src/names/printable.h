@@ -1,6 +1,6 @@
 // Text, file names above all, as the programs' messages show it.
-#ifndef CGDOTS_FILES_PRINTABLE_H
-#define CGDOTS_FILES_PRINTABLE_H
+#ifndef CGDOTS_NAMES_PRINTABLE_H
+#define CGDOTS_NAMES_PRINTABLE_H
 
 #include <cstddef>
 #include <string>

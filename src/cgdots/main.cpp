@@ -1,7 +1,7 @@
 // cgdots: prints the character-generator dot pattern of every character of
 // Shift_JIS text, as digit rows.
 
-#include "input/print_file.h"
+#include "cgdots/print_file.h"
 #include "platform/output.h"
 
 int main(int argc, char **argv) {

@@ -1,6 +1,6 @@
-#include "input/scanner.h"
+#include "cgdots/print_text.h"
 
-#include "glyph/print_glyph.h"
+#include "cgdots/print_glyph.h"
 #include "platform/wide_moves.h"
 
 namespace {

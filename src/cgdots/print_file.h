@@ -1,6 +1,6 @@
 // The reading of one input.
-#ifndef CGDOTS_INPUT_PRINT_FILE_H
-#define CGDOTS_INPUT_PRINT_FILE_H
+#ifndef CGDOTS_CGDOTS_PRINT_FILE_H
+#define CGDOTS_CGDOTS_PRINT_FILE_H
 
 // Prints the glyphs of the named file, or of standard input when name is
 // null. False when the input could not be opened or read; the failure has

@@ -1,14 +1,14 @@
 // A font-ROM dump (font_rom.h) made from the character generator's answers,
 // part by part, so that a program with little memory can write it as it
 // goes: the 8x8 set, the 8x16 set, then one part per JIS row.
-#ifndef CGDOTS_PLATFORM_DOS_FONT_DUMP_H
-#define CGDOTS_PLATFORM_DOS_FONT_DUMP_H
+#ifndef CGDOTS_CGDUMP_FONT_DUMP_H
+#define CGDOTS_CGDUMP_FONT_DUMP_H
 
 #include <cstddef>
 #include <cstdint>
 
 #include "font/font_rom.h"
-#include "glyph/font_pattern.h"
+#include "platform/font_pattern.h"
 
 inline constexpr unsigned dump_part_count = 2 + font_rom_last_row - font_rom_first_row + 1;
 

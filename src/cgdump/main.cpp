@@ -10,7 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/error_output.h"
 #include "platform/dos/error_texts.h"
-#include "platform/dos/font_dump.h"
+#include "cgdump/font_dump.h"
 #include "platform/dos/processor_check.h"
 
 extern "C" const char program_name[] = "cgdump";

@@ -1,6 +1,6 @@
 // The glyph printer: a code's pattern as digit rows, then an empty line.
-#ifndef CGDOTS_GLYPH_PRINT_GLYPH_H
-#define CGDOTS_GLYPH_PRINT_GLYPH_H
+#ifndef CGDOTS_CGDOTS_PRINT_GLYPH_H
+#define CGDOTS_CGDOTS_PRINT_GLYPH_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The character scanner: splits text into one-byte characters and
 // Shift_JIS pairs and prints the glyph of each.
-#ifndef CGDOTS_INPUT_SCANNER_H
-#define CGDOTS_INPUT_SCANNER_H
+#ifndef CGDOTS_CGDOTS_PRINT_TEXT_H
+#define CGDOTS_CGDOTS_PRINT_TEXT_H
 
 #include <cstddef>
 #include <cstdint>

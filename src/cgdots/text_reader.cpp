@@ -1,4 +1,4 @@
-#include "input/text_reader.h"
+#include "cgdots/text_reader.h"
 
 #include <algorithm>
 #include <array>

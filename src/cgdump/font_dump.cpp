@@ -1,4 +1,4 @@
-#include "platform/dos/font_dump.h"
+#include "cgdump/font_dump.h"
 
 #include <cstring>
 

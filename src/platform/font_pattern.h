@@ -1,6 +1,6 @@
 // The character generator's pattern record and the request that fills it.
-#ifndef CGDOTS_GLYPH_FONT_PATTERN_H
-#define CGDOTS_GLYPH_FONT_PATTERN_H
+#ifndef CGDOTS_PLATFORM_FONT_PATTERN_H
+#define CGDOTS_PLATFORM_FONT_PATTERN_H
 
 #include <cstdint>
 
