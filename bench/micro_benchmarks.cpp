@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "font/character_set.h"
 #include "cgdots/print_glyph.h"
 #include "cgdots/print_text.h"
+#include "font/character_set.h"
 #include "platform/output.h"
 
 namespace {

@@ -9,7 +9,7 @@ include(CheckCXXSourceCompiles)
 
 set(CGDOTS_DOS_FLAGS -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
     -fno-asynchronous-unwind-tables -fno-stack-protector -fcf-protection=none
-    -fno-threadsafe-statics -Os -std=c++20 -Wall -Wextra -DCGDOTS_TEXT_BLOCK=1024)
+    -fno-threadsafe-statics -Os -std=c++20 -Wall -Wextra -Wshadow -DCGDOTS_TEXT_BLOCK=1024)
 if(CGDOTS_WERROR)
   list(APPEND CGDOTS_DOS_FLAGS -Werror)
 endif()
@@ -94,7 +94,7 @@ function(cgdots_dos_test_program program name)
             ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S -o ${dos_dir}/obj/${name}.o
     COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/${name}.elf ${dos_dir}/obj/${name}.o
     COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/${name}.elf ${dos_dir}/${program}.COM
-    DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S ${PROJECT_SOURCE_DIR}/tests/dos/resident.h
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S ${PROJECT_SOURCE_DIR}/tests/dos/resident.inc
             ${linker_script} ${arg_DEPENDS}
     COMMENT "Assembling ${program}.COM, for the tests" VERBATIM)
 endfunction()

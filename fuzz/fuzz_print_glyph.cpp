@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/fake_platform.h"
 #include "cgdots/print_glyph.h"
+#include "support/fake_platform.h"
 #include "support/reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

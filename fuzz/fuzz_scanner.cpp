@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "cgdots/print_text.h"
+#include "support/fake_platform.h"
 #include "support/model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "support/fake_platform.h"
 #include "cgdots/text_reader.h"
-#include "support/model.h"
 #include "platform/files.h"
+#include "support/fake_platform.h"
+#include "support/model.h"
 
 namespace {
 

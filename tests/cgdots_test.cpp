@@ -107,14 +107,14 @@ TEST_F(cgdots, refuses_an_input_that_is_its_own_output_and_prints_the_others) {
   file("a", "A");
   file("b", "B");
   file("f", "F");
-  const std::string cgdots = "'" CGDOTS_BINARY "'";
+  const std::string program = "'" CGDOTS_BINARY "'";
   const program_result named =
-      run_program({"/bin/sh", "-c", cgdots + " a f b >> f"}, {.dir = dir.string()});
+      run_program({"/bin/sh", "-c", program + " a f b >> f"}, {.dir = dir.string()});
   EXPECT_EQ(named.err, "cgdots: f: input file is output file\n");
   EXPECT_EQ(named.status, 1);
   EXPECT_EQ(read_all(dir / "f"), "F" + builtin_glyphs({0x41, 0x42}));
   const program_result standard =
-      run_program({"/bin/sh", "-c", cgdots + " < a >> a"}, {.dir = dir.string()});
+      run_program({"/bin/sh", "-c", program + " < a >> a"}, {.dir = dir.string()});
   EXPECT_EQ(standard.err, "cgdots: standard input: input file is output file\n");
   EXPECT_EQ(standard.status, 1);
   EXPECT_EQ(read_all(dir / "a"), "A");
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"a\n" + std::string(62, 'x') + "\n\r", "y\n"}},
         burst_case{"a short read over the lines of the block before",
                    {lines_of_16(65536), "A", "B\nC", "D\n", lines_of_16(4096), "E\nF"}}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 // Lines that come together go out together: the glyphs are written a block
 // at a time, not a line at a time.

@@ -242,9 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
                         two_byte_fontx2({{0x8140, 0x8141}, {0x8240, 0x8241}}).substr(0, 17 + 1 + 6),
                         "FONTX2: the table of blocks ends past the file"}),
         testing::Bool()),
-    [](const auto &info) {
-      return test_name(std::get<0>(info.param).what) +
-             (std::get<1>(info.param) ? "_through_a_pipe" : "_from_a_file");
+    [](const auto &test) {
+      return test_name(std::get<0>(test.param).what) +
+             (std::get<1>(test.param) ? "_through_a_pipe" : "_from_a_file");
     });
 
 // The run of cgfont with args under a bound on its memory, so that a reader

@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {"in", "bad", "link.png", "target.png", "err"},
                     [](const fs::path &dir) { EXPECT_EQ(read_all(dir / "target.png"), "old\n"); }}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 } // namespace
 

@@ -152,9 +152,9 @@ TEST_F(cgview, takes_its_width_from_the_terminal_unless_columns_says) {
   for (int i = 0; i < 11; ++i)
     glyphs += glyph(8, 4);
   file("glyphs", glyphs);
-  const auto line = [](int glyphs) {
+  const auto line = [](int count) {
     std::string row;
-    for (int i = 0; i < glyphs; ++i)
+    for (int i = 0; i < count; ++i)
       row += full_8;
     return row + "\n" + row + "\n" + row + "\n" + row + "\n";
   };
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // A height of 0 prints just the empty line: a glyph that takes no room.
                     shape_case{"no_rows_between_others", glyph(8, 4) + "\n" + glyph(16, 8), 24, 16},
                     shape_case{"no_rows_alone", "\n\n", 1, 1}, shape_case{"no_input", "", 1, 1}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 TEST_F(cgview, reads_the_cr_lf_of_dos_text_as_lf) {
   ASSERT_EQ(shell("'" CGDOTS_BINARY "' '" CGDOTS_SAMPLE "' > lf && sed 's/$/\\r/' lf > crlf"), 0);
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"cr_after_the_last_line", glyph(8, 4) + "\r", "6: the last line has no newline"},
         bad_case{"no_empty_line", rows_8x4, "4: the last glyph does not end with an empty line"},
         bad_case{"no_newline", glyph(8, 4) + "0000", "6: the last line has no newline"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 TEST_F(cgview, draws_each_line_before_the_input_ends_and_stops_at_a_bad_line) {
   using namespace std::chrono_literals;
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "glyph: the picture would replace its own input"},
         usage_case{"png_over_its_standard_input", "--png glyph < glyph",
                    "glyph: the picture would replace its own input"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 TEST_F(cgview, answers_help) {
   EXPECT_EQ(shell(cgview_command("--help > out")), 0);

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     range_case{"high byte 7Fh", 0x7F21, 2, 2, blank},
                     range_case{"high byte 81h", 0x8141, 2, 2, blank},
                     range_case{"high byte FFh", 0xFFFF, 2, 2, blank}),
-    [](const auto &info) { return hex_name("code_", info.param.code); });
+    [](const auto &test) { return hex_name("code_", test.param.code); });
 
 TEST(character_generator, answers_function_14h_only_and_returns_al) {
   std::array<std::uint8_t, 34> record;
@@ -249,7 +249,7 @@ TEST_P(user_font_file, a_bitmap_gives_its_8x16_and_16x16_patterns_and_leaves_the
 
 INSTANTIATE_TEST_SUITE_P(files, user_font_file,
                          testing::Values(font_file_kind::regular, font_file_kind::pipe),
-                         [](const auto &info) { return kind_name(info.param); });
+                         [](const auto &test) { return kind_name(test.param); });
 
 struct refused_case {
   const char *what;
@@ -339,9 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "BMP: palette size 256: a font bitmap's palette has two colours"},
             refused_case{"not BM", "BN" + bitmap.substr(2), neither}),
         testing::Values(font_file_kind::regular, font_file_kind::pipe)),
-    [](const auto &info) {
-      return test_name(std::get<0>(info.param).what) + "_from_" +
-             kind_name(std::get<1>(info.param));
+    [](const auto &test) {
+      return test_name(std::get<0>(test.param).what) + "_from_" +
+             kind_name(std::get<1>(test.param));
     });
 
 } // namespace

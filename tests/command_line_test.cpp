@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         option_case{"cgfont_help", {"cgfont", "--help"}, 0, "", "", "usage: cgfont chart"},
         option_case{
             "cgfont_help_letter", {"cgfont", "chart", "-h"}, 0, "", "", "usage: cgfont chart"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 TEST_F(cgview_and_cgfont, says_why_help_or_version_cannot_be_written) {
   for (const auto &[program, option, status] : {std::tuple{"cgfont", "--help", 2},
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
         bound_case{"rows_empty_item",
                    {"cgfont", "chart", "--png", "o.png", "--rows", "21,"},
                    "cgfont: --rows: 21,: an item of the list is empty"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 // A chart at --scale 64 is 64 times as wide and as high as at 1.
 TEST_F(cgview_and_cgfont, scales_a_chart_by_each_pixel) {
@@ -497,6 +497,6 @@ INSTANTIATE_TEST_SUITE_P(
         reader_case{"second_value_after_dash_dash",
                     {"--fontx2", "h", "--", "f"},
                     "--fontx2: --: an option, not a value"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 } // namespace

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "cgdump/font_dump.h"
 #include "font/character_generator.h"
 #include "font/character_set.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/device_info.h"
 #include "platform/dos/error_texts.h"
-#include "cgdump/font_dump.h"
 #include "platform/dos/text_output.h"
 #include "platform/output.h"
 #include "support/test_names.h"
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     expansion_case{"digit rows", "0123\n3210\n\n", "0123\r\n3210\r\n\r\n"},
                     expansion_case{"LFs only", "\n\n\n\n", "\r\n\r\n\r\n\r\n"},
                     expansion_case{"LF first", "\n01", "\r\n01"}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 TEST(dos_text_output, appends_to_what_was_committed_before) {
   guarded_text_buffer text(64);
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string(126, 'n')}},
         tail_case{"as many words as fit", tail_of(many_letters()),
                   std::vector<std::string>(most_tail_words, "a")}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 // The texts of the host's C library for the same failures.
 struct error_case {
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(codes, dos_error_texts,
                                          error_case{0x06, EBADF}, error_case{0x13, EROFS},
                                          error_case{disk_full, ENOSPC}, error_case{0x1F, EIO},
                                          error_case{0x1E, EIO}),
-                         [](const auto &info) { return hex_name("code_", info.param.dos_code); });
+                         [](const auto &test) { return hex_name("code_", test.param.dos_code); });
 
 struct device_case {
   const char *what;
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(cases, dos_device_info,
                                          device_case{"a file not yet written", false, 0x0042,
                                                      false},
                                          device_case{"a refused call", true, 0x80D3, false}),
-                         [](const auto &info) { return test_name(info.param.what); });
+                         [](const auto &test) { return test_name(test.param.what); });
 
 // The image the character generator serves, as the PC-98's BIOS serves its
 // ROM.
@@ -319,6 +319,6 @@ INSTANTIATE_TEST_SUITE_P(
                     directory_case{"folders", "DUMPS\\PC98\\FONT.ROM", "DUMPS\\PC98\\"},
                     directory_case{"a slash", "DUMPS/FONT.ROM", "DUMPS/"},
                     directory_case{"a drive and a folder", "A:DUMPS\\FONT.ROM", "A:DUMPS\\"}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 } // namespace

@@ -76,7 +76,7 @@ struct golden_case {
 };
 
 TEST(font_cases, prints_these_digits) {
-  const golden_case cases[] = {
+  const golden_case goldens[] = {
       {"the README's example: a kana, 16x16, then a letter, 8x8",
        "\x82\xa0"
        "A",
@@ -125,7 +125,7 @@ TEST(font_cases, prints_these_digits) {
 
 )"},
   };
-  for (const golden_case &c : cases) {
+  for (const golden_case &c : goldens) {
     SCOPED_TRACE(c.what);
     const program_result r = run_program({CGDOTS_BINARY}, {.input = c.text});
     EXPECT_EQ(r.status, 0);

@@ -167,8 +167,8 @@ TEST_P(bitmap_past_a_gap, is_served_without_holding_the_gap) {
   EXPECT_LT(peak_kb, 32 * 1024) << "kB at the most";
 }
 
-INSTANTIATE_TEST_SUITE_P(files, bitmap_past_a_gap, testing::Bool(), [](const auto &info) {
-  return std::string(info.param ? "from_a_fifo" : "from_a_sparse_file");
+INSTANTIATE_TEST_SUITE_P(files, bitmap_past_a_gap, testing::Bool(), [](const auto &test) {
+  return std::string(test.param ? "from_a_fifo" : "from_a_sparse_file");
 });
 
 // An image editor saves a one-bit BMP with a larger header (ImageMagick: 108
@@ -287,6 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
                      dump_bytes,
                      {"LD_PRELOAD=" CGDOTS_FAULT_SHIM, "CGDOTS_FAIL_NAME=font.rom",
                       "CGDOTS_FAIL_AFTER=100000", "ASAN_OPTIONS=verify_asan_link_order=0"}}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 } // namespace

@@ -115,6 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
             "a pipe that breaks a pair", {"\x82\xA0\x82\xA0", 0, 0, {3, 1}, true}, {0, 1, 2}},
         flush_case{"a pipe that brings a CR alone", {"a\r\nb", 1, 0, {}, true}, {0, 1, 1, 2, 3}},
         flush_case{"a file", {"ab\ncd\n", 3}, {0, 3, 6}}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 } // namespace

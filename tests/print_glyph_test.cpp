@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         record_case{"height 255 wide stops at the 32 bytes of the pattern area",
                     {255, 2},
                     glyph_text(wide, 8)}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 TEST(print_glyph, starts_from_a_clear_record) {
   fake::reset();

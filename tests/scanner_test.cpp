@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     pair_case{0x817F, 0}, pair_case{0x813F, 0}, pair_case{0x81FD, 0},
                     pair_case{0xF040, 0}, pair_case{0xFCFC, 0}, pair_case{0xA0A0, 0},
                     pair_case{0x8100, 0}, pair_case{0x810A, 0}),
-    [](const auto &info) { return hex_name("pair_", info.param.pair); });
+    [](const auto &test) { return hex_name("pair_", test.param.pair); });
 
 TEST(sjis_to_jis, agrees_with_glibc_on_every_pair_it_converts) {
   ASSERT_TRUE(euc_jp_by_iconv("A")) << "glibc does not convert Shift_JIS here";
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         scan_case{"NUL completes a pending pair", "\x82\0B"s, {0, 0x42}},
         scan_case{"a lead byte at the end of the input gives code 0", "A\x82", {0x41, 0}},
         scan_case{"nothing for nothing", "", {}}),
-    [](const auto &info) { return test_name(info.param.what); });
+    [](const auto &test) { return test_name(test.param.what); });
 
 // Every byte at the start of a text, before "@" (40h, a second byte for any
 // lead byte): a lead byte (81h-9Fh, E0h-FCh) makes one character of the two,

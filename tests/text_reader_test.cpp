@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
             reader_case{
                 "a Ctrl-Z within a short line", "ab\x1a" + std::string(100, 'c') + "\n", {"ab"}}),
         testing::Values(1, 2, 7, 255, 256, 65536)),
-    [](const auto &info) {
-      return test_name(std::get<0>(info.param).what) + "_in_reads_of_" +
-             std::to_string(std::get<1>(info.param));
+    [](const auto &test) {
+      return test_name(std::get<0>(test.param).what) + "_in_reads_of_" +
+             std::to_string(std::get<1>(test.param));
     });
 ;
 

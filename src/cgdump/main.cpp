@@ -5,12 +5,12 @@
 // failure leaves an existing file unchanged and no file of its own behind.
 #include <cstdint>
 
+#include "cgdump/font_dump.h"
 #include "platform/diagnostics.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_output.h"
 #include "platform/dos/error_texts.h"
-#include "cgdump/font_dump.h"
 #include "platform/dos/processor_check.h"
 
 extern "C" const char program_name[] = "cgdump";

@@ -12,10 +12,10 @@
 #include "cgfont/cgfont.h"
 #include "cgfont/output.h"
 #include "command_line/command_line.h"
-#include "memory/out_of_memory.h"
 #include "files/output_target.h"
-#include "names/printable.h"
 #include "font/font_rom.h"
+#include "memory/out_of_memory.h"
+#include "names/printable.h"
 
 namespace {
 

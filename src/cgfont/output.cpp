@@ -6,8 +6,8 @@
 #include "cgfont/cgfont.h"
 #include "files/output_file.h"
 #include "files/output_target.h"
-#include "names/printable.h"
 #include "files/write_all.h"
+#include "names/printable.h"
 
 void report(const std::string &message) {
   std::fprintf(stderr, "%s: %s\n", program_name, printable(message).c_str());

@@ -4,9 +4,9 @@
 
 #include "cgfont/cgfont.h"
 #include "cgfont/output.h"
-#include "png/png_image.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
+#include "png/png_image.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "cgview/glyph_lines.h"
 #include "cgview/terminal.h"
 #include "command_line/command_line.h"
-#include "memory/out_of_memory.h"
 #include "files/output_file.h"
 #include "files/output_target.h"
+#include "memory/out_of_memory.h"
 #include "names/printable.h"
 
 namespace {

@@ -15,14 +15,15 @@
 // two. The second of two values is the argument that follows, and neither
 // may look like an option.
 struct option_rule {
-  option_rule(const char *name, char letter, std::function<void()> take)
-      : name(name), letter(letter), values(0),
-        take([take](const char *, const char *) { take(); }) {}
-  option_rule(const char *name, char letter, std::function<void(const char *)> take)
-      : name(name), letter(letter), values(1),
-        take([take](const char *value, const char *) { take(value); }) {}
-  option_rule(const char *name, char letter, std::function<void(const char *, const char *)> take)
-      : name(name), letter(letter), values(2), take(std::move(take)) {}
+  option_rule(const char *long_name, char short_name, std::function<void()> action)
+      : name(long_name), letter(short_name), values(0),
+        take([action](const char *, const char *) { action(); }) {}
+  option_rule(const char *long_name, char short_name, std::function<void(const char *)> action)
+      : name(long_name), letter(short_name), values(1),
+        take([action](const char *value, const char *) { action(value); }) {}
+  option_rule(const char *long_name, char short_name,
+              std::function<void(const char *, const char *)> action)
+      : name(long_name), letter(short_name), values(2), take(std::move(action)) {}
 
   const char *name;
   char letter;

@@ -1,8 +1,8 @@
 #include "font/bdf_reader.h"
 
 #include <charconv>
-#include <string_view>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 #include <unordered_map>
 

@@ -13,7 +13,7 @@
 // FONT_IMAGE_PATH names the font image, as a string.
 #include "font/character_set.h"
 #include "font/font_rom.h"
-#include "resident.h"
+#include "resident.inc"
 
 // The last JIS row the stand-in has: the image is read up to its end.
 #define STUB_LAST_ROW 0x28

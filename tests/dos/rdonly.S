@@ -3,7 +3,7 @@
 // writing (interrupt 21h, AH = 3Dh, access 1 or 2) or deleting one (AH = 41h)
 // fails with error 5, access denied. It stays resident; every other call
 // goes to the handler that was there before.
-#include "resident.h"
+#include "resident.inc"
 
 	resident_start
 
