@@ -102,7 +102,9 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
     // pages).
 #ifdef __SSE2__
     // A run within the window whose texts are all cached is copied whole,
-    // with one test for all its glyphs.
+    // with one test for all its glyphs. A lone one between pairs (the spaces
+    // and slashes of kanji text) goes the plain way, which costs less than
+    // the window's test.
     if (static_cast<std::size_t>(end - p) >= window && !is_lead_byte(p[1])) {
       const std::size_t run = one_byte_run(p);
       if (char *const copied = copy_cached_narrow_glyphs(space, p, run)) {
