@@ -127,8 +127,8 @@ TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
 // The glyph of c as FreeType renders it in a cell of scale dots per dot: its
 // advance, then its rows from the cell's top, 14 dots above the baseline; ""
 // where there is none.
-std::string cell_of(const freetype_font &font, char32_t c, int scale) {
-  const FT_GlyphSlot slot = font.render(c);
+std::string cell_of(const freetype_font &font, char32_t c, int scale, FT_Int32 flags = 0) {
+  const FT_GlyphSlot slot = font.render(c, flags);
   if (!slot)
     return "";
   const int width = static_cast<int>(slot->advance.x >> 6), height = 16 * scale;
@@ -169,22 +169,37 @@ std::string cell_text(const font_glyph &g, int scale) {
 
 using cgfont_truetype = cgfont_folder;
 
-// Every glyph of the built-in image's font at 16 pixels per em is its dots.
+// Every glyph of the built-in image's font at 16 pixels per em is its dots,
+// both in the embedded strike, which FreeType takes at that size by default,
+// and in the outlines.
 TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
   const program_result r = cgfont({"convert", "-o", "pc98.ttf", "--to", "ttf"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   freetype_font font((dir / "pc98.ttf").string(), 16);
   ASSERT_NE(font.face, nullptr);
+  ASSERT_EQ(font.face->num_fixed_sizes, 1);
+  EXPECT_EQ(font.face->available_sizes[0].y_ppem, 16 << 6);
   const std::vector<font_glyph> glyphs = sixteen_dot_glyphs(builtin_font_image(), false);
   EXPECT_EQ(static_cast<std::size_t>(font.face->num_glyphs), glyphs.size() + 1); // and .notdef
-  std::size_t wrong = 0;
-  for (const font_glyph &g : glyphs)
-    if (const std::string shown = cell_of(font, g.code, 1); shown != cell_text(g, 1) && ++wrong < 5)
-      ADD_FAILURE() << std::hex << static_cast<unsigned>(g.code) << ":\n"
-                    << shown << "instead of\n"
-                    << cell_text(g, 1);
-  EXPECT_EQ(wrong, 0u);
+  const struct {
+    const char *what;
+    FT_Int32 flags;
+    FT_Glyph_Format loaded;
+  } ways[] = {{"the strike", FT_LOAD_DEFAULT, FT_GLYPH_FORMAT_BITMAP},
+              {"the outlines", FT_LOAD_NO_BITMAP, FT_GLYPH_FORMAT_OUTLINE}};
+  for (const auto &way : ways) {
+    ASSERT_EQ(FT_Load_Char(font.face, U'A', way.flags), 0);
+    EXPECT_EQ(font.face->glyph->format, way.loaded) << way.what;
+    std::size_t wrong = 0;
+    for (const font_glyph &g : glyphs)
+      if (const std::string shown = cell_of(font, g.code, 1, way.flags);
+          shown != cell_text(g, 1) && ++wrong < 5)
+        ADD_FAILURE() << way.what << ", " << std::hex << static_cast<unsigned>(g.code) << ":\n"
+                      << shown << "instead of\n"
+                      << cell_text(g, 1);
+    EXPECT_EQ(wrong, 0u) << way.what;
+  }
 }
 
 // Cells that a wrong choice of cell or a wrong outline gets wrong, at 16 and
