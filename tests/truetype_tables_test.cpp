@@ -28,7 +28,7 @@ font_glyph glyph_of(char32_t code, int width, std::vector<std::pair<int, int>> d
 std::vector<unsigned char> tiny_font(const std::string &family = "Tiny") {
   return truetype_font({glyph_of(U' ', 8, {}), glyph_of(U'A', 8, {{0, 13}}),
                         glyph_of(U'あ', 16, {{15, 0}}), glyph_of(U'\U00020B9F', 16, {{0, 15}})},
-                       2, {family, "(c) us", "free"});
+                       2, {family, "(c) us", "free"}, truetype_strike::with);
 }
 
 // The font's bytes read in order, each field written as "name value".

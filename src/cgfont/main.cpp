@@ -24,7 +24,7 @@ const char usage[] =
     "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
     "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
-    "                      [--name NAME]\n"
+    "                      [--name NAME] [--text FILE]\n"
     "       cgfont --help | --version\n";
 
 constexpr std::size_t most_scale = 64;
@@ -194,7 +194,8 @@ int convert(int argc, char **argv) {
                    {"base", 0, [&](const char *image) { o.base = file_name("--base", image); }},
                    {"8x8", 0, [&] { o.ank8 = true; }},
                    {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
-                   {"name", 0, [&](const char *name) { o.name = name; }}});
+                   {"name", 0, [&](const char *name) { o.name = name; }},
+                   {"text", 0, [&](const char *text) { o.text = file_name("--text", text); }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error("convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
@@ -208,13 +209,15 @@ int convert(int argc, char **argv) {
                                    : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
   if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
     usage_error("--name: only with --to ttf or woff2");
+  if (o.text && (o.to != target_format::ttf && o.to != target_format::woff2))
+    usage_error("--text: only with --to ttf or woff2");
   if (o.name && !*o.name)
     usage_error("--name: a font's family needs a name");
   if (o.ank8 && o.wide_ambiguous)
     usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
   check_target("-o", o.output, o.to != target_format::bdf,
-               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base}, "font");
+               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
   return run_convert(o);
 }
 
