@@ -397,9 +397,9 @@ TEST(woff2_compressor, gives_standard_error_back_on_every_path) {
 
 // Two lines of text in the built-in image's WOFF2 at 16 px, whole and cut to
 // those lines, as headless Chromium draws them: the @font-face loads, and the
-// screenshot holds exactly
-// the dots of each character, side by side on a white page, the second line
-// 16 pixels below the first, as the font's ascent and descent space them.
+// screenshot holds exactly the dots of each character, side by side on a
+// white page, the second line 16 pixels below the first, as the font's ascent
+// and descent space them.
 TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
   const program_result made = cgfont({"convert", "-o", "pc98.woff2", "--to", "woff2"});
   ASSERT_EQ(made.status, 0) << made.err;
