@@ -31,15 +31,13 @@ text_buffer buffer{area.bytes, sizeof area.bytes, 0};
 
 void write_all(const char *bytes, std::size_t size) {
   while (size > 0) {
-    const dos_result r =
-        dos_call(0x4000, 1, static_cast<std::uint16_t>(size),
-                 static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(bytes)));
+    const dos_result r = dos_write(1, bytes, static_cast<std::uint16_t>(size));
     if (r.failed)
-      write_failed(dos_error(r.ax));
-    if (r.ax == 0)
+      write_failed(dos_error(r.value));
+    if (r.value == 0)
       write_failed(dos_error(disk_full));
-    bytes += r.ax;
-    size -= r.ax;
+    bytes += r.value;
+    size -= r.value;
   }
 }
 
