@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "cgview/glyph_lines.h"
@@ -28,9 +27,9 @@ struct dot_picture {
   std::size_t rows = 0;  // dot rows
 };
 
-// Adds a line of glyphs below the others, two dot rows per digit row. Returns
-// why the picture cannot be a PNG image, or an empty string.
-std::string add_line(dot_picture &picture, const glyph_line &line);
+// Adds a line of glyphs below the others, two dot rows per digit row; fails
+// where the picture would be too large for a PNG image.
+failure add_line(dot_picture &picture, const glyph_line &line);
 
 // Encodes the picture as a PNG image onto fd.
 failure write_png(const dot_picture &picture, int fd);

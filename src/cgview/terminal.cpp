@@ -42,10 +42,6 @@ bool write_out(const char *bytes, std::size_t size) {
   return !write_error;
 }
 
-std::string output_error() {
-  return std::string("standard output: ") + failure_reason(write_error);
-}
-
 // Makes room for size more bytes.
 char *reserve(std::size_t size) {
   if (used + size > buffer.size()) {
@@ -122,20 +118,20 @@ std::size_t terminal_columns() {
   return 80;
 }
 
-std::string draw_in_terminal(const glyph_line &line) {
+failure draw_in_terminal(const glyph_line &line) {
   for (std::size_t row = 0; row < line.rows; ++row) {
     char *out = reserve(3 * line.width + 1);
     if (!out)
-      return output_error();
+      return write_error;
     used = static_cast<std::size_t>(put_row(out, line.digits + row * line.stride, line.width) -
                                     buffer.data());
   }
   return {};
 }
 
-std::string flush_terminal() {
+failure flush_terminal() {
   if (used > 0 && !write_out(buffer.data(), used))
-    return output_error();
+    return write_error;
   used = 0;
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "command_line/exit_status.h"
 #include "platform/diagnostics.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_texts.h"
@@ -26,7 +27,7 @@ text_buffer buffer{area.bytes, sizeof area.bytes, 0};
 
 [[noreturn]] void write_failed(int error) {
   report_error("standard output", error);
-  dos_exit(1);
+  dos_exit(status_failure);
 }
 
 void write_all(const char *bytes, std::size_t size) {
