@@ -13,7 +13,7 @@
 // header asks for the most the character generator allows.
 inline constexpr std::size_t most_glyph_rows = 16;
 
-// A glyph of a line: its digits a row and its rows.
+// A glyph of a line: its digits per row and its count of rows.
 struct glyph_size {
   unsigned char width, rows;
 };

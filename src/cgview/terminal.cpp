@@ -28,7 +28,7 @@ constexpr block blocks[4] = {{{' '}, 1},
                              {{'\xE2', '\x96', '\x84'}, 3},
                              {{'\xE2', '\x96', '\x88'}, 3}};
 
-// As many as a terminal can say it has.
+// The most columns a terminal can report: the size is a 16-bit number.
 constexpr unsigned long most_columns = 65535;
 
 // Allocated at the first write, where a failure ends the program with a

@@ -52,8 +52,8 @@ char *reserve_output(std::size_t size) {
 
 void commit_output(char *end) { commit_text(buffer, end); }
 
-// One piece a space: its newlines become CR LF as it is committed, and only
-// then is the room for the next known.
+// One piece per space: its newlines become CR LF as it is committed, and only
+// then is the room for the next piece known.
 output_space reserve_output_space() {
   char *const start = reserve_output(output_reserve_limit);
   return {start, start + 1};
