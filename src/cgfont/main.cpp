@@ -169,7 +169,8 @@ int convert(int argc, char **argv) {
        {"base", 0, [&](const char *image) { o.base = file_name(cgfont, "--base", image); }},
        {"8x8", 0, [&] { o.ank8 = true; }},
        {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
-       {"name", 0, [&](const char *name) { o.name = name; }}});
+       {"name", 0, [&](const char *name) { o.name = name; }},
+       {"text", 0, [&](const char *text) { o.text = file_name(cgfont, "--text", text); }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error(cgfont, "convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
