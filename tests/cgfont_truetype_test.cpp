@@ -93,13 +93,14 @@ TEST(truetype_outline, draws_the_union_of_the_dots_with_a_point_at_each_turn) {
 // --- the glyphs of every font ---------------------------------------------
 
 // Every printable ASCII character has a glyph in every font: the 8x8 set
-// holds no U+007C (its 7Ch is the broken bar), so its font takes 7Ch's
-// pattern; the 16-dot fonts take | from row 29h, which holds it.
+// holds no U+007C (its 7Ch is the broken bar), so its font reaches 7Ch's
+// glyph from it; the 16-dot fonts take | from row 29h, which holds it.
 TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
   const font_image image = image_of(crafted_font_image());
   const auto find = [](const std::vector<font_glyph> &glyphs, char32_t c) {
-    return std::find_if(glyphs.begin(), glyphs.end(),
-                        [&](const font_glyph &g) { return g.code == c; });
+    return std::find_if(glyphs.begin(), glyphs.end(), [&](const font_glyph &g) {
+      return g.code == c || std::find(g.also.begin(), g.also.end(), c) != g.also.end();
+    });
   };
   const struct {
     const char *what;
