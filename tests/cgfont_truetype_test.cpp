@@ -278,11 +278,15 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
 TEST_F(cgfont_truetype, cuts_a_font_to_the_characters_of_a_text) {
   file("page.txt", "\xEF\xBB\xBF"                        // a byte order mark, which no page draws
                    "PC-98\t\xE3\x81\x82\xE6\xBC\xA2\r\n" // PC-98, a tab, あ漢, CR LF
-                   "\xE9\xB0\xBA\xE3\x81\x82PP\n");      // 鰺あPP
-  const std::u32string kept = U" -89CP\u3042\u6F22\u9C3A";
+                   "\xE9\xB0\xBA\xE3\x81\x82PP\n"        // 鰺あPP
+                   "\xC2\xA2");                          // ¢, which reaches the glyph of ￠
+  const std::u32string kept = U" -89CP\u00A2\u3042\u6F22\u9C3A";
   std::map<char32_t, font_glyph> glyphs;
-  for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false))
+  for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false)) {
     glyphs.emplace(g.code, g);
+    for (const char32_t c : g.also)
+      glyphs.emplace(c, g);
+  }
   for (const char *to : {"ttf", "woff2"}) {
     const std::string name = std::string("page.") + to;
     const program_result r = cgfont({"convert", "-o", name, "--to", to, "--text", "page.txt"});

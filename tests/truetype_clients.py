@@ -206,7 +206,8 @@ def check_strike(name, font, bdf):
         image = bitmap.imageData  # format 5: the rows' bits with no padding between
         drawn = ["".join("#" if image[(y * width + x) // 8] >> (7 - (y * width + x) % 8) & 1
                          else "." for x in range(width)) for y in range(16)]
-        if drawn != list(rows):
+        # A glyph shorter than the cell (the 8x8 set's) stands at its top.
+        if drawn != list(rows) + ["." * width] * (16 - len(rows)):
             problems.append("%s: U+%04X in the strike is not its dots" % (name, code))
     return problems
 

@@ -807,6 +807,24 @@ TEST(truetype_tables, hold_each_field_as_the_specification_defines_it) {
     EXPECT_EQ(dump(font, t.tag), t.fields) << t.tag;
 }
 
+// A glyph shorter than the cell (the 8x8 set's) stands at the cell's top, in
+// the outlines and in the strike alike: a dot in its last row is in the
+// cell's eighth, 6 dots above the baseline.
+TEST(truetype_tables, put_a_short_glyph_at_the_top_of_its_cell) {
+  font_glyph short_glyph{0xF000, 8, 8, {}};
+  short_glyph.rows[7] = 0x8000;
+  const std::vector<unsigned char> font =
+      truetype_font({short_glyph}, 2, {"Short", "", ""}, truetype_strike::with);
+  const std::string glyf = dump(font, "glyf"), ebdt = dump(font, "EBDT");
+  EXPECT_EQ(glyf.substr(glyf.find("glyph 1\n")),
+            "glyph 1\n"
+            "numberOfContours 1\nxMin 0\nyMin 384\nxMax 64\nyMax 448\n"
+            "endPtsOfContours 3\ninstructionLength 0\n"
+            "point 0 448 on\npoint 64 448 on\npoint 64 384 on\npoint 0 384 on\n"
+            "padding 1\n");
+  EXPECT_EQ(ebdt.substr(ebdt.find("glyph 1\n")), "glyph 1\nrow 7 #.......\n");
+}
+
 // Each record's checksum is its table's, with head's checkSumAdjustment
 // taken as 0; the whole file, checkSumAdjustment in it, sums to B1B0AFBAh;
 // each table begins on a 4-byte boundary, after the directory and the table

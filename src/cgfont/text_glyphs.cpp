@@ -69,19 +69,22 @@ bool keep_glyphs_of_text(const char *name, std::vector<font_glyph> &glyphs) {
     report_failure(program_name, name, failed);
     return false;
   }
-  // The glyphs come in order of their code points.
-  const auto has_glyph = [&](char32_t c) {
-    const auto at =
-        std::lower_bound(glyphs.begin(), glyphs.end(), c,
-                         [](const font_glyph &g, char32_t code) { return g.code < code; });
-    return at != glyphs.end() && at->code == c;
+  const auto reached = [&](const font_glyph &g) {
+    return characters.contains(g.code) ||
+           std::any_of(g.also.begin(), g.also.end(),
+                       [&](char32_t c) { return characters.contains(c); });
   };
+  std::set<char32_t> held;
+  for (const font_glyph &g : glyphs) {
+    held.insert(g.code);
+    held.insert(g.also.begin(), g.also.end());
+  }
   std::set<char32_t> missing;
   for (const char32_t c : characters)
-    if (drawn(c) && !has_glyph(c))
+    if (drawn(c) && !held.contains(c))
       missing.insert(c);
   characters.insert(U' ');
-  std::erase_if(glyphs, [&](const font_glyph &g) { return !characters.contains(g.code); });
+  std::erase_if(glyphs, [&](const font_glyph &g) { return !reached(g); });
   if (!missing.empty()) {
     std::string listed;
     std::size_t shown = 0;

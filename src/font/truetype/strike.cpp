@@ -7,6 +7,7 @@
 namespace {
 
 constexpr unsigned strike_ppem = 16;
+constexpr int cell_height = 16;
 
 // Consecutive glyphs of one width: one index subtable holds them all.
 struct glyph_run {
@@ -15,13 +16,14 @@ struct glyph_run {
   std::uint32_t image_offset; // in EBDT, of the first glyph's image
 };
 
-// The image of a glyph in format 5: its rows, one bit per dot, packed with no
-// padding between rows; the last byte padded with zero bits.
+// The image of a glyph's cell in format 5: its rows, one bit per dot, packed
+// with no padding between rows; the last byte padded with zero bits. A glyph
+// shorter than the cell stands at its top.
 void put_image(const font_glyph &g, table_bytes &ebdt) {
   unsigned byte = 0, bits = 0;
-  for (int y = 0; y < g.height; ++y)
+  for (int y = 0; y < cell_height; ++y)
     for (int x = 0; x < g.width; ++x) {
-      byte = byte << 1 | (g.dot(x, y) ? 1 : 0);
+      byte = byte << 1 | (y < g.height && g.dot(x, y) ? 1 : 0);
       if (++bits == 8) {
         ebdt.u8(byte);
         byte = bits = 0;
@@ -35,20 +37,20 @@ void put_image(const font_glyph &g, table_bytes &ebdt) {
 // pixels above the baseline; upright in vertical text, centred on the
 // vertical baseline.
 void put_big_metrics(int width, int ascent, table_bytes &t) {
-  t.u8(16);                                       // height
+  t.u8(cell_height);                              // height
   t.u8(width);                                    // width
   t.u8(0);                                        // horiBearingX
   t.u8(ascent);                                   // horiBearingY
   t.u8(width);                                    // horiAdvance
   t.u8(static_cast<unsigned>(-width / 2) & 0xFF); // vertBearingX
   t.u8(0);                                        // vertBearingY
-  t.u8(16);                                       // vertAdvance
+  t.u8(cell_height);                              // vertAdvance
 }
 
 } // namespace
 
 strike_data eblc_and_ebdt(const std::vector<font_glyph> &glyphs, int descent) {
-  const int ascent = 16 - descent;
+  const int ascent = cell_height - descent;
   table_bytes ebdt;
   ebdt.u16(2); // majorVersion
   ebdt.u16(0); // minorVersion
@@ -108,8 +110,8 @@ strike_data eblc_and_ebdt(const std::vector<font_glyph> &glyphs, int descent) {
     t.u16(2);              // indexFormat
     t.u16(5);              // imageFormat: bit-aligned, no metrics
     t.u32(r.image_offset); // imageDataOffset
-    t.u32(static_cast<std::uint32_t>((r.width * 16 + 7) / 8)); // imageSize
-    put_big_metrics(r.width, ascent, t);                       // bigMetrics
+    t.u32(static_cast<std::uint32_t>((r.width * cell_height + 7) / 8)); // imageSize
+    put_big_metrics(r.width, ascent, t);                                // bigMetrics
   }
   return {{"EBLC", std::move(t.bytes)}, {"EBDT", std::move(ebdt.bytes)}};
 }
