@@ -110,11 +110,15 @@ cgdots_dos_test_program(CGSTUB cgstub DEFINITIONS -DFONT_IMAGE_PATH="${CGDOTS_FO
   DEPENDS ${PROJECT_SOURCE_DIR}/src/font/character_set.h ${PROJECT_SOURCE_DIR}/src/font/font_rom.h
           ${CGDOTS_FONT_IMAGE})
 
+# The millisecond counter of bench/run_dos.
+cgdots_dos_test_program(TICKS ticks)
+
 add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGDUMP.COM)
 # The stand-ins are built for the MS-DOS cases (tests/CMakeLists.txt), not by
 # default.
 add_custom_target(dos_test_programs DEPENDS ${dos_dir}/CGSTUB.COM ${dos_dir}/NEWLINES.COM
   ${dos_dir}/ERRTO.COM ${dos_dir}/RDONLY.COM)
+add_custom_target(dos_bench_programs DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/TICKS.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
 set(CGDOTS_DOS_DUMP ${dos_dir}/CGDUMP.COM)
 set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)
