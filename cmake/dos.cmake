@@ -35,7 +35,7 @@ set(dos_output_sources
   src/platform/dos/error_texts.cpp)
 set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_STAGE_SOURCES} ${dos_output_sources}
   src/platform/dos/cgdots_name.cpp src/platform/dos/bios.cpp src/platform/dos/files.cpp
-  src/platform/dos/glyph_cache.cpp)
+  src/platform/dos/glyph_cache.cpp src/platform/dos/glyph_text.cpp)
 # font_dump, like the plain logic above, is built for the host's tests too.
 set(dump_sources src/cgdump/main.cpp src/cgdump/font_dump.cpp
   src/platform/dos/bios.cpp ${dos_output_sources})
