@@ -51,6 +51,7 @@ function characters(text) {
 async function main() {
   const pages = { 'KANJI.TXT': kanjiPage(), 'JAPANESE.TXT': fs.readFileSync(japanese),
                   'ASCII.TXT': fs.readFileSync(ascii) };
+  const empty = 'EMPTY.TXT';
   const commands = { 'CGDOTS.COM': (page) => `CGDOTS.COM ${page} > NUL`,
                      TYPE: (page) => `TYPE ${page} > NUL` };
   const lines = [];
@@ -62,11 +63,15 @@ async function main() {
       results.push({ page, name, file });
     }
   }
+  // What a run costs whatever its input: DOS's loading of the program, its
+  // start-up and its end.
+  lines.push('TICKS.COM START', ...Array(runs).fill(commands['CGDOTS.COM'](empty)),
+             'TICKS.COM > EMPTY.OUT');
   // The counter's check: 3,000,000 LOOP instructions, about 3,000,000 cycles.
   lines.push('TICKS.COM START', 'TICKS.COM SPIN', 'TICKS.COM > SPIN.OUT');
   const after = await runBatch({
     nodeDir,
-    files: { ...pages, 'CGDOTS.COM': fs.readFileSync(cgdotsCom),
+    files: { ...pages, [empty]: Buffer.alloc(0), 'CGDOTS.COM': fs.readFileSync(cgdotsCom),
              'TICKS.COM': fs.readFileSync(ticksCom) },
     lines, timeoutSeconds: 1800, cycles: `fixed ${cyclesPerMs}`,
   });
@@ -96,8 +101,11 @@ async function main() {
                 `${cgdots.cycles.toFixed(0)} | ${bounds[page]}${met ? '' : ' (missed)'} | ` +
                 `${type.cycles.toFixed(1)} |`);
   }
+  const start = (count('EMPTY.OUT') * cyclesPerMs) / runs;
+  console.log(`\nAn empty page: ${start.toLocaleString('en-US')} cycles per run, which the ` +
+              'figures above include.');
   const spin = count('SPIN.OUT') * cyclesPerMs;
-  console.log(`\nThe counter's check: 3,000,000 LOOP instructions counted ` +
+  console.log(`The counter's check: 3,000,000 LOOP instructions counted ` +
               `${spin.toLocaleString('en-US')} cycles.`);
   return failed ? 1 : 0;
 }

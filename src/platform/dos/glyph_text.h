@@ -7,8 +7,9 @@
 
 #include "platform/font_pattern.h"
 
-// The longest text: 16 rows of 8 digits or 8 of 16, and the empty line.
-inline constexpr std::size_t longest_glyph_text = 8 * (16 + 2) + 2;
+// The longest text: 16 rows of 8 digits (8 rows of 16 are shorter), and the
+// empty line.
+inline constexpr std::size_t longest_glyph_text = 16 * (8 + 2) + 2;
 
 // Writes the text of record at out and returns where it ends.
 char *put_glyph_text(char *out, const font_pattern &record);
