@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "command_line/exit_status.h"
 #include "platform/diagnostics.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_texts.h"
@@ -30,20 +31,18 @@ bool in_space = false;
 
 [[noreturn]] void write_failed(int error) {
   report_error("standard output", error);
-  dos_exit(1);
+  dos_exit(status_failure);
 }
 
 void write_all(const char *bytes, std::size_t size) {
   while (size > 0) {
-    const dos_result r =
-        dos_call(0x4000, 1, static_cast<std::uint16_t>(size),
-                 static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(bytes)));
+    const dos_result r = dos_write(1, bytes, static_cast<std::uint16_t>(size));
     if (r.failed)
-      write_failed(dos_error(r.ax));
-    if (r.ax == 0)
+      write_failed(dos_error(r.value));
+    if (r.value == 0)
       write_failed(dos_error(disk_full));
-    bytes += r.ax;
-    size -= r.ax;
+    bytes += r.value;
+    size -= r.value;
   }
 }
 
