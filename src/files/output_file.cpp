@@ -209,7 +209,7 @@ failure copy_attributes(const output_file &out, bool &given) {
 // Gives the temporary file the owner, group, mode and extended attributes of
 // the file it is to replace; sets kept to false where one of them cannot be
 // given, so that the file is written into instead.
-failure take_over(const output_file &out, const struct stat &existing, bool &kept) {
+failure take_over(output_file &out, const struct stat &existing, bool &kept) {
   kept = false;
   // A new file takes the group of a set-group-ID folder, else the user's.
   struct stat made {};
@@ -228,6 +228,7 @@ failure take_over(const output_file &out, const struct stat &existing, bool &kep
   if (::fstat(out.fd, &made) != 0)
     return failure(errno);
   kept = (made.st_mode & 07777) == (existing.st_mode & 07777);
+  out.mode = existing.st_mode & 07777;
   return {};
 }
 
@@ -361,6 +362,12 @@ failure finish_output(output_file &out) {
     return finish_in_place(out);
   const int fd = out.fd;
   out.fd = -1;
+  if ((out.mode & (S_ISUID | S_ISGID)) && ::fchmod(fd, out.mode) != 0) {
+    const int error = errno;
+    ::close(fd);
+    abandon_output(out);
+    return failure(error);
+  }
   // A crash after the rename must not leave an empty file in its place.
   if (!out.temporary.empty() && ::fsync(fd) != 0) {
     const int error = errno;

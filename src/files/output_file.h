@@ -14,6 +14,9 @@ struct output_file {
   std::string path;      // the file replaced or written into; empty for a descriptor
   std::string temporary; // our own file beside path, or empty when path is written into
   int fd = -1;
+  // The mode the temporary file takes once written: a write by anyone but
+  // root clears its set-user-ID and set-group-ID bits.
+  unsigned mode = 0;
   // A file written into, held open from the start; fd is then an anonymous
   // file that takes the output first, so that its size is known and the
   // space reserved before the file is touched.
