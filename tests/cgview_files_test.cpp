@@ -707,6 +707,13 @@ namespace {
 
 class messages : public cgview_folder {};
 
+std::string repeated(const std::string &text, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i)
+    all += text;
+  return all;
+}
+
 // A name cannot forge a second line of a message, nor send the terminal
 // its commands: its control bytes are shown as escapes.
 TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
@@ -716,6 +723,26 @@ TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
   EXPECT_EQ(cgdots.err, "cgdots: " + shown + ": No such file or directory\n");
   const program_result cgview = run_program({CGVIEW_BINARY, name}, {.dir = dir.string()});
   EXPECT_EQ(cgview.err, "cgview: " + shown + ": No such file or directory\n");
+  // cgdots, which allocates nothing, escapes a name into a buffer of its
+  // own: a name that fills it exactly is shown whole, one byte more is cut
+  // short, and an escape that would cross its end is left out whole.
+  const std::size_t room = 4 * 4096; // printable_name_room, less "..." and the end
+  const struct {
+    std::string name, shown;
+  } edges[] = {
+      {std::string(4096, '\x01'), repeated("\\x01", 4096)},
+      {std::string(4097, '\x01'), repeated("\\x01", 4096) + "..."},
+      {std::string(room, 'a'), std::string(room, 'a')},
+      {std::string(room + 1, 'a'), std::string(room, 'a') + "..."},
+      {std::string(room - 1, 'a') + "\n", std::string(room - 1, 'a') + "..."},
+      {std::string(room - 2, 'a') + "\n", std::string(room - 2, 'a') + "\\n"},
+  };
+  for (const auto &edge : edges) {
+    const program_result r = run_program({CGDOTS_BINARY, edge.name}, {.dir = dir.string()});
+    EXPECT_TRUE(r.err == "cgdots: " + edge.shown + ": File name too long\n")
+        << edge.name.size() << " bytes: " << r.err.size() << " bytes of message ending "
+        << r.err.substr(r.err.size() > 40 ? r.err.size() - 40 : 0);
+  }
   // Shift_JIS bytes are a name's own, shown as they are.
   const program_result kanji = run_program({CGVIEW_BINARY, "\x93\xfa"}, {.dir = dir.string()});
   EXPECT_EQ(kanji.err, "cgview: \x93\xfa: No such file or directory\n");
