@@ -240,7 +240,7 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   } refused[] = {{{"convert", "-o", "r.bdf", "--to", "bdf", "--name", "x"},
                   "cgfont: --name: only with --to ttf or woff2"},
                  {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", ""},
-                  "cgfont: --name: a font's family needs a name"}};
+                  "cgfont: --name: the family name is empty"}};
   for (const auto &[args, error] : refused) {
     const program_result r = cgfont(args);
     EXPECT_EQ(r.status, 2);

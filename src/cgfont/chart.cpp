@@ -30,8 +30,9 @@ struct sheet {
   std::size_t width = 0, height = 0;
 };
 
-// The tables down columns no taller than most, a new column where the next
-// table would not fit (a table taller than that stands alone).
+// Lays the tables out top to bottom in columns at most `most` pixels high,
+// starting a new column where the next table would not fit (a table higher
+// than that has a column to itself).
 sheet in_columns(const std::vector<cell_set> &sets, std::size_t most) {
   sheet s;
   std::size_t x = 0, y = 0;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/same_file.h"
+
 namespace {
 
 // The most links a name may pass through, as the kernel allows.
@@ -218,7 +220,7 @@ bool target_is_an_input(const char *name, const std::vector<const char *> &input
     struct stat status {};
     const int read =
         std::strcmp(input, "-") == 0 ? ::fstat(STDIN_FILENO, &status) : ::stat(input, &status);
-    if (read == 0 && status.st_dev == target.st_dev && status.st_ino == target.st_ino)
+    if (read == 0 && same_file(status, target))
       return true;
   }
   return false;
@@ -230,5 +232,5 @@ bool target_is_standard_output(const char *name) {
   struct stat out {
   }, target{};
   return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::stat(name, &target) == 0 &&
-         out.st_dev == target.st_dev && out.st_ino == target.st_ino;
+         same_file(out, target);
 }
