@@ -218,6 +218,8 @@ std::string copyright_of(const std::filesystem::path &path) {
 // A font carries the notices of the fonts the built-in image is made from
 // wherever any of its glyphs are the built-in image's: an 8x8 BDF font
 // from a BMP, which holds no 8x8 set, or a BDF font read onto no base.
+// A 16-dot font from a BMP takes its half-width glyphs from the BMP's 8x16
+// set, and needs none.
 TEST_F(cgfont_target, carries_the_notices_wherever_a_glyph_is_the_built_in_images) {
   ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "crafted.bmp", "--to", "bmp"}).status, 0);
   ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "crafted.bdf", "--to", "bdf"}).status, 0);
@@ -234,7 +236,9 @@ TEST_F(cgfont_target, carries_the_notices_wherever_a_glyph_is_the_built_in_image
       {{"--bdf", "crafted.bdf"}, true, true, true, true},
       {{"--bdf", "crafted.bdf", "--base", "crafted.rom"}, false, false, false, false},
       {{"--bdf", "crafted8.bdf", "--base", "crafted.rom"}, false, false, false, false},
-      {{"--bdf", "crafted.bdf", "--base", "crafted.bmp"}, false, true, false, false},
+      // The BDF font that cgfont writes holds the 8x8 set too.
+      {{"--bdf", "crafted.bdf", "--base", "crafted.bmp"}, false, false, false, false},
+      {{"--bdf", "crafted8.bdf", "--base", "crafted.bmp"}, false, false, false, false},
   };
   const std::string notices = builtin_image_notices().copyright;
   for (const auto &c : cases) {
