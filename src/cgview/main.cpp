@@ -19,7 +19,6 @@
 #include "files/output_file.h"
 #include "files/output_target.h"
 #include "memory/out_of_memory.h"
-#include "names/printable.h"
 
 namespace {
 
