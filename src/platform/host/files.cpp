@@ -6,6 +6,7 @@
 
 #include "files/open_file.h"
 #include "files/read_some.h"
+#include "files/same_file.h"
 
 int open_input(const char *name) {
   int handle;
@@ -25,13 +26,12 @@ long read_input(int handle, void *bytes, std::size_t size) {
 
 void close_input(int handle) { ::close(handle); }
 
-// With standard output closed, an input may be opened on its descriptor,
-// 1; that input is not the output.
+// With standard output closed, an input may be opened as descriptor 1; that
+// input is not the output.
 bool input_is_output(int handle) {
   struct stat input, output;
   return handle != STDOUT_FILENO && ::fstat(handle, &input) == 0 &&
-         ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(input.st_mode) &&
-         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+         ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(input.st_mode) && same_file(input, output);
 }
 
 bool input_may_wait(int handle) {
