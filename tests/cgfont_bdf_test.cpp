@@ -6,6 +6,7 @@
 #include FT_BDF_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -358,13 +359,53 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
       {"a code past Unicode", replaced("ENCODING 65", "ENCODING 1114112"),
        "line 11: glyph A: ENCODING is not a Unicode code point or -1"},
       {"CHARS wrong", replaced("CHARS 1", "CHARS 2"),
-       "line 33: ENDFONT after 1 glyphs where CHARS says 2"},
+       "line 33: ENDFONT after 1 glyph where CHARS says 2"},
+      {"CHARS wrong the other way", replaced("CHARS 1", "CHARS 0"),
+       "line 33: ENDFONT after 1 glyph where CHARS says 0"},
+      {"no ENDPROPERTIES", replaced("ENDPROPERTIES\n", ""),
+       "line 8: CHARS among the properties: the STARTPROPERTIES of line 3 has no ENDPROPERTIES"},
+      {"no ENDPROPERTIES, and the font cut short", a.substr(0, a.find("ENDPROPERTIES")),
+       "line 8: the font ends among its properties: the STARTPROPERTIES of line 3 has no "
+       "ENDPROPERTIES"},
+      {"lines ended by CR alone",
+       [&] {
+         std::string text = a;
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         return text;
+       }(),
+       "line 1: the lines end in CR alone: only LF and CR LF line ends are taken"},
+      {"lines ended by CR alone, longer than a line may be",
+       [&] {
+         std::string text = a + std::string(70000, '\n');
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         return text;
+       }(),
+       "line 1: the lines end in CR alone: only LF and CR LF line ends are taken"},
+      {"junk after ENDFONT", a + "\n" + std::string(2000, '\x7F'),
+       "line 35: more after ENDFONT: a BDF file holds one font and nothing after it"},
+      {"a second font", a + a,
+       "line 34: more after ENDFONT: a BDF file holds one font and nothing after it"},
+      {"a misspelt keyword", replaced("DWIDTH 8 0", std::string("DWI\0TH 8 0", 10)),
+       "line 15: glyph A: BITMAP comes before its DWIDTH and BBX (line 13 has DWI?TH, no BDF "
+       "keyword)"},
+      {"a misspelt keyword in the header", replaced("FONTBOUNDINGBOX", "FONTBOUNDINGBX"),
+       "line 9: the glyphs begin before the font's FONTBOUNDINGBOX (line 2 has FONTBOUNDINGBX, "
+       "no BDF keyword)"},
+      {"a glyph left of its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 -1 -2"),
+       "line 10: glyph A: 8 dots wide from column -1: wider than its 8-dot cell 8041h"},
+      {"a row short of its box's width", small_bdf({{"uniFF21 65313 16 16 1 0 -2", {"80"}}}),
+       "line 16: glyph uniFF21: a bitmap row is not two hex digits for each 8 dots of its BBX"},
       {"no bounding box", replaced("FONTBOUNDINGBOX 16 16 0 -2\n", ""),
        "line 8: the glyphs begin before the font's FONTBOUNDINGBOX"},
-      {"JIS codes",
+      {"Korean codes",
+       replaced("\"ISO10646\"\nCHARSET_ENCODING \"1\"", "\"KSC5601.1987\"\nCHARSET_ENCODING \"0\""),
+       "line 9: a font of KSC5601.1987-0: only Unicode (ISO10646-1) and JIS (JISX0208.1978, "
+       ".1983 or .1990-0, JISX0201.1976-0) fonts are taken"},
+      {"JIS codes in their EUC form",
        replaced("\"ISO10646\"\nCHARSET_ENCODING \"1\"",
-                "\"JISX0208.1983\"\nCHARSET_ENCODING \"0\""),
-       "line 9: a font of JISX0208.1983-0: only Unicode (ISO10646-1) fonts are taken"},
+                "\"JISX0208.1983\"\nCHARSET_ENCODING \"1\""),
+       "line 9: a font of JISX0208.1983-1: only Unicode (ISO10646-1) and JIS (JISX0208.1978, "
+       ".1983 or .1990-0, JISX0201.1976-0) fonts are taken"},
       {"twelve dots high",
        replaced("FONT_ASCENT 14\nFONT_DESCENT 2", "FONT_ASCENT 12\nFONT_DESCENT 0"),
        "a font 12 dots high (ascent 12, descent 0): the image's cells are 16 high, its 8x8 set's "

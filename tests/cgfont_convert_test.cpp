@@ -41,7 +41,7 @@ TEST_F(cgfont_convert, takes_a_dump_to_a_bmp_and_back) {
   EXPECT_TRUE(same_8x8_set(dump, builtin));
   // The BMP the emulators read, as the tests' own writer makes it.
   font_image read;
-  EXPECT_TRUE(load_font_image((dir / "c.bmp").c_str(), read));
+  EXPECT_TRUE(load_font_image((dir / "c.bmp").c_str(), read, builtin_font_image()));
   EXPECT_EQ(font_bitmap_of(crafted.data()).substr(62), read_all(dir / "c.bmp").substr(62));
 }
 

@@ -250,10 +250,11 @@ std::string with_pixels_at(std::string bitmap, std::uint32_t offset) {
 INSTANTIATE_TEST_SUITE_P(
     files, refused_image,
     testing::Values(
-        refused_case{"a short file", "short.rom", not_a_font_image, made::file,
+        refused_case{"a short file", "short.rom", not_a_font_image + ": 288767 bytes", made::file,
                      dump_bytes.substr(1)},
-        refused_case{"a long file", "long.rom", not_a_font_image, made::file, dump_bytes + "\n"},
-        refused_case{"an empty file", "empty.rom", not_a_font_image, made::file, ""},
+        refused_case{"a long file", "long.rom", not_a_font_image + ": 288769 bytes, and no BMP",
+                     made::file, dump_bytes + "\n"},
+        refused_case{"an empty file", "empty.rom", not_a_font_image + ": 0 bytes", made::file, ""},
         refused_case{"a truncated bitmap", "cut.bmp", "BMP: pixels end past the file", made::file,
                      bitmap_bytes.substr(0, bitmap_bytes.size() - 1)},
         refused_case{"a bitmap of another size", "small.bmp",

@@ -18,7 +18,7 @@ inline constexpr int status_same = 0, status_differ = 1, status_trouble = 2;
 void report(const std::string &message);
 
 struct chart_options {
-  const char *image = nullptr; // nullptr: the built-in image
+  font_source font;
   const char *png = nullptr;
   std::vector<cell_set> sets;
   std::size_t scale = 1;
@@ -26,7 +26,8 @@ struct chart_options {
 int run_chart(const chart_options &o);
 
 struct diff_options {
-  const char *image_a = nullptr, *image_b = nullptr;
+  font_source a, b;
+  std::vector<cell_set> sets; // --rows: the sets compared
   const char *png = nullptr;
   std::size_t scale = 1;
 };

@@ -187,8 +187,8 @@ picture draw_chart(const font_image &image, const std::vector<cell_set> &sets) {
 }
 
 int run_chart(const chart_options &o) {
-  font_image image = builtin_font_image();
-  if (o.image && !load_font_image(o.image, image))
+  font_image image;
+  if (!load_font(o.font, blank_font_image(), image))
     return status_trouble;
   bool shows_ank8 = false;
   for (const cell_set set : o.sets)

@@ -66,8 +66,9 @@ bool load_input(const convert_options &o, font_image &image) {
   if (o.fontx2_half)
     return load_fontx2_image(o.fontx2_half, o.fontx2_full, image);
   if (o.bdf)
-    return (!o.base || load_font_image(o.base, image)) && load_bdf_image(o.bdf, image);
-  return !o.image || load_font_image(o.image, image);
+    return (!o.base || load_font_image(o.base, image, builtin_font_image())) &&
+           load_bdf_image(o.bdf, image);
+  return !o.image || load_font_image(o.image, image, builtin_font_image());
 }
 
 } // namespace

@@ -98,9 +98,12 @@ std::string unserved_text(std::size_t bytes) {
          " outside the served cells";
 }
 
-bool print_counts(std::size_t cells, std::size_t bytes) {
+// The count of bytes outside the served cells is left out where they were
+// not compared.
+bool print_counts(std::size_t cells, std::size_t bytes, bool bytes_compared) {
   std::printf("%zu cell%s differ%s\n", cells, cells == 1 ? "" : "s", cells == 1 ? "s" : "");
-  std::printf("%s\n", unserved_text(bytes).c_str());
+  if (bytes_compared)
+    std::printf("%s\n", unserved_text(bytes).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     report(std::string("standard output: ") + std::strerror(errno));
     return false;
@@ -211,10 +214,10 @@ difference_places places_of_difference(std::size_t line) {
 
 int run_diff(const diff_options &o) {
   font_image a, b;
-  if (!load_font_image(o.image_a, a) || !load_font_image(o.image_b, b))
+  if (!load_font(o.a, blank_font_image(), a) || !load_font(o.b, blank_font_image(), b))
     return status_trouble;
   std::vector<difference> found;
-  for (const cell_set set : all_sets()) {
+  for (const cell_set set : o.sets) {
     if (set == ank8_set && !(a.has_ank8 && b.has_ank8)) {
       report((a.has_ank8 ? b : a).name + ": holds no 8x8 set: the 8x8 patterns are not compared");
       continue;
@@ -227,8 +230,10 @@ int run_diff(const diff_options &o) {
       }
     }
   }
-  const std::size_t unserved = unserved_bytes_that_differ(a, b);
-  if (!print_counts(found.size(), unserved))
+  // The bytes no code serves are compared only between whole images.
+  const bool every_byte = a.every_byte && b.every_byte && o.sets == all_sets();
+  const std::size_t unserved = every_byte ? unserved_bytes_that_differ(a, b) : 0;
+  if (!print_counts(found.size(), unserved, every_byte))
     return status_trouble;
   if (o.png && !write_picture(draw_differences(a, b, found, unserved), o.scale, o.png))
     return status_trouble;

@@ -20,8 +20,8 @@
 namespace {
 
 const char usage[] =
-    "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
-    "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
+    "usage: cgfont chart [FONT | --fontx2 HALF FULL] --png FILE [--rows LIST] [--scale N]\n"
+    "       cgfont diff FONT_A FONT_B|--fontx2 HALF FULL [--rows LIST] [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
     "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
     "                      [--name NAME]\n"
@@ -110,45 +110,60 @@ std::vector<cell_set> sets_of(const std::string &list) {
   return sets;
 }
 
+option_rule fontx2_rule(font_source &font) {
+  return {"fontx2", 0, [&](const char *half, const char *full) {
+            font.fontx2_half = file_name("--fontx2", half);
+            font.fontx2_full = file_name("--fontx2", full);
+          }};
+}
+
 int chart(int argc, char **argv) {
   chart_options o;
   o.sets = all_sets();
-  const auto images =
+  const auto fonts =
       operands_of(argc, argv, "chart",
                   {{"png", 0, [&](const char *file) { o.png = file_name("--png", file); }},
                    {"rows", 0, [&](const char *list) { o.sets = sets_of(list); }},
-                   {"scale", 0, [&](const char *n) { o.scale = scale_of(n); }}});
-  if (images.size() > 1)
-    usage_error("chart takes one image");
+                   {"scale", 0, [&](const char *n) { o.scale = scale_of(n); }},
+                   fontx2_rule(o.font)});
+  if (fonts.size() + (o.font.fontx2_half != nullptr) > 1)
+    usage_error("chart takes one font: a file or --fontx2 HALF FULL");
   if (!o.png)
     usage_error("chart needs --png FILE");
-  o.image = images.empty() ? nullptr : images[0];
-  check_target("--png", o.png, true, {o.image}, "picture");
+  o.font.file = fonts.empty() ? nullptr : fonts[0];
+  check_target("--png", o.png, true, {o.font.file, o.font.fontx2_half, o.font.fontx2_full},
+               "picture");
   return run_chart(o);
 }
 
 int diff(int argc, char **argv) {
   diff_options o;
+  o.sets = all_sets();
   bool scaled = false;
-  const auto images =
+  const auto fonts =
       operands_of(argc, argv, "diff",
                   {{"png", 0, [&](const char *file) { o.png = file_name("--png", file); }},
-                   {"scale", 0, [&](const char *n) {
+                   {"rows", 0, [&](const char *list) { o.sets = sets_of(list); }},
+                   {"scale", 0,
+                    [&](const char *n) {
                       o.scale = scale_of(n);
                       scaled = true;
-                    }}});
-  if (images.size() != 2)
-    usage_error("diff takes two images");
+                    }},
+                   fontx2_rule(o.b)});
+  // FONTX2 files stand for the second font, to be checked against the first.
+  if (fonts.size() + (o.b.fontx2_half != nullptr) != 2)
+    usage_error("diff takes two fonts: two files, or a file and --fontx2 HALF FULL");
   if (scaled && !o.png)
     usage_error("--scale: only with --png");
   // The listing goes to standard output: the picture cannot go there too.
   if (o.png && target_is_standard_output(o.png))
     usage_error(std::string("--png ") + o.png +
                 ": standard output carries the listing; name a file for the picture");
-  o.image_a = images[0];
-  o.image_b = images[1];
+  o.a.file = fonts[0];
+  o.b.file = fonts.size() > 1 ? fonts[1] : nullptr;
   if (o.png)
-    check_target("--png", o.png, true, {o.image_a, o.image_b}, "picture");
+    check_target("--png", o.png, true, {o.a.file, o.b.file, o.b.fontx2_half, o.b.fontx2_full},
+                 "picture");
   return run_diff(o);
 }
 
