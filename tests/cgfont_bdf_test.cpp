@@ -25,6 +25,7 @@ struct bdf_record {
   std::string name;
   long encoding = -1;
   int advance = 0;
+  std::string swidth; // as written; empty where the glyph has none
   bdf_box box{};
 };
 struct bdf_file {
@@ -55,11 +56,13 @@ bdf_file parse(const std::string &text) {
     } else if (in_properties) {
       f.properties[key] = rest;
     } else if (key == "STARTCHAR") {
-      f.glyphs.push_back({rest});
+      f.glyphs.push_back({rest, -1, 0, "", {}});
     } else if (key == "ENCODING") {
       f.glyphs.back().encoding = std::stol(rest);
     } else if (key == "DWIDTH") {
       f.glyphs.back().advance = std::stoi(rest);
+    } else if (key == "SWIDTH" && !f.glyphs.empty()) {
+      f.glyphs.back().swidth = rest;
     } else if (key == "BBX") {
       bdf_box &b = f.glyphs.back().box;
       std::istringstream(rest) >> b.width >> b.height >> b.x >> b.y;
@@ -96,10 +99,17 @@ std::string header_value(const bdf_file &f, const std::string &key) {
 // read its name: the fourteen fields of the name are the properties of the
 // same names, the point size is the pixel size at the resolution, the
 // average width is the one-column cell's in tenths, and every glyph's box
-// lies inside the font's box with the advance of its width.
+// lies inside the font's box with the advance of its width, and its scalable
+// width (SWIDTH, which bdftopcf requires) in thousandths of the height.
+// --name names the family, so that two fonts can be installed side by side.
 TEST_F(cgfont_bdf, writes_an_xlfd_name_that_agrees_with_the_properties) {
   const std::vector<std::tuple<std::vector<std::string>, int, std::string>> fonts = {
-      {{}, 16, "PC98"}, {{"--wide-ambiguous"}, 16, "PC98 Wide"}, {{"--8x8"}, 8, "PC98"}};
+      {{}, 16, "PC98"},
+      {{"--wide-ambiguous"}, 16, "PC98 Wide"},
+      {{"--8x8"}, 8, "PC98"},
+      {{"--name", "My PC98"}, 16, "My PC98"},
+      {{"--name", "My PC98", "--wide-ambiguous"}, 16, "My PC98 Wide"},
+      {{"--name", "Mine", "--8x8"}, 8, "Mine"}};
   for (const auto &[options, height, family] : fonts) {
     std::vector<std::string> args{"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"};
     args.insert(args.end(), options.begin(), options.end());
@@ -139,6 +149,7 @@ TEST_F(cgfont_bdf, writes_an_xlfd_name_that_agrees_with_the_properties) {
       EXPECT_LE(g.box.x + g.box.width, font_box.x + font_box.width) << g.name;
       EXPECT_LE(g.box.y + g.box.height, font_box.y + font_box.height) << g.name;
       EXPECT_EQ(g.advance, g.box.width) << g.name;
+      EXPECT_EQ(g.swidth, std::to_string(g.advance * 1000 / height) + " 0") << g.name;
       EXPECT_TRUE(g.advance == 8 || (g.advance == 16 && height == 16)) << g.name;
       widest = std::max(widest, g.advance);
     }

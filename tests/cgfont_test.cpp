@@ -171,6 +171,11 @@ TEST_F(cgfont_command_line, takes_usage_errors_with_status_2_and_a_usage_line) {
       {"convert", "-o", "x.ttf", "--to", "ttf", "--8x8"},
       {"convert", "-o", "x.rom", "--to", "rom", "--8x8"},
       {"convert", "crafted.rom", "--fontx2", "a", "b", "-o", "x", "--to", "bdf"},
+      {"convert", "-o", "x.rom", "--to", "rom", "--half", "h.fnt"},
+      {"convert", "-o", "x.fnt", "--to", "fontx2", "--half", "x.fnt"},
+      {"convert", "-o", "x.rom", "--to", "rom", "--name", "Mine"},
+      {"convert", "-o", "x.fnt", "--to", "fontx2", "--name", "NINE LONG"},
+      {"convert", "-o", "x.bdf", "--to", "bdf", "--name", "PC-98"},
   };
   for (const auto &args : cases) {
     const program_result r = cgfont(args);

@@ -33,16 +33,17 @@ struct diff_options {
 };
 int run_diff(const diff_options &o);
 
-enum class target_format { rom, bmp, bdf, ttf, woff2 };
+enum class target_format { rom, bmp, bdf, ttf, woff2, fontx2 };
 struct convert_options {
   const char *image = nullptr;                               // nullptr: the built-in image
   const char *fontx2_half = nullptr, *fontx2_full = nullptr; // with --fontx2
   const char *bdf = nullptr, *base = nullptr;                // --bdf FONT [--base IMAGE]
   const char *output = nullptr;
+  const char *half = nullptr; // --half: with --to fontx2, the one-byte file
   target_format to = target_format::rom;
   bool ank8 = false;           // --8x8: the BDF of the 8x8 set alone
   bool wide_ambiguous = false; // --wide-ambiguous
-  const char *name = nullptr;  // --name: a TrueType font's family
+  const char *name = nullptr;  // --name: the font's family (BDF, TrueType, WOFF2) or name (FONTX2)
 };
 int run_convert(const convert_options &o);
 

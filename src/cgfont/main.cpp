@@ -23,8 +23,8 @@ const char usage[] =
     "usage: cgfont chart [FONT | --fontx2 HALF FULL] --png FILE [--rows LIST] [--scale N]\n"
     "       cgfont diff FONT_A FONT_B|--fontx2 HALF FULL [--rows LIST] [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
-    "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
-    "                      [--name NAME]\n"
+    "                      -o FILE --to rom|bmp|bdf|ttf|woff2|fontx2 [--8x8] [--wide-ambiguous]\n"
+    "                      [--name NAME] [--half HALF]\n"
     "       cgfont --help | --version\n";
 
 constexpr std::size_t most_scale = 64;
@@ -53,6 +53,18 @@ std::vector<const char *> operands_of(int argc, char **argv, const char *command
   if (!line.error.empty())
     usage_error(line.error);
   return line.operands;
+}
+
+// XLFD's fields are parted by '-', and '*', '?' stand for any field in a
+// pattern; ',' and '"' break the property's string.
+bool is_xlfd_family(const std::string &name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return c >= 0x20 && c <= 0x7E && !std::strchr("-*?,\"", c); });
+}
+
+bool is_fontx2_name(const std::string &name) {
+  return name.size() <= 8 &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 const char *file_name(const char *option, const char *name) {
@@ -173,7 +185,7 @@ struct format_name {
 };
 constexpr format_name formats[] = {
     {"rom", target_format::rom}, {"bmp", target_format::bmp},     {"bdf", target_format::bdf},
-    {"ttf", target_format::ttf}, {"woff2", target_format::woff2},
+    {"ttf", target_format::ttf}, {"woff2", target_format::woff2}, {"fontx2", target_format::fontx2},
 };
 
 target_format format_of(const char *name) {
@@ -209,7 +221,8 @@ int convert(int argc, char **argv) {
                    {"base", 0, [&](const char *image) { o.base = file_name("--base", image); }},
                    {"8x8", 0, [&] { o.ank8 = true; }},
                    {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
-                   {"name", 0, [&](const char *name) { o.name = name; }}});
+                   {"name", 0, [&](const char *name) { o.name = name; }},
+                   {"half", 0, [&](const char *file) { o.half = file_name("--half", file); }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error("convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
@@ -221,15 +234,29 @@ int convert(int argc, char **argv) {
   if ((o.ank8 && o.to != target_format::bdf) || (o.wide_ambiguous && !font))
     usage_error(std::string(o.ank8 ? "--8x8: only with --to bdf"
                                    : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
-  if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
-    usage_error("--name: only with --to ttf or woff2");
+  if (o.name && (o.to == target_format::rom || o.to == target_format::bmp))
+    usage_error("--name: only with --to bdf, ttf, woff2 or fontx2: a dump or a BMP holds no name");
   if (o.name && !*o.name)
     usage_error("--name: a font's family needs a name");
+  if (o.name && o.to == target_format::bdf && !is_xlfd_family(o.name))
+    usage_error(std::string("--name ") + o.name +
+                ": a BDF font's family is printable ASCII without - * ? , or \"");
+  if (o.name && o.to == target_format::fontx2 && !is_fontx2_name(o.name))
+    usage_error(std::string("--name ") + o.name +
+                ": a FONTX2 file's name is at most 8 characters of printable ASCII");
+  if (o.half && o.to != target_format::fontx2)
+    usage_error("--half: only with --to fontx2");
   if (o.ank8 && o.wide_ambiguous)
     usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
   check_target("-o", o.output, o.to != target_format::bdf,
                {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base}, "font");
+  if (o.half) {
+    check_target("--half", o.half, true, {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base},
+                 "font");
+    if (std::strcmp(o.half, o.output) == 0 || target_is_an_input(o.half, {o.output}))
+      usage_error(std::string("--half ") + o.half + ": the same file as -o");
+  }
   return run_convert(o);
 }
 
