@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +15,7 @@
 #include "font/bdf.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
+#include "font/jis_order.h"
 #include "support/cgfont_support.h"
 
 namespace {
@@ -483,6 +485,152 @@ TEST_F(cgfont_bdf_input, takes_its_own_bdf_back_onto_the_image_it_came_from) {
                                            {.input = read_all(dir / "f.bdf"), .dir = dir.string()});
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_TRUE(bytes_of("back") == crafted);
+}
+
+// --- JIS-encoded fonts ---------------------------------------------------
+
+// The Unicode character of a JIS X 0208 code as glibc's EUC-JP converter,
+// which follows the 1990 order, reads it; 0 for none.
+char32_t unicode_of_jis_1990(unsigned code) {
+  const iconv_t converter = iconv_open("UTF-32LE", "EUC-JP");
+  char euc[2] = {static_cast<char>(code >> 8 | 0x80), static_cast<char>((code & 0xFF) | 0x80)};
+  char32_t c = 0;
+  char *in = euc, *out = reinterpret_cast<char *>(&c);
+  std::size_t in_left = 2, out_left = sizeof c;
+  const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+  iconv_close(converter);
+  return result == static_cast<std::size_t>(-1) ? 0 : c;
+}
+
+// Every kanji of the 1990 order goes to the cell that holds its character
+// in the machine's 1978 order (the cell table, written from the fonts the
+// image is made from), or to none where the machine holds another form.
+TEST(jis_order, puts_every_later_kanji_where_the_1978_order_holds_it) {
+  for (const jis_order order : {jis_order::jis_1983, jis_order::jis_1990})
+    for (unsigned row = 0x30; row <= 0x74; ++row)
+      for (unsigned column = 0x21; column <= 0x7E; ++column) {
+        const unsigned code = row << 8 | column;
+        const char32_t c = unicode_of_jis_1990(code);
+        if (!c)
+          continue;
+        const std::uint16_t cell = jis_1978_code(static_cast<std::uint16_t>(code), order);
+        if (cell)
+          EXPECT_EQ(held_character(cell), c) << std::hex << code;
+        else
+          EXPECT_NE(held_character(static_cast<std::uint16_t>(code)), c) << std::hex << code;
+      }
+  EXPECT_EQ(jis_1978_code(0x3033, jis_order::jis_1978), 0x3033);
+}
+
+// A JIS-encoded font puts each glyph at the cell of its code: JIS X 0201
+// in the one-byte set, JIS X 0208 in the machine's order, exchanged back
+// from the later orders; the report says which order was read. Each font
+// also holds あ (2422h), whose cell is the same in every order.
+TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_order) {
+  const auto header = [](const std::string &registry) {
+    return "FONTBOUNDINGBOX 16 16 0 -2\nSTARTPROPERTIES 4\nFONT_ASCENT 14\nFONT_DESCENT 2\n"
+           "CHARSET_REGISTRY \"" +
+           registry + "\"\nCHARSET_ENCODING \"0\"\nENDPROPERTIES\n";
+  };
+  struct jis_case {
+    const char *registry;
+    std::string glyph; // "NAME ENCODING DWIDTH W H X Y"
+    unsigned cell;     // where it goes; 0 for none
+    std::string order; // what the report says of the order read
+    std::string unplaced = "";
+  };
+  const std::string of_1978 = "JIS X 0208 codes in the 1978 order, the machine's own";
+  const std::string of_1983 =
+      "JIS X 0208 codes in the 1983 order, put into the machine's 1978 order";
+  const std::string of_1990 =
+      "JIS X 0208 codes in the 1990 order, put into the machine's 1978 order";
+  const std::string of_0201 = "JIS X 0201 codes, in the one-byte set";
+  const std::vector<jis_case> cases = {
+      {"JISX0208.1978", "kanji 12339 16 16 16 0 -2", 0x3033, of_1978},
+      {"JISX0208.1983", "kanji 12339 16 16 16 0 -2", 0x724D, of_1983},
+      {"JISX0208.1983", "kanji 29261 16 16 16 0 -2", 0x3033, of_1983},
+      {"JISX0208.1983", "moved 29729 16 16 16 0 -2", 0x3646, of_1983},
+      {"JISX0208.1983", "new 13894 16 16 16 0 -2", 0, of_1983,
+       "new (3646h: a form the 1978 order has no cell for)"},
+      {"JISX0208.1990", "kanji 12339 16 16 16 0 -2", 0x724D, of_1990},
+      {"JISX0208.1990", "added 29733 16 16 16 0 -2", 0, of_1990,
+       "added (7425h: a form the 1978 order has no cell for)"},
+      {"JISX0208.1983", "past 32289 16 16 16 0 -2", 0, of_1983, "past (no cell at 7E21h)"},
+      {"JISX0201.1976", "A 65 8 8 16 0 -2", 0x8041, of_0201},
+      {"JISX0201.1976", "kana 177 8 8 16 0 -2", 0x80B1, of_0201},
+  };
+  std::size_t cells = 0;
+  for (const cell_set set : all_sets())
+    if (set != ank8_set)
+      cells += codes_of(set).size();
+  for (const jis_case &c : cases) {
+    SCOPED_TRACE(std::string(c.registry) + " " + c.glyph);
+    const bool one_byte = std::string(c.registry) == "JISX0201.1976";
+    std::vector<std::pair<std::string, std::vector<std::string>>> glyphs = {
+        {c.glyph, std::vector<std::string>(16, one_byte ? "81" : "8001")}};
+    if (!one_byte)
+      glyphs.push_back({"a 9250 16 16 16 0 -2", std::vector<std::string>(16, "FFFF")});
+    file("t.bdf", small_bdf(glyphs, header(c.registry)));
+    const program_result r = cgfont(
+        {"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t placed = (c.cell != 0) + !one_byte;
+    EXPECT_EQ(r.err, "cgfont: t.bdf: " + c.order + "\ncgfont: t.bdf: " + std::to_string(placed) +
+                         " cells from the font, " + std::to_string(cells - placed) +
+                         " from crafted.rom\n" +
+                         (c.unplaced.empty()
+                              ? ""
+                              : "cgfont: t.bdf: 1 glyph went into no cell: " + c.unplaced + "\n"));
+    font_image expected = image_of(crafted);
+    const auto put = [&](unsigned code, std::uint16_t row) {
+      cell_dots dots = cell_dots_of(expected, static_cast<std::uint16_t>(code));
+      dots.rows.fill(row);
+      put_cell_dots(expected, static_cast<std::uint16_t>(code), dots);
+    };
+    if (c.cell)
+      put(c.cell, one_byte ? 0x8100 : 0x8001);
+    if (!one_byte)
+      put(0x2422, 0xFFFF);
+    EXPECT_TRUE(bytes_of("t.rom") == expected.bytes);
+  }
+}
+
+// Shinonome's fonts as Debian ships them (PCF, made BDF by pcf2bdf): the
+// kanji font says JISX0208.1983 and is read in that order, the one-byte
+// font JISX0201.1976. The built-in image's kanji were taken from the same
+// font by Unicode, so its rows 30h-74h are the oracle of where each kanji
+// belongs; and the image made goes out as a Unicode BDF font and back.
+TEST_F(cgfont_bdf_input, takes_shinonomes_jis_encoded_fonts_through_and_back) {
+  for (const std::string font : {"shnmk16", "shnm8x16r"}) {
+    const program_result made =
+        run_program({CGDOTS_PCF2BDF, "-o", (dir / (font + ".bdf")).string(),
+                     std::string(CGDOTS_X11_FONT_DIR) + "/" + font + ".pcf.gz"});
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  file("builtin.rom", std::string(cgdots_font_image, cgdots_font_image + font_rom_size));
+  const program_result half =
+      cgfont({"convert", "--bdf", "shnm8x16r.bdf", "-o", "half.rom", "--to", "rom"});
+  ASSERT_EQ(half.status, 0) << half.err;
+  EXPECT_EQ(half.err.substr(0, half.err.find('\n')),
+            "cgfont: shnm8x16r.bdf: JIS X 0201 codes, in the one-byte set");
+  const program_result both = cgfont(
+      {"convert", "--bdf", "shnmk16.bdf", "--base", "half.rom", "-o", "both.rom", "--to", "rom"});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.err.substr(0, both.err.find('\n')),
+            "cgfont: shnmk16.bdf: JIS X 0208 codes in the 1983 order, put into the machine's "
+            "1978 order");
+  const program_result kanji = cgfont({"diff", "builtin.rom", "both.rom", "--rows", "30-74"});
+  EXPECT_EQ(kanji.out, "0 cells differ\n");
+  EXPECT_EQ(kanji.status, 0);
+  // Its ASCII letters are the built-in image's too.
+  const program_result letters =
+      cgfont({"diff", "builtin.rom", "shnm8x16r.bdf", "--rows", "ank16"});
+  EXPECT_EQ(letters.out.find("8041h"), std::string::npos) << letters.out;
+
+  ASSERT_EQ(cgfont({"convert", "both.rom", "-o", "both.bdf", "--to", "bdf"}).status, 0);
+  const program_result back = cgfont({"diff", "both.rom", "both.bdf", "--rows", "30-74"});
+  EXPECT_EQ(back.out, "0 cells differ\n");
+  EXPECT_EQ(back.status, 0) << back.err;
 }
 
 } // namespace

@@ -42,7 +42,8 @@ std::uint16_t jis_1978_code(std::uint16_t code, jis_order order) {
     if (code == m.code_1978)
       return 0;
   }
-  if (order == jis_order::jis_1990 && (code == 0x7425 || code == 0x7426))
+  // Fonts that call themselves 1983 hold them too (Shinonome's do).
+  if (code == 0x7425 || code == 0x7426)
     return 0;
   return code;
 }

@@ -11,7 +11,7 @@ enum class jis_order { jis_1978, jis_1983, jis_1990 };
 
 // The code of the 1978 order whose cell holds what code holds in order; 0
 // where no cell of the 1978 order holds it (the new forms of 1983, the kanji
-// 1990 added).
+// 1990 added, in a font of either later order).
 std::uint16_t jis_1978_code(std::uint16_t code, jis_order order);
 
 #endif
