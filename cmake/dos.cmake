@@ -58,7 +58,8 @@ add_custom_command(OUTPUT ${start_object}
   COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -I${PROJECT_SOURCE_DIR}/src
           -c ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S -o ${start_object}
   DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S
-          ${PROJECT_SOURCE_DIR}/src/platform/dos/processor_check.h VERBATIM)
+          ${PROJECT_SOURCE_DIR}/src/platform/dos/processor_check.h
+          ${PROJECT_SOURCE_DIR}/src/command_line/exit_status.h VERBATIM)
 
 set(linker_script ${PROJECT_SOURCE_DIR}/src/platform/dos/dos.ld)
 set(link_flags -m32 -nostdlib -static -no-pie -Wl,--build-id=none -Wl,--no-warn-rwx-segments

@@ -502,7 +502,7 @@ char32_t unicode_of_jis_1990(unsigned code) {
   return result == static_cast<std::size_t>(-1) ? 0 : c;
 }
 
-// Every kanji of the 1990 order goes to the cell that holds its character
+// Every kanji of the 1990 order goes to the cells that hold its character
 // in the machine's 1978 order (the cell table, written from the fonts the
 // image is made from), or to none where the machine holds another form.
 TEST(jis_order, puts_every_later_kanji_where_the_1978_order_holds_it) {
@@ -513,13 +513,14 @@ TEST(jis_order, puts_every_later_kanji_where_the_1978_order_holds_it) {
         const char32_t c = unicode_of_jis_1990(code);
         if (!c)
           continue;
-        const std::uint16_t cell = jis_1978_code(static_cast<std::uint16_t>(code), order);
-        if (cell)
-          EXPECT_EQ(held_character(cell), c) << std::hex << code;
-        else
+        const jis_cells cells = jis_1978_cells(static_cast<std::uint16_t>(code), order);
+        for (unsigned i = 0; i < cells.count; ++i)
+          EXPECT_EQ(held_character(cells.codes[i]), c) << std::hex << code;
+        if (cells.count == 0) {
           EXPECT_NE(held_character(static_cast<std::uint16_t>(code)), c) << std::hex << code;
+        }
       }
-  EXPECT_EQ(jis_1978_code(0x3033, jis_order::jis_1978), 0x3033);
+  EXPECT_EQ(jis_1978_cells(0x3033, jis_order::jis_1978).codes[0], 0x3033);
 }
 
 // A JIS-encoded font puts each glyph at the cell of its code: JIS X 0201
@@ -534,9 +535,9 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
   };
   struct jis_case {
     const char *registry;
-    std::string glyph; // "NAME ENCODING DWIDTH W H X Y"
-    unsigned cell;     // where it goes; 0 for none
-    std::string order; // what the report says of the order read
+    std::string glyph;           // "NAME ENCODING DWIDTH W H X Y"
+    std::vector<unsigned> cells; // where it goes
+    std::string order;           // what the report says of the order read
     std::string unplaced = "";
   };
   const std::string of_1978 = "JIS X 0208 codes in the 1978 order, the machine's own";
@@ -546,18 +547,21 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
       "JIS X 0208 codes in the 1990 order, put into the machine's 1978 order";
   const std::string of_0201 = "JIS X 0201 codes, in the one-byte set";
   const std::vector<jis_case> cases = {
-      {"JISX0208.1978", "kanji 12339 16 16 16 0 -2", 0x3033, of_1978},
-      {"JISX0208.1983", "kanji 12339 16 16 16 0 -2", 0x724D, of_1983},
-      {"JISX0208.1983", "kanji 29261 16 16 16 0 -2", 0x3033, of_1983},
-      {"JISX0208.1983", "moved 29729 16 16 16 0 -2", 0x3646, of_1983},
-      {"JISX0208.1983", "new 13894 16 16 16 0 -2", 0, of_1983,
-       "new (3646h: a form the 1978 order has no cell for)"},
-      {"JISX0208.1990", "kanji 12339 16 16 16 0 -2", 0x724D, of_1990},
-      {"JISX0208.1990", "added 29733 16 16 16 0 -2", 0, of_1990,
-       "added (7425h: a form the 1978 order has no cell for)"},
-      {"JISX0208.1983", "past 32289 16 16 16 0 -2", 0, of_1983, "past (no cell at 7E21h)"},
-      {"JISX0201.1976", "A 65 8 8 16 0 -2", 0x8041, of_0201},
-      {"JISX0201.1976", "kana 177 8 8 16 0 -2", 0x80B1, of_0201},
+      {"JISX0208.1978", "kanji 12339 16 16 16 0 -2", {0x3033}, of_1978},
+      {"JISX0208.1983", "kanji 12339 16 16 16 0 -2", {0x724D}, of_1983},
+      {"JISX0208.1983", "kanji 29261 16 16 16 0 -2", {0x3033}, of_1983},
+      // Machines made since 1983 hold it at 7421h as well.
+      {"JISX0208.1983", "moved 29729 16 16 16 0 -2", {0x3646, 0x7421}, of_1983},
+      {"JISX0208.1983",
+       "new 13894 16 16 16 0 -2",
+       {},
+       of_1983,
+       "new (3646h: a form the machine does not hold)"},
+      {"JISX0208.1990", "kanji 12339 16 16 16 0 -2", {0x724D}, of_1990},
+      {"JISX0208.1990", "added 29733 16 16 16 0 -2", {0x7425}, of_1990},
+      {"JISX0208.1983", "past 32289 16 16 16 0 -2", {}, of_1983, "past (no cell at 7E21h)"},
+      {"JISX0201.1976", "A 65 8 8 16 0 -2", {0x8041}, of_0201},
+      {"JISX0201.1976", "kana 177 8 8 16 0 -2", {0x80B1}, of_0201},
   };
   std::size_t cells = 0;
   for (const cell_set set : all_sets())
@@ -574,7 +578,7 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
     const program_result r = cgfont(
         {"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::size_t placed = (c.cell != 0) + !one_byte;
+    const std::size_t placed = c.cells.size() + !one_byte;
     EXPECT_EQ(r.err, "cgfont: t.bdf: " + c.order + "\ncgfont: t.bdf: " + std::to_string(placed) +
                          " cells from the font, " + std::to_string(cells - placed) +
                          " from crafted.rom\n" +
@@ -587,8 +591,8 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
       dots.rows.fill(row);
       put_cell_dots(expected, static_cast<std::uint16_t>(code), dots);
     };
-    if (c.cell)
-      put(c.cell, one_byte ? 0x8100 : 0x8001);
+    for (const unsigned cell : c.cells)
+      put(cell, one_byte ? 0x8100 : 0x8001);
     if (!one_byte)
       put(0x2422, 0xFFFF);
     EXPECT_TRUE(bytes_of("t.rom") == expected.bytes);
@@ -598,7 +602,7 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
 // Shinonome's fonts as Debian ships them (PCF, made BDF by pcf2bdf): the
 // kanji font says JISX0208.1983 and is read in that order, the one-byte
 // font JISX0201.1976. The built-in image's kanji were taken from the same
-// font by Unicode, so its rows 30h-74h are the oracle of where each kanji
+// font by Unicode, so its rows 30h-73h are the oracle of where each kanji
 // belongs; and the image made goes out as a Unicode BDF font and back.
 TEST_F(cgfont_bdf_input, takes_shinonomes_jis_encoded_fonts_through_and_back) {
   for (const std::string font : {"shnmk16", "shnm8x16r"}) {
@@ -619,9 +623,18 @@ TEST_F(cgfont_bdf_input, takes_shinonomes_jis_encoded_fonts_through_and_back) {
   EXPECT_EQ(both.err.substr(0, both.err.find('\n')),
             "cgfont: shnmk16.bdf: JIS X 0208 codes in the 1983 order, put into the machine's "
             "1978 order");
-  const program_result kanji = cgfont({"diff", "builtin.rom", "both.rom", "--rows", "30-74"});
+  const program_result kanji = cgfont({"diff", "builtin.rom", "both.rom", "--rows", "30-73"});
   EXPECT_EQ(kanji.out, "0 cells differ\n");
   EXPECT_EQ(kanji.status, 0);
+  // The kanji that 1983 moved stand at their 1978 cells and at 7421h-7424h,
+  // where the machines made since hold them too (the built-in image, as the
+  // 1978 machines, leaves row 74h empty).
+  const std::vector<unsigned char> made = bytes_of("both.rom");
+  for (const auto &[old_cell, moved] : {std::pair{0x3646u, 0x7421u}, std::pair{0x6076u, 0x7424u}})
+    EXPECT_TRUE(std::equal(&made[font_rom_cell_offset(old_cell >> 8, old_cell & 0xFF)],
+                           &made[font_rom_cell_offset(old_cell >> 8, old_cell & 0xFF) + 32],
+                           &made[font_rom_cell_offset(moved >> 8, moved & 0xFF)]))
+        << std::hex << moved;
   // Its ASCII letters are the built-in image's too.
   const program_result letters =
       cgfont({"diff", "builtin.rom", "shnm8x16r.bdf", "--rows", "ank16"});

@@ -93,13 +93,14 @@ TEST(truetype_outline, draws_the_union_of_the_dots_with_a_point_at_each_turn) {
 // --- the glyphs of every font ---------------------------------------------
 
 // Every printable ASCII character has a glyph in every font: the 8x8 set
-// holds no U+007C (its 7Ch is the broken bar), so its font takes 7Ch's
-// pattern; the 16-dot fonts take | from row 29h, which holds it.
+// holds no U+007C (its 7Ch is the broken bar), so its font reaches 7Ch's
+// glyph from it; the 16-dot fonts take | from row 29h, which holds it.
 TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
   const font_image image = image_of(crafted_font_image());
   const auto find = [](const std::vector<font_glyph> &glyphs, char32_t c) {
-    return std::find_if(glyphs.begin(), glyphs.end(),
-                        [&](const font_glyph &g) { return g.code == c; });
+    return std::find_if(glyphs.begin(), glyphs.end(), [&](const font_glyph &g) {
+      return g.code == c || std::find(g.also.begin(), g.also.end(), c) != g.also.end();
+    });
   };
   const struct {
     const char *what;
@@ -189,8 +190,9 @@ TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
 
 // Cells that a wrong choice of cell or a wrong outline gets wrong, at 16 and
 // 32 pixels per em: 鰺 in the 1978 order, NEC's row 13, an IBM extension
-// kanji, a half-width katakana, a box piece of each width, the 8x16 set's ¥,
-// from a crafted image, whose file's name names the font.
+// kanji, a half-width katakana, a box piece of each width (16 dots wide from
+// row 28h, which the crafted image inks as a 1983-order font does), the 8x16
+// set's ¥, from a crafted image, whose file's name names the font.
 TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
   const font_image image = image_of(crafted);
   for (const bool wide : {false, true}) {
@@ -201,7 +203,7 @@ TEST_F(cgfont_truetype, draws_each_kind_of_cell_at_each_multiple) {
         {U'①', 0x2D21},
         {U'纊', 0x7921},
         {U'ｱ', 0x80B1},
-        {U'─', static_cast<std::uint16_t>(wide ? 0x2C24 : 0x8095)},
+        {U'─', static_cast<std::uint16_t>(wide ? 0x2821 : 0x8095)},
         {U'¥', 0x805C}};
     for (const int scale : {1, 2}) {
       freetype_font font((dir / "c.ttf").string(), 16 * scale);
@@ -241,7 +243,7 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
                   "cgfont: --name: only with --to bdf, ttf, woff2 or fontx2: a dump or a BMP "
                   "holds no name"},
                  {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", ""},
-                  "cgfont: --name: a font's family needs a name"}};
+                  "cgfont: --name: the family name is empty"}};
   for (const auto &[args, error] : refused) {
     const program_result r = cgfont(args);
     EXPECT_EQ(r.status, 2);

@@ -127,7 +127,9 @@ def fonttools(cgfont, readme, folder):
             if glyph_name is None:
                 continue
             expected_name = ("uni%04X" if code < 0x10000 else "u%05X") % code
-            if glyph_name != expected_name:
+            # A glyph reached from several code points is named by its first.
+            named = int(glyph_name[3:] if glyph_name.startswith("uni") else glyph_name[1:], 16)
+            if glyph_name != expected_name and cmap.get(named) != glyph_name:
                 problems.append("%s: U+%04X named %s" % (name, code, glyph_name))
             advance = font["hmtx"][glyph_name][0]
             if advance != width * UNITS_PER_DOT:

@@ -1,5 +1,6 @@
 #include "cgfont/font_image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,10 +103,11 @@ namespace {
 
 // The cells of the sets of one height that hold a character, by character:
 // the 8x8 one-byte set for a font 8 dots high, the 8x16 one and the rows for
-// one of 16.
+// one of 16. The JIS form of a character of two forms is held where its code
+// page 932 form is.
 struct held_cells {
   std::unordered_map<char32_t, std::vector<std::uint16_t>> of;
-  std::size_t count = 0;
+  std::vector<bool> holds = std::vector<bool>(0x10000);
 };
 
 held_cells cells_of_height(int height) {
@@ -116,10 +118,43 @@ held_cells cells_of_height(int height) {
     for (const std::uint16_t code : codes_of(set))
       if (const char32_t c = held_character(code)) {
         cells.of[c].push_back(code);
-        ++cells.count;
+        cells.holds[code] = true;
       }
   }
+  for (const two_forms &f : characters_of_two_forms())
+    if (const auto found = cells.of.find(f.code_page_932);
+        found != cells.of.end() && !cells.of.contains(f.jis))
+      cells.of[f.jis] = found->second;
   return cells;
+}
+
+// The code point a glyph goes back by: its own, or, where it is named as the
+// BDF writer names a copy of another glyph (uniFF5E.uni301C, uni00A6.uni007C),
+// that glyph's, so that it goes back only where that one came from.
+// A glyph with no code whose name is that of a cell's private code point
+// goes back by it: FontForge, which keeps the code points of a BDF font's
+// Basic Multilingual Plane only, writes the others with no code.
+long placing_code(const bdf_read_glyph &g) {
+  std::uint16_t cell = 0;
+  if (g.code < 0 && g.name.size() == 6 && g.name[0] == 'u' &&
+      g.name.find_first_not_of("0123456789ABCDEF", 1) == std::string::npos &&
+      cell_of_private_code_point(static_cast<char32_t>(std::stoul(g.name.substr(1), nullptr, 16)),
+                                 cell) &&
+      g.name == glyph_name(private_code_point(cell)))
+    return private_code_point(cell);
+  const std::size_t dot = g.name.find('.');
+  if (g.code < 0 || dot == std::string::npos)
+    return g.code;
+  const std::string first = g.name.substr(0, dot);
+  const std::size_t digits = first.starts_with("uni") ? 3 : first.starts_with("u") ? 1 : 0;
+  if (digits == 0 || first.size() <= digits || first.size() > digits + 6 ||
+      first.find_first_not_of("0123456789ABCDEF", digits) != std::string::npos)
+    return g.code;
+  const unsigned long named = std::stoul(first.substr(digits), nullptr, 16);
+  if (named > 0x10FFFF || g.name != glyph_name(static_cast<char32_t>(named)) + "." +
+                                        glyph_name(static_cast<char32_t>(g.code)))
+    return g.code;
+  return static_cast<long>(named);
 }
 
 // Of the cells that hold one character, those width dots wide that a glyph
@@ -173,16 +208,17 @@ failure place(const bdf_read_glyph &g, int ascent, std::uint16_t code, cell_dots
   return {};
 }
 
-// Why a glyph went into no cell, for the list of such glyphs.
-std::string unplaced(const bdf_read_glyph &g, const held_cells &cells, const font_image &image) {
+// Why a glyph placed by code went into no cell, for the list of such glyphs.
+std::string unplaced(const bdf_read_glyph &g, long code, const held_cells &cells,
+                     const font_image &image) {
   char why[96];
-  const auto found = g.code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(g.code));
-  if (g.code < 0)
+  const auto found = code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(code));
+  if (code < 0)
     std::snprintf(why, sizeof why, "no code");
   else if (found == cells.of.end())
-    std::snprintf(why, sizeof why, "no cell holds U+%04lX", g.code);
+    std::snprintf(why, sizeof why, "no cell holds U+%04lX", code);
   else
-    std::snprintf(why, sizeof why, "%d dots wide; the cells of U+%04lX are %d", g.advance, g.code,
+    std::snprintf(why, sizeof why, "%d dots wide; the cells of U+%04lX are %d", g.advance, code,
                   cell_dots_of(image, found->second.front()).width);
   return g.name + " (" + why + ")";
 }
@@ -200,42 +236,42 @@ void say_unplaced(const char *name, const std::vector<std::string> &first, std::
          " went into no cell: " + list);
 }
 
-// The cell of a JIS-encoded font's code: a byte of JIS X 0201 in the
-// one-byte set of the font's height, a JIS X 0208 code at the cell of its
-// character in the machine's 1978 order. False for none, with why.
-bool jis_cell(const bdf_read_glyph &g, bdf_encoding codes, int height, std::uint16_t &cell,
-              std::string &why) {
+// The cells of a JIS-encoded font's code: a byte of JIS X 0201 in the
+// one-byte set of the font's height, a JIS X 0208 code at the cells of its
+// character in the machine's order. None, with why, where it has none.
+std::vector<std::uint16_t> jis_cells_of(const bdf_read_glyph &g, bdf_encoding codes, int height,
+                                        std::string &why) {
   if (g.code < 0) {
     why = "no code";
-    return false;
+    return {};
   }
-  if (codes == bdf_encoding::jis_x0201) {
-    cell = static_cast<std::uint16_t>((height == 8 ? ank8_set : ank16_set) | g.code);
-    return true;
-  }
+  if (codes == bdf_encoding::jis_x0201)
+    return {static_cast<std::uint16_t>((height == 8 ? ank8_set : ank16_set) | g.code)};
   const jis_order order = codes == bdf_encoding::jis_x0208_1978   ? jis_order::jis_1978
                           : codes == bdf_encoding::jis_x0208_1983 ? jis_order::jis_1983
                                                                   : jis_order::jis_1990;
-  const auto code = static_cast<std::uint16_t>(g.code);
-  cell = jis_1978_code(code, order);
-  if (cell && is_jis_code(cell) && (cell >> 8) <= font_rom_last_row)
-    return true;
+  const jis_cells found = jis_1978_cells(static_cast<std::uint16_t>(g.code), order);
   char text[64];
-  std::snprintf(text, sizeof text,
-                cell ? "no cell at %04lXh" : "%04lXh: a form the 1978 order has no cell for",
-                g.code);
-  why = text;
-  return false;
+  if (found.count == 0) {
+    std::snprintf(text, sizeof text, "%04lXh: a form the machine does not hold", g.code);
+    why = text;
+    return {};
+  }
+  if (!is_jis_code(found.codes[0]) || (found.codes[0] >> 8) > font_rom_last_row) {
+    std::snprintf(text, sizeof text, "no cell at %04lXh", g.code);
+    why = text;
+    return {};
+  }
+  return {found.codes, found.codes + found.count};
 }
 
-// The cells of every set of a height, held or not: where a JIS-encoded
-// font's glyphs may go.
-std::size_t cells_of_sets(int height) {
-  std::size_t count = 0;
+// A JIS-encoded font may put a glyph into any cell of the sets of its
+// height, held or not.
+void hold_every_cell(held_cells &cells, int height) {
   for (const cell_set set : all_sets())
     if ((set == ank8_set) == (height == 8))
-      count += codes_of(set).size();
-  return count;
+      for (const std::uint16_t code : codes_of(set))
+        cells.holds[code] = true;
 }
 
 // What the report says of a JIS-encoded font's order; empty for Unicode.
@@ -259,7 +295,10 @@ bool load_bdf_image(const char *name, font_image &image, int fd, std::string_vie
   int ascent = 0, height = 0;
   bdf_encoding encoding = bdf_encoding::unicode;
   held_cells cells;
-  std::size_t from_font = 0, unplaced_count = 0;
+  // A cell given by its private code point takes that glyph whatever a
+  // glyph of its character says.
+  std::vector<bool> placed(0x10000), by_private_code(0x10000);
+  std::size_t unplaced_count = 0;
   std::vector<std::string> first_unplaced;
   bdf_taker taker;
   taker.metrics = [&](const bdf_metrics &m) {
@@ -274,54 +313,59 @@ bool load_bdf_image(const char *name, font_image &image, int fd, std::string_vie
     encoding = m.encoding;
     cells = cells_of_height(height);
     if (encoding != bdf_encoding::unicode)
-      cells.count = cells_of_sets(height);
+      hold_every_cell(cells, height);
     return failure{};
   };
   taker.glyph = [&](const bdf_read_glyph &g) {
+    std::vector<std::uint16_t> codes;
+    std::string why; // of a JIS-encoded glyph that goes into no cell
+    const long code = encoding == bdf_encoding::unicode ? placing_code(g) : g.code;
+    std::uint16_t cell = 0;
+    const bool is_private = encoding == bdf_encoding::unicode && code >= 0 &&
+                            cell_of_private_code_point(static_cast<char32_t>(code), cell);
     if (encoding != bdf_encoding::unicode) {
-      std::string why;
-      std::uint16_t code = 0;
-      if (jis_cell(g, encoding, height, code, why)) {
-        cell_dots p = cell_dots_of(image, code);
-        if (const failure failed = place(g, ascent, code, p))
-          return failed;
-        put_cell_dots(loaded, code, p);
-        ++from_font;
-      } else if (unplaced_count++ < 16) {
-        first_unplaced.push_back(g.name + " (" + why + ")");
-      }
-      return failure{};
+      codes = jis_cells_of(g, encoding, height, why);
+    } else if (is_private) {
+      codes.push_back(cell);
+    } else if (const auto found =
+                   code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(code));
+               found != cells.of.end()) {
+      codes = cells_of_form(image, found->second, g.advance);
     }
-    const auto found = g.code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(g.code));
-    const std::vector<std::uint16_t> codes = found == cells.of.end()
-                                                 ? std::vector<std::uint16_t>{}
-                                                 : cells_of_form(image, found->second, g.advance);
-    for (const std::uint16_t code : codes) {
-      cell_dots p = cell_dots_of(image, code);
-      if (const failure failed = place(g, ascent, code, p))
+    for (const std::uint16_t at : codes) {
+      cell_dots p = cell_dots_of(image, at);
+      if (const failure failed = place(g, ascent, at, p))
         return failed;
-      put_cell_dots(loaded, code, p);
-      ++from_font;
+      if (by_private_code[at] && !is_private)
+        continue;
+      put_cell_dots(loaded, at, p);
+      placed[at] = true;
+      by_private_code[at] = by_private_code[at] || is_private;
     }
     if (codes.empty() && unplaced_count++ < 16)
-      first_unplaced.push_back(unplaced(g, cells, loaded));
+      first_unplaced.push_back(why.empty() ? unplaced(g, code, cells, loaded)
+                                           : g.name + " (" + why + ")");
     return failure{};
   };
   failure failed = fd < 0 ? read_bdf_file(name, taker) : read_bdf_input(fd, head, taker);
+  const auto from_font = static_cast<std::size_t>(std::count(placed.begin(), placed.end(), true));
   if (!failed && from_font == 0)
     failed = refusal("none of its glyphs goes into a cell of the image");
   if (failed) {
     report_failure(program_name, name, failed);
     return false;
   }
+  std::size_t from_base = 0;
+  for (std::size_t code = 0; code < placed.size(); ++code)
+    from_base += cells.holds[code] && !placed[code];
   if (encoding != bdf_encoding::unicode)
     report(std::string(name) + ": " + order_read(encoding));
-  const std::string rest = std::to_string(cells.count - from_font);
+  const std::string rest = std::to_string(from_base);
   report(std::string(name) + ": " + std::to_string(from_font) + " cells from the font, " +
          (image.name.empty() ? rest + " left blank" : rest + " from " + image.name));
   say_unplaced(name, first_unplaced, unplaced_count);
   loaded.name = image.name.empty() ? std::string(name) : std::string(name) + " on " + image.name;
-  if (height == 8)
+  if (std::find(placed.begin(), placed.begin() + 0x100, true) != placed.begin() + 0x100)
     loaded.has_ank8 = true; // the 8x8 set is now (in part) the font's
   image = std::move(loaded);
   return true;

@@ -39,7 +39,7 @@ failure finish_output(output_file &out);
 // Closes the output after a failure, removing our temporary file if any.
 void abandon_output(output_file &out);
 
-// The three steps in one: opens the named output, has write fill its
+// The three steps in one: opens the named output, calls write to fill its
 // descriptor and puts it in place, or removes what it made where a step
 // fails. out.name names the output for the caller's message.
 failure write_whole_output(const char *program, const char *name,

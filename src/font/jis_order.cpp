@@ -16,8 +16,8 @@ constexpr exchange exchanged[] = {
     {0x4C79, 0x692E}, {0x4F36, 0x6446},
 };
 
-// The old forms that 1983 moved, one way: 1983's forms at the 1978 codes
-// are new and have no cell of the 1978 order.
+// The old forms that 1983 moved: 1983's forms at the 1978 codes are new,
+// and the machine holds none of them.
 constexpr exchange moved[] = {
     {0x3646, 0x7421},
     {0x4B6A, 0x7422},
@@ -27,23 +27,20 @@ constexpr exchange moved[] = {
 
 } // namespace
 
-std::uint16_t jis_1978_code(std::uint16_t code, jis_order order) {
+jis_cells jis_1978_cells(std::uint16_t code, jis_order order) {
   if (order == jis_order::jis_1978)
-    return code;
+    return {{code, 0}, 1};
   for (const exchange &e : exchanged) {
     if (code == e.code_1983)
-      return e.code_1978;
+      return {{e.code_1978, 0}, 1};
     if (code == e.code_1978)
-      return e.code_1983;
+      return {{e.code_1983, 0}, 1};
   }
   for (const exchange &m : moved) {
     if (code == m.code_1983)
-      return m.code_1978;
+      return {{m.code_1978, code}, 2};
     if (code == m.code_1978)
-      return 0;
+      return {{0, 0}, 0};
   }
-  // Fonts that call themselves 1983 hold them too (Shinonome's do).
-  if (code == 0x7425 || code == 0x7426)
-    return 0;
-  return code;
+  return {{code, 0}, 1};
 }

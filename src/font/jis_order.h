@@ -1,7 +1,8 @@
 // The orders of JIS X 0208. The machine keeps its kanji in the order of JIS
 // C 6226-1978; JIS X 0208-1983 exchanged 22 pairs of kanji, gave four cells
 // new forms and moved the old forms of those four to 7421h-7424h, and JIS
-// X 0208-1990 added two kanji at 7425h and 7426h.
+// X 0208-1990 added two kanji at 7425h and 7426h. The machines made since
+// 1983 hold the kanji of 7421h-7426h at those cells too.
 #ifndef CGDOTS_FONT_JIS_ORDER_H
 #define CGDOTS_FONT_JIS_ORDER_H
 
@@ -9,9 +10,14 @@
 
 enum class jis_order { jis_1978, jis_1983, jis_1990 };
 
-// The code of the 1978 order whose cell holds what code holds in order; 0
-// where no cell of the 1978 order holds it (the new forms of 1983, the kanji
-// 1990 added, in a font of either later order).
-std::uint16_t jis_1978_code(std::uint16_t code, jis_order order);
+// The codes of the machine's cells that hold what code holds in order: none
+// for the new forms of 1983, which the machine does not hold; two for the
+// four kanji 1983 moved (their 1978 cells and 7421h-7424h); one for any
+// other.
+struct jis_cells {
+  std::uint16_t codes[2];
+  unsigned count;
+};
+jis_cells jis_1978_cells(std::uint16_t code, jis_order order);
 
 #endif

@@ -1,5 +1,6 @@
 // The cmap table: code points to glyphs, in a format-4 subtable for the
 // Basic Multilingual Plane and a format-12 one for every plane.
+#include <algorithm>
 #include <bit>
 
 #include "font/truetype/sfnt.h"
@@ -13,11 +14,22 @@ struct run {
 };
 
 std::vector<run> runs_of(const std::vector<sfnt_glyph> &glyphs, char32_t below) {
+  struct mapping {
+    char32_t c;
+    unsigned glyph;
+  };
+  std::vector<mapping> mappings;
+  for (unsigned id = 1; id < glyphs.size(); ++id) { // .notdef has no code point
+    mappings.push_back({glyphs[id].code, id});
+    for (const char32_t c : glyphs[id].also)
+      mappings.push_back({c, id});
+  }
+  std::sort(mappings.begin(), mappings.end(),
+            [](const mapping &a, const mapping &b) { return a.c < b.c; });
   std::vector<run> runs;
-  for (unsigned id = 0; id < glyphs.size(); ++id) {
-    const char32_t c = glyphs[id].code;
-    if (id == 0 || c >= below)
-      continue; // .notdef has no code point
+  for (const auto &[c, id] : mappings) {
+    if (c >= below)
+      continue;
     if (!runs.empty() && runs.back().last + 1 == c &&
         runs.back().glyph + (c - runs.back().first) == id)
       runs.back().last = c;

@@ -23,7 +23,8 @@ struct unit_point {
 
 // A glyph in font units, the baseline at y = 0.
 struct sfnt_glyph {
-  char32_t code = 0; // 0: .notdef
+  char32_t code = 0;          // 0: .notdef
+  std::vector<char32_t> also; // further code points that reach it
   int advance = 0;
   std::vector<std::vector<unit_point>> contours;
   int x_min = 0, y_min = 0, x_max = 0, y_max = 0; // all 0 for a glyph of no contour

@@ -18,11 +18,14 @@ font_glyph missing_glyph() {
 sfnt_glyph sfnt_glyph_of(const font_glyph &glyph, int descent) {
   sfnt_glyph g;
   g.code = glyph.code;
+  g.also = glyph.also;
   g.advance = glyph.width * units_per_dot;
+  // A glyph shorter than the cell (the 8x8 set's) stands at its top.
+  const int bottom = 16 - glyph.height - descent;
   for (const auto &contour : outline_of(glyph)) {
     std::vector<unit_point> points;
     for (const grid_point p : contour)
-      points.push_back({p.x * units_per_dot, (p.y - descent) * units_per_dot});
+      points.push_back({p.x * units_per_dot, (p.y + bottom) * units_per_dot});
     g.contours.push_back(std::move(points));
   }
   bool any = false;

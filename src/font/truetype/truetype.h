@@ -16,7 +16,7 @@ struct truetype_names {
 
 // The TrueType file of a font whose glyphs are 16 dots high, descent of them
 // below the baseline. The glyphs come in order of their code points, one per
-// code point.
+// code point; a glyph's further code points map to it too.
 std::vector<unsigned char> truetype_font(const std::vector<font_glyph> &glyphs, int descent,
                                          const truetype_names &names);
 

@@ -10,7 +10,7 @@
 
 void put_error_text(const char *text) {
   const auto length = static_cast<std::uint16_t>(std::strlen(text));
-  dos_call(0x4000, 2, length, static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(text)));
+  dos_write(2, text, length);
 }
 
 void report_error(const char *what, int error) { report_problem(what, dos_error_text(error)); }

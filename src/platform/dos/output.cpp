@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "command_line/exit_status.h"
 #include "platform/diagnostics.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_texts.h"
@@ -26,20 +27,18 @@ text_buffer buffer{area.bytes, sizeof area.bytes, 0};
 
 [[noreturn]] void write_failed(int error) {
   report_error("standard output", error);
-  dos_exit(1);
+  dos_exit(status_failure);
 }
 
 void write_all(const char *bytes, std::size_t size) {
   while (size > 0) {
-    const dos_result r =
-        dos_call(0x4000, 1, static_cast<std::uint16_t>(size),
-                 static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(bytes)));
+    const dos_result r = dos_write(1, bytes, static_cast<std::uint16_t>(size));
     if (r.failed)
-      write_failed(dos_error(r.ax));
-    if (r.ax == 0)
+      write_failed(dos_error(r.value));
+    if (r.value == 0)
       write_failed(dos_error(disk_full));
-    bytes += r.ax;
-    size -= r.ax;
+    bytes += r.value;
+    size -= r.value;
   }
 }
 
@@ -53,8 +52,8 @@ char *reserve_output(std::size_t size) {
 
 void commit_output(char *end) { commit_text(buffer, end); }
 
-// One piece a space: its newlines become CR LF as it is committed, and only
-// then is the room for the next known.
+// One piece per space: its newlines become CR LF as it is committed, and only
+// then is the room for the next piece known.
 output_space reserve_output_space() {
   char *const start = reserve_output(output_reserve_limit);
   return {start, start + 1};
