@@ -1,7 +1,9 @@
-// Reading a program's command line as GNU tools read it, through
-// getopt_long: `--name=value` and `--name value` alike, a long name cut
-// short where no other option begins so, options and operands in any order,
-// and `--` ending the options.
+// The command-line rules that cgview and cgfont share. A command line is
+// read as GNU tools read it, through getopt_long: `--name=value` and
+// `--name value` alike, a long name cut short where no other option begins
+// so, options and operands in any order, and `--` ending the options. Usage
+// errors, --help and --version end either program the same way, and both
+// check file names and numbers with the same words.
 #ifndef CGDOTS_COMMAND_LINE_COMMAND_LINE_H
 #define CGDOTS_COMMAND_LINE_COMMAND_LINE_H
 
