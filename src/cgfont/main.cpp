@@ -21,7 +21,7 @@ const char usage[] =
     "       cgfont diff FONT_A FONT_B|--fontx2 HALF FULL [--rows LIST] [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
     "                      -o FILE --to rom|bmp|bdf|ttf|woff2|fontx2 [--8x8] [--wide-ambiguous]\n"
-    "                      [--name NAME] [--half HALF]\n"
+    "                      [--name NAME] [--text FILE] [--half HALF]\n"
     "       cgfont --help | --version\n";
 
 const program_usage cgfont{program_name, usage, status_trouble};
@@ -194,6 +194,7 @@ int convert(int argc, char **argv) {
        {"8x8", 0, [&] { o.ank8 = true; }},
        {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
        {"name", 0, [&](const char *name) { o.name = name; }},
+       {"text", 0, [&](const char *text) { o.text = file_name(cgfont, "--text", text); }},
        {"half", 0, [&](const char *file) { o.half = file_name(cgfont, "--half", file); }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error(cgfont, "convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
@@ -209,6 +210,8 @@ int convert(int argc, char **argv) {
   if (o.name && (o.to == target_format::rom || o.to == target_format::bmp))
     usage_error(cgfont,
                 "--name: only with --to bdf, ttf, woff2 or fontx2: a dump or a BMP holds no name");
+  if (o.text && (o.to != target_format::ttf && o.to != target_format::woff2))
+    usage_error(cgfont, "--text: only with --to ttf or woff2");
   if (o.name && !*o.name)
     usage_error(cgfont, "--name: the family name is empty");
   if (o.name && o.to == target_format::bdf && !is_xlfd_family(o.name))
@@ -223,10 +226,10 @@ int convert(int argc, char **argv) {
     usage_error(cgfont, "--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
   check_target("-o", o.output, o.to != target_format::bdf,
-               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base}, "font");
+               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
   if (o.half) {
-    check_target("--half", o.half, true, {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base},
-                 "font");
+    check_target("--half", o.half, true,
+                 {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
     if (std::strcmp(o.half, o.output) == 0 || target_is_an_input(o.half, {o.output}))
       usage_error(cgfont, std::string("--half ") + o.half + ": the same file as -o");
   }
