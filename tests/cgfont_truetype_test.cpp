@@ -188,6 +188,89 @@ TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
   EXPECT_EQ(wrong, 0u);
 }
 
+// Every cell of an image with ink in every served byte is a glyph of the
+// TrueType and WOFF2 fonts, drawn dot for dot at 16 pixels per em: at its
+// character where it is that character's cell, else at its private code
+// point (2A7Eh's ポ at U+F2A7E, the 8x8 set's A at U+F0041, at the top of its
+// cell). And the BDF: every cell that a font of 16 dots holds.
+TEST_F(cgfont_truetype, holds_every_cell_of_an_image_inked_everywhere) {
+  const font_image image = image_of(crafted);
+  const std::vector<font_glyph> glyphs = sixteen_dot_glyphs(image, false);
+  std::map<std::uint16_t, char32_t> reached; // cell to the code point of its glyph
+  for (const cell_set set : all_sets())
+    for (const std::uint16_t code : codes_of(set)) {
+      const char32_t c = held_character(code);
+      const bool chosen = c && std::none_of(glyphs.begin(), glyphs.end(), [&](const font_glyph &g) {
+                            return g.code == private_code_point(code);
+                          });
+      reached[code] = chosen ? c : private_code_point(code);
+    }
+  EXPECT_EQ(reached[0x2A7E], U'\U000F2A7E');
+  EXPECT_EQ(reached[0x0041], U'\U000F0041');
+  EXPECT_EQ(reached[0x8041], U'A');
+  for (const char *to : {"ttf", "woff2", "bdf"}) {
+    const std::string name = std::string("c.") + to;
+    ASSERT_EQ(convert_crafted(name, to, false).status, 0) << to;
+    freetype_font font((dir / name).string(), std::string(to) == "bdf" ? 0 : 16);
+    ASSERT_NE(font.face, nullptr) << to;
+    std::size_t wrong = 0;
+    for (const auto &[code, c] : reached) {
+      const cell_dots p = cell_dots_of(image, code);
+      if (const std::string shown = cell_of(font, c, 1);
+          shown != cell_text({c, p.width, p.height, p.rows}, 1) && ++wrong < 5)
+        ADD_FAILURE() << to << ": " << std::hex << code << " at U+" << static_cast<unsigned>(c)
+                      << ":\n"
+                      << shown;
+    }
+    EXPECT_EQ(wrong, 0u) << to;
+  }
+}
+
+// A dump with JIS X 0208-1983's additions, which the 1978 ROM leaves blank,
+// gives fonts that hold them at their characters: ∀ at 224Fh, ⇒ at 224Dh, ♪ at
+// 2276h, ◯ at 227Eh, 熙 at 7426h.
+TEST_F(cgfont_truetype, holds_the_1983_additions_that_a_dump_draws) {
+  font_image image = builtin_font_image();
+  const std::vector<std::pair<char32_t, std::uint16_t>> added = {
+      {U'∀', 0x224F}, {U'⇒', 0x224D}, {U'♪', 0x2276}, {U'◯', 0x227E}, {U'熙', 0x7426}};
+  for (const auto &[c, code] : added)
+    put_cell_dots(image, code, cell_dots_of(image_of(crafted), code));
+  file("later.rom", std::string(image.bytes.begin(), image.bytes.end()));
+  for (const char *to : {"ttf", "woff2", "bdf"}) {
+    const std::string name = std::string("later.") + to;
+    ASSERT_EQ(cgfont({"convert", "later.rom", "-o", name, "--to", to}).status, 0) << to;
+    freetype_font font((dir / name).string(), std::string(to) == "bdf" ? 0 : 16);
+    ASSERT_NE(font.face, nullptr) << to;
+    for (const auto &[c, code] : added) {
+      const cell_dots p = cell_dots_of(image, code);
+      EXPECT_EQ(cell_of(font, c, 1), cell_text({c, p.width, p.height, p.rows}, 1))
+          << to << ": " << std::hex << code;
+    }
+  }
+}
+
+// Text from a JIS-mapping decoder (EUC-JP, glibc's SHIFT_JIS) asks for 〜 and
+// − where code page 932 gives ～ and －: both reach one glyph in the TrueType
+// font, and the same dots in the BDF, which writes the glyph twice.
+TEST_F(cgfont_truetype, reaches_one_glyph_from_both_forms_of_a_character) {
+  ASSERT_EQ(cgfont({"convert", "-o", "pc98.ttf", "--to", "ttf"}).status, 0);
+  ASSERT_EQ(cgfont({"convert", "-o", "pc98.bdf", "--to", "bdf"}).status, 0);
+  freetype_font ttf((dir / "pc98.ttf").string(), 16), bdf((dir / "pc98.bdf").string());
+  ASSERT_NE(ttf.face, nullptr);
+  ASSERT_NE(bdf.face, nullptr);
+  const std::pair<char32_t, char32_t> forms[] = {{U'～', U'〜'}, {U'－', U'−'}, {U'∥', U'‖'},
+                                                 {U'―', U'—'},   {U'￠', U'¢'}, {U'￡', U'£'},
+                                                 {U'￢', U'¬'}};
+  for (const auto &[code_page_932, jis] : forms) {
+    const FT_UInt glyph = FT_Get_Char_Index(ttf.face, code_page_932);
+    EXPECT_NE(glyph, 0u) << std::hex << static_cast<unsigned>(code_page_932);
+    EXPECT_EQ(FT_Get_Char_Index(ttf.face, jis), glyph) << std::hex << static_cast<unsigned>(jis);
+    EXPECT_NE(cell_of(bdf, jis, 1), "") << std::hex << static_cast<unsigned>(jis);
+    EXPECT_EQ(cell_of(bdf, jis, 1), cell_of(bdf, code_page_932, 1))
+        << std::hex << static_cast<unsigned>(jis);
+  }
+}
+
 // Cells that a wrong choice of cell or a wrong outline gets wrong, at 16 and
 // 32 pixels per em: 鰺 in the 1978 order, NEC's row 13, an IBM extension
 // kanji, a half-width katakana, a box piece of each width (16 dots wide from

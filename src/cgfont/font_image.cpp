@@ -199,9 +199,15 @@ bool load_bdf_image(const char *name, font_image &image) {
   font_image loaded = image;
   int ascent = 0, height = 0;
   held_cells cells;
-  // A cell given by its private code point takes that glyph whatever a
-  // glyph of its character says.
   std::vector<bool> placed(0x10000), by_private_code(0x10000);
+  // The glyphs of characters, placed once every glyph at a private code
+  // point is known.
+  struct character_glyph {
+    char32_t code;
+    int advance;
+    cell_dots dots;
+  };
+  std::vector<character_glyph> characters;
   std::size_t unplaced_count = 0;
   std::vector<std::string> first_unplaced;
   bdf_taker taker;
@@ -218,31 +224,53 @@ bool load_bdf_image(const char *name, font_image &image) {
   taker.glyph = [&](const bdf_read_glyph &g) {
     const long code = placing_code(g);
     std::uint16_t cell = 0;
-    const bool is_private =
-        code >= 0 && cell_of_private_code_point(static_cast<char32_t>(code), cell);
-    std::vector<std::uint16_t> codes;
-    if (is_private) {
-      codes.push_back(cell);
-    } else if (const auto found =
-                   code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(code));
-               found != cells.of.end()) {
-      codes = cells_of_form(image, found->second, g.advance);
-    }
-    for (const std::uint16_t at : codes) {
-      cell_dots p = cell_dots_of(image, at);
-      if (const failure failed = place(g, ascent, at, p))
+    if (code >= 0 && cell_of_private_code_point(static_cast<char32_t>(code), cell)) {
+      cell_dots p = cell_dots_of(image, cell);
+      if (const failure failed = place(g, ascent, cell, p))
         return failed;
-      if (by_private_code[at] && !is_private)
-        continue;
-      put_cell_dots(loaded, at, p);
-      placed[at] = true;
-      by_private_code[at] = by_private_code[at] || is_private;
+      put_cell_dots(loaded, cell, p);
+      placed[cell] = by_private_code[cell] = true;
+      return failure{};
     }
-    if (codes.empty() && unplaced_count++ < 16)
-      first_unplaced.push_back(unplaced(g, code, cells, loaded));
+    const auto found = code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(code));
+    std::uint16_t first = 0;
+    if (found != cells.of.end())
+      for (const std::uint16_t at : found->second)
+        if (cell_dots_of(image, at).width == g.advance) {
+          first = at;
+          break;
+        }
+    if (!first) {
+      if (unplaced_count++ < 16)
+        first_unplaced.push_back(unplaced(g, code, cells, loaded));
+      return failure{};
+    }
+    cell_dots p = cell_dots_of(image, first);
+    if (const failure failed = place(g, ascent, first, p))
+      return failed;
+    characters.push_back({static_cast<char32_t>(code), g.advance, p});
     return failure{};
   };
   failure failed = read_bdf_file(name, taker);
+  // A glyph of a character goes into the cells of its form in the base; where
+  // the font gives each of those at its private code point, it is a font of a
+  // whole image, whose glyph of the character is the one cell of it that the
+  // font gives no other way.
+  for (const character_glyph &c : characters) {
+    const std::vector<std::uint16_t> &holding = cells.of.at(c.code);
+    std::vector<std::uint16_t> codes;
+    for (const std::uint16_t at : cells_of_form(image, holding, c.advance))
+      if (!by_private_code[at])
+        codes.push_back(at);
+    if (codes.empty())
+      for (const std::uint16_t at : holding)
+        if (!by_private_code[at] && cell_dots_of(image, at).width == c.advance)
+          codes.push_back(at);
+    for (const std::uint16_t at : codes) {
+      put_cell_dots(loaded, at, c.dots);
+      placed[at] = true;
+    }
+  }
   const auto from_font = static_cast<std::size_t>(std::count(placed.begin(), placed.end(), true));
   if (!failed && from_font == 0)
     failed = refusal("none of its glyphs goes into a cell of the image");

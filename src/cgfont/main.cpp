@@ -1,9 +1,7 @@
 // cgfont: looks at a PC-98 character generator's font, compares two, and
 // converts one for other tools. This file reads the command line.
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,7 +13,6 @@
 #include "files/output_target.h"
 #include "font/font_rom.h"
 #include "memory/out_of_memory.h"
-#include "names/printable.h"
 
 namespace {
 

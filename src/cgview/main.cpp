@@ -19,7 +19,6 @@
 #include "files/output_file.h"
 #include "files/output_target.h"
 #include "memory/out_of_memory.h"
-#include "names/printable.h"
 
 namespace {
 
@@ -64,17 +63,27 @@ struct options {
   std::exit(status_failure);
 }
 
-// A binary image is not drawn onto a terminal, and a picture does not
-// replace what it is made from.
-void check_png_target(const options &o) {
-  if (target_is_terminal(o.png))
-    usage_error(cgview, std::string("--png ") + o.png +
-                            ": standard output is a terminal; name a file or redirect it");
+std::vector<const char *> input_names(const options &o) {
   std::vector<const char *> inputs;
   for (const char *name : o.names)
     inputs.push_back(name ? name : "-");
-  if (target_is_an_input(o.png, inputs))
-    usage_error(cgview, std::string(o.png) + ": the picture would replace its own input");
+  return inputs;
+}
+
+// A binary image is not drawn onto a terminal, and a picture does not
+// replace what it is made from.
+void check_png_target(const options &o) {
+  if (const std::string refusal = output_refusal("--png", o.png, true, input_names(o), "picture");
+      !refusal.empty())
+    usage_error(cgview, refusal);
+}
+
+// The view appended to its own input would be read back and grow without
+// end (`cgview FILE >> FILE`), as cgdots refuses too.
+void check_terminal_target(const options &o) {
+  for (const char *name : o.names)
+    if (target_is_an_input("-", {name ? name : "-"}))
+      fail(name ? name : "standard input", refusal("input file is output file"));
 }
 
 options read_options(int argc, char **argv) {
@@ -107,6 +116,8 @@ options read_options(int argc, char **argv) {
     o.names.push_back(nullptr);
   if (o.png)
     check_png_target(o);
+  else
+    check_terminal_target(o);
   return o;
 }
 
