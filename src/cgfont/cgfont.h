@@ -41,6 +41,7 @@ struct convert_options {
   bool ank8 = false;           // --8x8: the BDF of the 8x8 set alone
   bool wide_ambiguous = false; // --wide-ambiguous
   const char *name = nullptr;  // --name: a TrueType font's family
+  const char *text = nullptr;  // --text: the TrueType font cut to this text's characters
 };
 int run_convert(const convert_options &o);
 

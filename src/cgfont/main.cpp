@@ -21,7 +21,7 @@ const char usage[] =
     "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
     "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
-    "                      [--name NAME]\n"
+    "                      [--name NAME] [--text FILE]\n"
     "       cgfont --help | --version\n";
 
 const program_usage cgfont{program_name, usage, status_trouble};
@@ -166,7 +166,8 @@ int convert(int argc, char **argv) {
        {"base", 0, [&](const char *image) { o.base = file_name(cgfont, "--base", image); }},
        {"8x8", 0, [&] { o.ank8 = true; }},
        {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
-       {"name", 0, [&](const char *name) { o.name = name; }}});
+       {"name", 0, [&](const char *name) { o.name = name; }},
+       {"text", 0, [&](const char *text) { o.text = file_name(cgfont, "--text", text); }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error(cgfont, "convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
@@ -180,13 +181,15 @@ int convert(int argc, char **argv) {
                                            : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
   if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
     usage_error(cgfont, "--name: only with --to ttf or woff2");
+  if (o.text && (o.to != target_format::ttf && o.to != target_format::woff2))
+    usage_error(cgfont, "--text: only with --to ttf or woff2");
   if (o.name && !*o.name)
     usage_error(cgfont, "--name: the family name is empty");
   if (o.ank8 && o.wide_ambiguous)
     usage_error(cgfont, "--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
   check_target("-o", o.output, o.to != target_format::bdf,
-               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base}, "font");
+               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
   return run_convert(o);
 }
 
