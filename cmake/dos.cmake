@@ -36,7 +36,7 @@ set(dos_output_sources
   src/platform/dos/error_texts.cpp)
 set(dos_sources ${CGDOTS_ENTRY_SOURCE} ${CGDOTS_STAGE_SOURCES} ${dos_output_sources}
   src/platform/dos/cgdots_name.cpp src/platform/dos/bios.cpp src/platform/dos/files.cpp
-  src/platform/dos/glyph_cache.cpp)
+  src/platform/dos/glyph_cache.cpp src/platform/dos/glyph_text.cpp)
 # font_dump, like the plain logic above, is built for the host's tests too.
 set(dump_sources src/cgdump/main.cpp src/cgdump/font_dump.cpp
   src/platform/dos/bios.cpp ${dos_output_sources})
@@ -59,7 +59,8 @@ add_custom_command(OUTPUT ${start_object}
   COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -I${PROJECT_SOURCE_DIR}/src
           -c ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S -o ${start_object}
   DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/dos/start.S
-          ${PROJECT_SOURCE_DIR}/src/platform/dos/processor_check.h VERBATIM)
+          ${PROJECT_SOURCE_DIR}/src/platform/dos/processor_check.h
+          ${PROJECT_SOURCE_DIR}/src/command_line/exit_status.h VERBATIM)
 
 set(linker_script ${PROJECT_SOURCE_DIR}/src/platform/dos/dos.ld)
 set(link_flags -m32 -nostdlib -static -no-pie -Wl,--build-id=none -Wl,--no-warn-rwx-segments
@@ -125,11 +126,15 @@ cgdots_dos_test_program(CGSTUB cgstub DEFINITIONS -DFONT_IMAGE_PATH="${CGDOTS_FO
   DEPENDS ${PROJECT_SOURCE_DIR}/src/font/character_set.h ${PROJECT_SOURCE_DIR}/src/font/font_rom.h
           ${CGDOTS_FONT_IMAGE})
 
+# The millisecond counter of bench/run_dos.
+cgdots_dos_test_program(TICKS ticks)
+
 add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGDUMP.COM)
 # The stand-ins are built for the MS-DOS cases (tests/CMakeLists.txt), not by
 # default.
 add_custom_target(dos_test_programs DEPENDS ${dos_dir}/CGSTUB.COM ${dos_dir}/NEWLINES.COM
   ${dos_dir}/ERRTO.COM ${dos_dir}/RDONLY.COM ${dos_dir}/FAILDOS.COM ${dos_dir}/FLAGS.COM)
+add_custom_target(dos_bench_programs DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/TICKS.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
 set(CGDOTS_DOS_DUMP ${dos_dir}/CGDUMP.COM)
 set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)

@@ -133,7 +133,9 @@ def test_ambiguous_characters_take_the_terminals_width(cgfont, cells, work):
         options = ["--wide-ambiguous"] if wide else []
         glyphs = read_bdf(convert(cgfont, f"{work}/pc98.bdf", "bdf", *options))
         for c, (advance, _) in glyphs.items():
-            if unicodedata.east_asian_width(chr(c)) != "A":
+            # A character's other form (U+2014 for U+2015) is held where its
+            # code page 932 form is; a private code point is a cell's own.
+            if unicodedata.east_asian_width(chr(c)) != "A" or c not in widths:
                 continue
             held = widths[c]
             want = (16 if 16 in held else 8) if wide else (8 if 8 in held else 16)

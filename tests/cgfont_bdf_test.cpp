@@ -403,6 +403,88 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
   EXPECT_EQ(endless.err, "cgfont: /dev/zero: line 1: a line longer than 65536 bytes\n");
 }
 
+// What --to bdf writes of an image comes back without the image: every
+// served cell of one inked in every byte, and the 8x8 font; where the 8x8
+// set's backslash (00FCh) is blank, its font's U+005C stands in for it with
+// 5Ch's yen sign and goes back only to 5Ch (the base gives the blank 00FCh).
+// Nothing is left over.
+TEST_F(cgfont_bdf_input, takes_its_own_bdf_back_without_the_image) {
+  std::vector<unsigned char> no_backslash = crafted;
+  std::fill_n(no_backslash.begin() + font_rom_ank8_offset + 0xFC * 8, 8, 0);
+  file("no-backslash.rom", std::string(no_backslash.begin(), no_backslash.end()));
+  const std::vector<std::vector<std::string>> cases = {
+      {"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"},
+      {"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf", "--wide-ambiguous"},
+      {"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf", "--8x8"},
+      {"convert", "no-backslash.rom", "-o", "f.bdf", "--to", "bdf", "--8x8"},
+      {"convert", "-o", "f.bdf", "--to", "bdf", "--8x8"}};
+  for (const std::vector<std::string> &to_bdf : cases) {
+    const std::string what = to_bdf[1] + (to_bdf.size() > 7 ? " " + to_bdf.back() : "");
+    ASSERT_EQ(cgfont(to_bdf).status, 0) << what;
+    // A blank cell gives no glyph, so it comes back as the base has it.
+    std::vector<std::string> from_bdf{"convert", "--bdf", "f.bdf", "-o", "back", "--to", "rom"};
+    if (to_bdf[1] == "no-backslash.rom")
+      from_bdf.insert(from_bdf.end(), {"--base", "no-backslash.rom"});
+    const program_result back = cgfont(from_bdf);
+    ASSERT_EQ(back.status, 0) << what << back.err;
+    EXPECT_EQ(back.err.find("went into no cell"), std::string::npos) << what << back.err;
+    const bool ank8 = to_bdf.back() == "--8x8";
+    const font_image original =
+        image_of(to_bdf[1] == "crafted.rom"        ? crafted
+                 : to_bdf[1] == "no-backslash.rom" ? no_backslash
+                                                   : builtin_font_image().bytes);
+    const font_image made = image_of(bytes_of("back"));
+    for (const cell_set set : all_sets()) {
+      if (ank8 && set != ank8_set)
+        continue;
+      for (const std::uint16_t code : codes_of(set))
+        ASSERT_EQ(shown(cell_dots_of(made, code)), shown(cell_dots_of(original, code)))
+            << what << ": " << std::hex << code;
+    }
+  }
+  // Every served cell of the crafted image, none from the built-in image.
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"}).status, 0);
+  EXPECT_EQ(cgfont({"convert", "--bdf", "f.bdf", "-o", "back", "--to", "rom"}).err,
+            "cgfont: f.bdf: 9160 cells from the font, 0 from the built-in image\n");
+}
+
+// A glyph at a cell's private code point goes into exactly that cell, also
+// where FontForge wrote it with no code but its name; a copy that the BDF
+// writer names after another glyph goes where that one goes; a character's
+// JIS form goes where its code page 932 form does.
+TEST_F(cgfont_bdf_input, places_glyphs_by_their_private_code_points_and_copies) {
+  const std::vector<std::string> rows(16, "80");
+  file("t.bdf", small_bdf({{"uni00A5.uni005C 92 8 8 16 0 -2", rows},
+                           {"uni301C 12316 16 16 1 0 -2", {"8001"}},
+                           {"uF0041 983105 8 8 1 0 13", {"FF"}},
+                           {"uF2A7E -1 8 8 1 0 -2", {"C0"}},
+                           {"uF7621 1013281 16 16 1 0 13", {"FFFF"}}}));
+  const program_result r =
+      cgfont({"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("went into no cell"), std::string::npos) << r.err;
+  const font_image made = image_of(bytes_of("t.rom"));
+  font_image expected = image_of(crafted);
+  const auto dots = [](int width, int height, std::vector<std::pair<int, std::uint16_t>> inked) {
+    cell_dots p{width, height, {}};
+    for (const auto &[y, row] : inked)
+      p.rows[y] = row;
+    return p;
+  };
+  std::vector<std::pair<int, std::uint16_t>> bar;
+  for (int y = 0; y < 16; ++y)
+    bar.push_back({y, 0x8000});
+  put_cell_dots(expected, 0x805C, dots(8, 16, bar));             // where ¥ goes, not 80FCh
+  put_cell_dots(expected, 0x2141, dots(16, 16, {{15, 0x8001}})); // ～
+  put_cell_dots(expected, 0x0041, dots(8, 8, {{0, 0xFF00}}));    // the 8x8 set's A
+  put_cell_dots(expected, 0x2A7E, dots(8, 16, {{15, 0xC000}}));  // the 8-dot ポ
+  put_cell_dots(expected, 0x7621, dots(16, 16, {{0, 0xFFFF}}));  // a user-defined character
+  for (const std::uint16_t code : {0x805C, 0x80FC, 0x2141, 0x0041, 0x8041, 0x2A7E, 0x2577, 0x7621})
+    EXPECT_EQ(shown(cell_dots_of(made, code)), shown(cell_dots_of(expected, code)))
+        << std::hex << code;
+  EXPECT_TRUE(made.bytes == expected.bytes);
+}
+
 // What --to bdf writes of an image, read back onto that image, gives it byte
 // for byte: a dump, a bitmap, the forms that --wide-ambiguous takes, the 8x8
 // set; through a file or a pipe.

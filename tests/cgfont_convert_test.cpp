@@ -318,7 +318,8 @@ std::optional<cell_dots> glyph_of(const freetype_font &font, char32_t c) {
 
 // Characters that a wrong table or a wrong choice between two forms gets
 // wrong: 3033h is 鰺 in the 1978 order, NEC's row 13, the IBM extension,
-// a half-width katakana and a box piece that the machine holds three times.
+// a half-width katakana and box pieces that the machine may hold four times
+// (the crafted image inks row 28h, which comes before NEC's row 2Ch).
 TEST_F(cgfont_convert, writes_a_bdf_font_that_freetype_reads_cell_by_cell) {
   const font_image image = image_of(crafted);
   for (const bool wide : {false, true}) {
@@ -336,8 +337,8 @@ TEST_F(cgfont_convert, writes_a_bdf_font_that_freetype_reads_cell_by_cell) {
         {U'ガ', 0x252C},
         {U'A', 0x8041},
         {U'Ａ', 0x2341},
-        {U'─', static_cast<std::uint16_t>(wide ? 0x2C24 : 0x8095)},
-        {U'━', static_cast<std::uint16_t>(wide ? 0x2C25 : 0x2B25)}};
+        {U'─', static_cast<std::uint16_t>(wide ? 0x2821 : 0x8095)},
+        {U'━', static_cast<std::uint16_t>(wide ? 0x282C : 0x2B25)}};
     for (const auto &[c, code] : cells) {
       const auto glyph = glyph_of(font, c);
       ASSERT_TRUE(glyph) << std::hex << static_cast<unsigned>(c);

@@ -65,19 +65,22 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
 }
 
 // The built-in image: a cell left empty where the machine holds nothing is
-// grey; the space, a blank glyph of a character, stays white.
+// grey; the space, a blank glyph of a character, stays white, and so do the
+// cells of JIS X 0208-1983's additions (7421h 堯), which the 1978 ROM leaves
+// blank, and the user-defined characters that no program has defined.
 TEST_F(cgfont_chart, marks_empty_cells_apart_from_blank_glyphs) {
-  ASSERT_EQ(cgfont({"chart", "--rows", "ank16,74", "--png", "c.png"}).status, 0);
+  ASSERT_EQ(cgfont({"chart", "--rows", "ank16,74,76", "--png", "c.png"}).status, 0);
   const png_pixels png = read_png_pixels(dir / "c.png", PNG_FORMAT_RGB);
-  const std::vector<cell_set> sets{ank16_set, 0x7400};
+  const std::vector<cell_set> sets{ank16_set, 0x7400, 0x7600};
   const auto colour_at = [&](std::uint16_t code) {
     const chart_point at = pattern_place(sets, code);
     return png.at(at.x + 4, at.y + 4);
   };
   const std::array<unsigned char, 3> white{0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(colour_at(0x8020), white);
+  for (const std::uint16_t code : {0x8020, 0x7421, 0x7426, 0x7621, 0x767E})
+    EXPECT_EQ(colour_at(code), white) << std::hex << code;
   EXPECT_NE(colour_at(0x807F), white);
-  EXPECT_EQ(colour_at(0x807F), colour_at(0x7421));
+  EXPECT_EQ(colour_at(0x807F), colour_at(0x7427));
   EXPECT_FALSE(png.black(pattern_place(sets, 0x807F).x + 4, pattern_place(sets, 0x807F).y + 4));
 }
 
@@ -211,12 +214,34 @@ TEST(cgfont_cell_table, names_the_first_line_that_is_not_a_table_line) {
 // What fonts/cells.txt says, cell by cell, for cells that catch a wrong table.
 TEST(cgfont_cell_table, holds_the_machines_characters) {
   const std::vector<std::pair<std::uint16_t, char32_t>> cells = {
-      {0x3033, U'鰺'}, {0x724D, U'鯵'}, {0x2D21, U'①'},  {0x2D40, U'㍉'}, {0x7921, U'纊'},
-      {0x2A31, U'ｱ'},  {0x80B1, U'ｱ'},  {0x2B24, U'─'},  {0x2C24, U'─'},  {0x805C, U'¥'},
-      {0x00FC, U'\\'}, {0x2121, U'　'}, {0x4B6A, U'槇'}, {0x2A66, U'ガ'}, {0x0001, U'␁'}};
+      {0x3033, U'鰺'},
+      {0x724D, U'鯵'},
+      {0x2D21, U'①'},
+      {0x2D40, U'㍉'},
+      {0x7921, U'纊'},
+      {0x2A31, U'ｱ'},
+      {0x80B1, U'ｱ'},
+      {0x2B24, U'─'},
+      {0x2C24, U'─'},
+      {0x805C, U'¥'},
+      {0x00FC, U'\\'},
+      {0x2121, U'　'},
+      {0x4B6A, U'槇'},
+      {0x2A66, U'ガ'},
+      {0x0001, U'␁'},
+      // What JIS X 0208-1983 added, which later machines hold.
+      {0x224F, U'∀'},
+      {0x224D, U'⇒'},
+      {0x2276, U'♪'},
+      {0x227E, U'◯'},
+      {0x2821, U'─'},
+      {0x2840, U'╂'},
+      {0x7421, U'堯'},
+      {0x7426, U'熙'}};
   for (const auto &[code, c] : cells)
     EXPECT_EQ(held_character(code), c) << std::hex << code;
-  for (const std::uint16_t empty : {0x0000, 0x807F, 0x2821, 0x7421, 0x222F, 0x2B21})
+  for (const std::uint16_t empty :
+       {0x0000, 0x807F, 0x222F, 0x2239, 0x2841, 0x7427, 0x2B21, 0x7621, 0x777E})
     EXPECT_EQ(held_character(empty), 0u) << std::hex << empty;
 }
 
@@ -262,8 +287,9 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
 namespace {
 
 // The table and the built-in image agree: every cell that shows a glyph holds
-// a character, and the cells that hold one but are blank are the spaces and
-// the 13 kanji that no free font of the image has.
+// a character, and the cells that hold one but are blank are the spaces, the
+// 13 kanji that no free font of the image has, and the 77 cells of JIS X
+// 0208-1983's additions, which the 1978 ROM leaves blank.
 TEST(cgfont_cell_table, names_every_cell_the_built_in_image_draws) {
   const font_image image = builtin_font_image();
   std::vector<std::uint16_t> blank_but_held;
@@ -274,15 +300,17 @@ TEST(cgfont_cell_table, names_every_cell_the_built_in_image_draws) {
       if (blank && held_character(code))
         blank_but_held.push_back(code);
     }
-  std::size_t spaces = 0, kanji = 0;
+  std::size_t spaces = 0, kanji = 0, added_1983 = 0;
   for (const std::uint16_t code : blank_but_held) {
     const char32_t c = held_character(code);
     spaces += c == U' ' || c == U'\u3000';
     kanji += code >> 8 >= 0x79 && c >= 0x4E00;
+    added_1983 += code >> 8 == 0x22 || code >> 8 == 0x28 || code >> 8 == 0x74;
   }
   EXPECT_EQ(spaces, 3u); // 0020h, 8020h and 2121h
   EXPECT_EQ(kanji, 13u);
-  EXPECT_EQ(blank_but_held.size(), spaces + kanji);
+  EXPECT_EQ(added_1983, 39u + 32u + 6u);
+  EXPECT_EQ(blank_but_held.size(), spaces + kanji + added_1983);
 }
 
 } // namespace

@@ -315,6 +315,35 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(fs::equivalent(dir / "out.png", dir / "other.png"));
                       EXPECT_TRUE(is_the_picture(dir / "other.png"));
                     }},
+        // Written into, the file ends where the picture ends.
+        target_case{"a_longer_file_of_two_links",
+                    "head -c 5000 /dev/zero | tr '\\0' x > out.png && ln out.png other.png",
+                    cgview_png + "out.png in",
+                    0,
+                    {"in", "out.png", "other.png"},
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(fs::equivalent(dir / "out.png", dir / "other.png"));
+                      EXPECT_TRUE(is_the_picture(dir / "out.png"));
+                      EXPECT_TRUE(read_all(dir / "out.png").ends_with("IEND\xae\x42\x60\x82"));
+                    }},
+        // Its space is reserved before it is touched: a disk too full for
+        // the picture leaves the old file whole.
+        target_case{"a_file_of_two_links_on_a_full_disk",
+                    "echo old > out.png && ln out.png other.png",
+                    cgview_png_faulted("fallocate:1:ENOSPC") + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "other.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(read_all(dir / "err"),
+                                "cgview: out.png: No space left on device\n");
+                    }},
+        target_case{"a_file_of_two_links_where_no_space_can_be_reserved",
+                    "echo old > out.png && ln out.png other.png",
+                    cgview_png_faulted("fallocate:1:EOPNOTSUPP") + "out.png in",
+                    0,
+                    {"in", "out.png", "other.png"},
+                    [](const fs::path &dir) { EXPECT_TRUE(is_the_picture(dir / "other.png")); }},
         target_case{"a_writable_file_in_a_folder_that_is_not",
                     "mkdir folder && echo old > folder/out.png && chmod 666 folder/out.png && "
                     "chmod 555 folder",
@@ -418,6 +447,96 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+class cgview_path : public cgview_folder {};
+
+// A target named from the folder a/b of a tree that holds x.png at each of
+// its three levels, and links to folders and to a file: the picture goes
+// to the very file open() reaches by the name, and nowhere else.
+struct path_case {
+  const char *name;
+  const char *reaches; // from the top of the tree; null where it is refused
+  const char *refusal; // the reason after "cgview: NAME: "
+};
+
+TEST_F(cgview_path, writes_the_file_that_open_reaches) {
+  const path_case cases[] = {
+      {"../../x.png", "x.png", nullptr},
+      {"..//..//x.png", "x.png", nullptr},
+      {"./../.././x.png", "x.png", nullptr},
+      {"../../a/./b/../x.png", "a/x.png", nullptr},
+      // A link's ".." is the parent of the folder it leads to.
+      {"../../link/../x.png", "a/x.png", nullptr},
+      {"c-link/../x.png", "a/b/x.png", nullptr},
+      {"up/x.png", "x.png", nullptr},
+      {"up//a/b/up/a/x.png", "a/x.png", nullptr},
+      {"new.png", "a/b/new.png", nullptr},
+      {"../../new.png", "new.png", nullptr},
+      {"../c/../../x.png", nullptr, "No such file or directory"},
+      {"new.png/", nullptr, "Is a directory"},
+      {"x.png/", nullptr, "Not a directory"},
+      {"x-link/", nullptr, "Not a directory"},
+      {"../x.png//", nullptr, "Not a directory"},
+      {"./", nullptr, "Is a directory"},
+      {"c-link/", nullptr, "Is a directory"},
+  };
+  const std::vector<std::string> files = {"x.png", "a/x.png", "a/b/x.png"};
+  for (const path_case &c : cases) {
+    ASSERT_EQ(shell("rm -rf a link new.png x.png && mkdir -p a/b/c && for f in x.png a/x.png "
+                    "a/b/x.png; do echo old > $f; done && ln -s a/b link && ln -s ../.. a/b/up "
+                    "&& ln -s c a/b/c-link && ln -s x.png a/b/x-link"),
+              0);
+    file("in", glyph(8, 4) + glyph(16, 8, '1'));
+    const int status = shell("cd a/b && " + cgview_png + "'" + c.name + "' ../../in 2> ../../err");
+    EXPECT_EQ(status, c.reaches ? 0 : 1) << c.name;
+    if (c.reaches) {
+      EXPECT_TRUE(is_the_picture(dir / c.reaches)) << c.name;
+      // The oracle: the kernel's own reading of the name.
+      EXPECT_TRUE(is_the_picture(dir / "a/b" / c.name)) << c.name;
+      EXPECT_EQ(read_all(dir / "err"), "") << c.name;
+    } else {
+      EXPECT_EQ(read_all(dir / "err"), std::string("cgview: ") + c.name + ": " + c.refusal + "\n")
+          << c.name;
+    }
+    const std::string reached = c.reaches ? c.reaches : "";
+    for (const std::string &f : files)
+      EXPECT_EQ(read_all(dir / f), f == reached ? read_all(dir / f) : "old\n")
+          << c.name << ": " << f;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "a/b"), fs::directory_iterator()),
+              reached == "a/b/new.png" ? 6 : 5)
+        << c.name;
+  }
+}
+
+// The view appended to one of its own inputs would be read back and grow
+// without end.
+TEST_F(cgview_path, refuses_to_view_onto_its_own_input) {
+  const std::string glyphs = glyph(8, 4);
+  const struct {
+    const char *command;
+    const char *refusal;
+  } cases[] = {
+      {"in >> in", "cgview: in: input file is output file\n"},
+      {"other in >> in", "cgview: in: input file is output file\n"},
+      {"< in >> in", "cgview: standard input: input file is output file\n"},
+      {"link >> in", "cgview: link: input file is output file\n"},
+  };
+  for (const auto &c : cases) {
+    file("in", glyphs);
+    file("other", glyphs);
+    ASSERT_EQ(shell("ln -sf in link"), 0);
+    EXPECT_EQ(shell(cgview_command(std::string(c.command) + " 2> err")), 1) << c.command;
+    EXPECT_EQ(read_all(dir / "err"), c.refusal) << c.command;
+    EXPECT_EQ(read_all(dir / "in"), glyphs) << c.command;
+  }
+  // Appended to a file that is not an input, the view is drawn as ever.
+  EXPECT_EQ(shell(cgview_command("in >> other")), 0);
+  EXPECT_GT(read_all(dir / "other").size(), glyphs.size());
+}
+
+} // namespace
+
+namespace {
+
 class cgview_shared : public cgview_folder {
 protected:
   void SetUp() override {
@@ -451,12 +570,17 @@ TEST_F(cgview_shared, keeps_the_owner_group_mode_and_links_of_a_file) {
       {"the writer's, of the shared group", 1002, 3000, 0640, true},
       {"the writer's, of a group the writer is not in", 1002, 4000, 0664, false},
       {"the writer's own", 1002, 1002, 0604, true},
+      {"the writer's own, set-user-ID", 1002, 1002, 04755, true},
+      {"the writer's, of the shared group, set-group-ID", 1002, 3000, 02775, true},
+      {"the writer's own, sticky", 1002, 1002, 01644, true},
+      {"another owner's, set-group-ID", 1001, 3000, 02664, false},
   };
   ASSERT_EQ(shell("mkdir shared && chgrp 3000 shared && chmod 2775 shared"), 0);
   for (const shared_case &c : cases) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", c.mode);
     ASSERT_EQ(shell("echo old > shared/f && chown " + std::to_string(c.owner) + ":" +
-                    std::to_string(c.group) + " shared/f && chmod " + std::to_string(c.mode / 64) +
-                    std::to_string(c.mode / 8 % 8) + std::to_string(c.mode % 8) + " shared/f"),
+                    std::to_string(c.group) + " shared/f && chmod " + mode + " shared/f"),
               0);
     const ino_t before = status("shared/f").st_ino;
     EXPECT_EQ(
@@ -471,6 +595,59 @@ TEST_F(cgview_shared, keeps_the_owner_group_mode_and_links_of_a_file) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator()), 1)
         << c.what;
   }
+}
+
+// What the ACL and the extended attributes of a file let others do stays
+// as it was: a replaced file takes them over, and one whose attributes the
+// writer may not give (security.*, which only root gives) is written into.
+struct attribute_case {
+  const char *what;
+  std::string as;    // how the writer runs: as root, or as the file's owner
+  std::string setup; // shell commands on f, owned by 1002
+  bool replaced;
+};
+
+TEST_F(cgview_shared, keeps_the_acl_and_extended_attributes_of_a_file) {
+  const std::string owner = "setpriv --reuid=1002 --regid=1002 --clear-groups ";
+  const attribute_case cases[] = {
+      {"an ACL, as root", "", "setfacl -m u:1001:rw,g:3000:r f", true},
+      {"an ACL, as its owner", owner, "setfacl -m u:1001:rw,g:3000:r f", true},
+      {"a user attribute, as its owner", owner, "setfattr -n user.note -v kept f", true},
+      {"an ACL and a security attribute, as its owner", owner,
+       "setfacl -m u:1001:rw f && setfattr -n security.cgdots -v kept f", false},
+      {"a security attribute, as root", "", "setfattr -n security.cgdots -v kept f", true},
+  };
+  for (const attribute_case &c : cases) {
+    ASSERT_EQ(shell("rm -f f && echo old > f && chown 1002:1002 f && chmod 640 f && " + c.setup), 0)
+        << c.what;
+    const std::string listing = "getfacl -cp f; getfattr -d -m - f | grep -v '^# file'";
+    const program_result before = run_program({"/bin/sh", "-c", listing}, {.dir = dir.string()});
+    ASSERT_NE(
+        before.out.find(c.setup.find("setfacl") != std::string::npos ? "user:1001:rw-" : "::"),
+        std::string::npos)
+        << before.out;
+    const ino_t inode = status("f").st_ino;
+    EXPECT_EQ(shell(c.as + cgview_png + "f in"), 0) << c.what;
+    EXPECT_TRUE(is_the_picture(dir / "f")) << c.what;
+    EXPECT_EQ(status("f").st_ino != inode, c.replaced) << c.what;
+    EXPECT_EQ(run_program({"/bin/sh", "-c", listing}, {.dir = dir.string()}).out, before.out)
+        << c.what;
+  }
+}
+
+// A new file in a folder with a default ACL takes that ACL; one that
+// replaces a file takes the file's, here none.
+TEST_F(cgview_shared, gives_a_replaced_file_no_acl_it_did_not_have) {
+  ASSERT_EQ(shell("mkdir d && setfacl -d -m u:1001:rwx d && echo old > d/f && setfacl -b d/f && "
+                  "chmod 644 d/f"),
+            0);
+  EXPECT_EQ(shell(cgview_png + "d/f in && " + cgview_png + "d/new in"), 0);
+  const program_result acl =
+      run_program({"/bin/sh", "-c", "getfacl -cp d/f d/new"}, {.dir = dir.string()});
+  EXPECT_EQ(acl.out, "user::rw-\ngroup::r--\nother::r--\n\n"
+                     "user::rw-\nuser:1001:rwx\t#effective:r--\ngroup::r-x\t#effective:r--\n"
+                     "mask::r--\nother::r--\n\n");
+  EXPECT_EQ(status("d/f").st_mode, S_IFREG | 0644);
 }
 
 TEST_F(cgview_shared, replaces_another_users_file_as_root_keeping_its_owner) {
@@ -530,6 +707,13 @@ namespace {
 
 class messages : public cgview_folder {};
 
+std::string repeated(const std::string &text, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i)
+    all += text;
+  return all;
+}
+
 // A name cannot forge a second line of a message, nor send the terminal
 // its commands: its control bytes are shown as escapes.
 TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
@@ -539,6 +723,26 @@ TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
   EXPECT_EQ(cgdots.err, "cgdots: " + shown + ": No such file or directory\n");
   const program_result cgview = run_program({CGVIEW_BINARY, name}, {.dir = dir.string()});
   EXPECT_EQ(cgview.err, "cgview: " + shown + ": No such file or directory\n");
+  // cgdots, which allocates nothing, escapes a name into a buffer of its
+  // own: a name that fills it exactly is shown whole, one byte more is cut
+  // short, and an escape that would cross its end is left out whole.
+  const std::size_t room = 4 * 4096; // printable_name_room, less "..." and the end
+  const struct {
+    std::string name, shown;
+  } edges[] = {
+      {std::string(4096, '\x01'), repeated("\\x01", 4096)},
+      {std::string(4097, '\x01'), repeated("\\x01", 4096) + "..."},
+      {std::string(room, 'a'), std::string(room, 'a')},
+      {std::string(room + 1, 'a'), std::string(room, 'a') + "..."},
+      {std::string(room - 1, 'a') + "\n", std::string(room - 1, 'a') + "..."},
+      {std::string(room - 2, 'a') + "\n", std::string(room - 2, 'a') + "\\n"},
+  };
+  for (const auto &edge : edges) {
+    const program_result r = run_program({CGDOTS_BINARY, edge.name}, {.dir = dir.string()});
+    EXPECT_TRUE(r.err == "cgdots: " + edge.shown + ": File name too long\n")
+        << edge.name.size() << " bytes: " << r.err.size() << " bytes of message ending "
+        << r.err.substr(r.err.size() > 40 ? r.err.size() - 40 : 0);
+  }
   // Shift_JIS bytes are a name's own, shown as they are.
   const program_result kanji = run_program({CGVIEW_BINARY, "\x93\xfa"}, {.dir = dir.string()});
   EXPECT_EQ(kanji.err, "cgview: \x93\xfa: No such file or directory\n");

@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "cgfont: --rows: 21-7D: rows are two hex digits, 21 to 7C, or ank8 or ank16"},
         bound_case{"rows_range_backwards",
                    {"cgfont", "chart", "--png", "o.png", "--rows", "22-21"},
-                   "cgfont: --rows: 22-21: a range runs from the lower row"},
+                   "cgfont: --rows: 22-21: a range goes from low to high"},
         bound_case{"rows_empty",
                    {"cgfont", "chart", "--png", "o.png", "--rows", ""},
                    "cgfont: --rows: the list is empty"},

@@ -7,9 +7,11 @@
 //       KIND: open (open, open64), read, write (every descriptor but
 //       standard error's, so that a message still goes out), vmsplice,
 //       fcntl, fstat, mmap, madvise, close, mkstemp (mkstemp, mkostemp),
-//       rename, fchmod, fchown, fsync.
+//       rename, fchmod, fchown, fsync, fallocate, ftruncate, memfd_create,
+//       listxattr (llistxattr, flistxattr), getxattr (lgetxattr, fgetxattr),
+//       setxattr (fsetxattr), removexattr (fremovexattr).
 //       ERROR: an errno name (EIO, ENOSPC, EFBIG, EPIPE, ENOMEM, EACCES,
-//       EPERM, EMFILE, EINVAL, EINTR); EAGAIN, which only a pipe or a socket
+//       EPERM, EMFILE, EINVAL, EINTR, EOPNOTSUPP, E2BIG); EAGAIN, which only a pipe or a socket
 //       gives and which makes it non-blocking first, as when the program is
 //       handed a non-blocking descriptor; "short", a read, write or
 //       vmsplice that takes half of what it is asked; "nothing", a write
@@ -48,6 +50,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,9 +108,20 @@ constexpr struct {
 constexpr struct {
   const char *name;
   int value;
-} errors[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EFBIG", EFBIG},   {"EPIPE", EPIPE},
-              {"ENOMEM", ENOMEM}, {"EACCES", EACCES}, {"EPERM", EPERM},   {"EMFILE", EMFILE},
-              {"EINVAL", EINVAL}, {"EINTR", EINTR},   {"EAGAIN", EAGAIN}, {"EBUSY", EBUSY}};
+} errors[] = {{"EIO", EIO},
+              {"ENOSPC", ENOSPC},
+              {"EFBIG", EFBIG},
+              {"EPIPE", EPIPE},
+              {"ENOMEM", ENOMEM},
+              {"EACCES", EACCES},
+              {"EPERM", EPERM},
+              {"EMFILE", EMFILE},
+              {"EINVAL", EINVAL},
+              {"EINTR", EINTR},
+              {"EAGAIN", EAGAIN},
+              {"EBUSY", EBUSY},
+              {"EOPNOTSUPP", EOPNOTSUPP},
+              {"E2BIG", E2BIG}};
 
 struct fault_setting {
   char kind[16] = "";
@@ -430,4 +444,71 @@ extern "C" int fsync(int fd) {
   if (fault("fsync", fd) == outcome::fail)
     return -1;
   return real_fsync(fd);
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t size) {
+  REAL(fallocate, int (*)(int, int, off_t, off_t));
+  if (fault("fallocate", fd) == outcome::fail)
+    return -1;
+  return real_fallocate(fd, mode, offset, size);
+}
+
+extern "C" int fallocate64(int, int, off64_t, off64_t) __attribute__((alias("fallocate")));
+
+extern "C" int ftruncate(int fd, off_t size) {
+  REAL(ftruncate, int (*)(int, off_t));
+  if (fault("ftruncate", fd) == outcome::fail)
+    return -1;
+  return real_ftruncate(fd, size);
+}
+
+extern "C" int ftruncate64(int, off64_t) __attribute__((alias("ftruncate")));
+
+extern "C" int memfd_create(const char *name, unsigned int flags) {
+  REAL(memfd_create, int (*)(const char *, unsigned int));
+  if (fault("memfd_create") == outcome::fail)
+    return -1;
+  return real_memfd_create(name, flags);
+}
+
+extern "C" ssize_t llistxattr(const char *path, char *names, size_t size) {
+  REAL(llistxattr, ssize_t(*)(const char *, char *, size_t));
+  if (fault("listxattr", -1, 0, path) == outcome::fail)
+    return -1;
+  return real_llistxattr(path, names, size);
+}
+
+extern "C" ssize_t flistxattr(int fd, char *names, size_t size) {
+  REAL(flistxattr, ssize_t(*)(int, char *, size_t));
+  if (fault("listxattr", fd) == outcome::fail)
+    return -1;
+  return real_flistxattr(fd, names, size);
+}
+
+extern "C" ssize_t lgetxattr(const char *path, const char *name, void *value, size_t size) {
+  REAL(lgetxattr, ssize_t(*)(const char *, const char *, void *, size_t));
+  if (fault("getxattr", -1, 0, path) == outcome::fail)
+    return -1;
+  return real_lgetxattr(path, name, value, size);
+}
+
+extern "C" ssize_t fgetxattr(int fd, const char *name, void *value, size_t size) {
+  REAL(fgetxattr, ssize_t(*)(int, const char *, void *, size_t));
+  if (fault("getxattr", fd) == outcome::fail)
+    return -1;
+  return real_fgetxattr(fd, name, value, size);
+}
+
+extern "C" int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags) {
+  REAL(fsetxattr, int (*)(int, const char *, const void *, size_t, int));
+  if (fault("setxattr", fd) == outcome::fail)
+    return -1;
+  return real_fsetxattr(fd, name, value, size, flags);
+}
+
+extern "C" int fremovexattr(int fd, const char *name) {
+  REAL(fremovexattr, int (*)(int, const char *));
+  if (fault("removexattr", fd) == outcome::fail)
+    return -1;
+  return real_fremovexattr(fd, name);
 }

@@ -52,11 +52,21 @@ ERRORS = {
     "fchmod": ["EPERM", "EIO"],
     "fchown": ["EPERM"],
     "fsync": ["EIO", "ENOSPC"],
+    "fallocate": ["ENOSPC", "EIO", "EOPNOTSUPP", "EINTR"],
+    "ftruncate": ["EIO", "EINTR"],
+    "memfd_create": ["EMFILE", "ENOMEM"],
+    "listxattr": ["EIO", "ENOMEM"],
+    "getxattr": ["EIO", "ENOMEM"],
+    "setxattr": ["EPERM", "EIO", "ENOSPC"],
+    "removexattr": ["EPERM", "EIO"],
 }
 # The calls on the output file whose failure the program must report.
-REPORTED_ON_OUTPUT = {"write", "fchmod", "fsync", "close", "rename", "open"}
+REPORTED_ON_OUTPUT = {"write", "fchmod", "fsync", "close", "rename", "open", "fallocate",
+                      "ftruncate"}
+# Except these: a file system that cannot reserve space is written all the same.
+OVERCOME_ON_OUTPUT = {"fallocate:EOPNOTSUPP"}
 # The calls that write the output file or put it in place.
-WRITING = ["mkstemp", "fchmod", "write", "fsync", "close", "rename"]
+WRITING = ["mkstemp", "fchmod", "write", "fsync", "close", "rename", "fallocate", "ftruncate"]
 # The signals whose default action ends a program; SIGKILL cannot be caught,
 # and the C library keeps the first real-time signals for itself.
 NOT_FATAL = {signal.SIGKILL, signal.SIGSTOP, signal.SIGCHLD, signal.SIGCONT, signal.SIGTSTP,
@@ -260,10 +270,20 @@ class sweep:
         return True
 
     def target_kept(self, m, before, after, picture):
-        """After a failure: the target as before, or for one written into, a
-        prefix of the whole."""
-        return after == before or (m.in_place and isinstance(after, bytes) and
-                                   picture is not None and picture.startswith(after))
+        """After a failure: the target as before, or for one written into,
+        the old file written over from its start by a prefix of the whole, or
+        the whole, where what failed came after it."""
+        if after == before or m.in_place and after == picture:
+            return True
+        if not (m.in_place and isinstance(after, bytes) and isinstance(picture, bytes)):
+            return False
+        old = before if isinstance(before, bytes) else b""
+        if len(after) > len(old):
+            return picture.startswith(after)
+        same = 0
+        while same < min(len(after), len(picture)) and after[same] == picture[same]:
+            same += 1
+        return after[same:] == old[same:]
 
     def check(self, m, fault, whole, parts, picture, before, folder, names, result,
               hit_output=False):
@@ -283,7 +303,8 @@ class sweep:
             if not whole_out or after != picture:
                 self.silent += 1
                 self.fail(f"{where}: status 0 with {len(out)} of {len(whole)} bytes")
-            elif hit_output and error not in TRANSIENT:
+            elif hit_output and error not in TRANSIENT and \
+                    f"{fault.split(':')[0]}:{error}" not in OVERCOME_ON_OUTPUT:
                 self.silent += 1
                 self.fail(f"{where}: status 0 though the output's own call failed")
             elif err != m.said:
@@ -423,6 +444,36 @@ def hard_linked_picture(folder):
     os.link(os.path.join(folder, "out.png"), os.path.join(folder, "other.png"))
 
 
+def longer_linked_picture(folder):
+    with open(os.path.join(folder, "out.png"), "wb") as f:
+        f.write(b"the picture before, longer than the new one\n" * 5000)
+    os.link(os.path.join(folder, "out.png"), os.path.join(folder, "other.png"))
+
+
+def attributes_of(path):
+    return {name: os.getxattr(path, name, follow_symlinks=False)
+            for name in sorted(os.listxattr(path, follow_symlinks=False))}
+
+
+def picture_with_attributes(folder):
+    """An old picture that others may write through its ACL, with a note."""
+    old_picture(folder)
+    path = os.path.join(folder, "out.png")
+    subprocess.run(["setfacl", "-m", "u:1001:rw,g:3000:r", path], check=True)
+    os.setxattr(path, "user.note", b"kept")
+
+
+def attributes_kept(folder):
+    got = attributes_of(os.path.join(folder, "out.png"))
+    if set(got) != {"system.posix_acl_access", "user.note"} or got["user.note"] != b"kept":
+        return f"out.png has the attributes {sorted(got)}"
+    acl = subprocess.run(["getfacl", "-cp", "out.png"], cwd=folder, capture_output=True,
+                         text=True, check=True).stdout
+    if "user:1001:rw-" not in acl or "group:3000:r--" not in acl:
+        return f"out.png has the ACL {acl!r}"
+    return None
+
+
 def still_linked(folder):
     if not os.path.samefile(os.path.join(folder, "out.png"), os.path.join(folder, "other.png")):
         return "out.png and other.png are no longer one file"
@@ -492,6 +543,12 @@ def cgview_modes(cgview, sample_text, programs):
               intact=link_kept("link.png", "pictures/new.png")), glyph_input),
         (mode("cgview-png-hard-link", cgview, png, target="out.png", setup=hard_linked_picture,
               in_place=True, intact=still_linked, uses={"open", "close"}), glyph_input),
+        (mode("cgview-png-hard-link-longer", cgview, png, target="out.png",
+              setup=longer_linked_picture, in_place=True, intact=still_linked,
+              uses={"open", "close", "memfd_create", "fallocate", "ftruncate"}), glyph_input),
+        (mode("cgview-png-attributes", cgview, png, target="out.png",
+              setup=picture_with_attributes, intact=attributes_kept,
+              uses=replacing | {"listxattr", "getxattr", "setxattr"}), glyph_input),
         (mode("cgview-png-fifo-behind-a-symlink", cgview, ["--png", "link.png", "glyphs.txt"],
               stdout_null=True, fifo="pictures/out.fifo", setup=fifo_behind_a_link,
               intact=link_kept("link.png", "pictures/out.fifo", fifo=True), uses={"open", "close"}),
@@ -519,6 +576,14 @@ def cgfont_modes(cgfont, sample_text, programs):
         os.symlink("fonts/out.rom", os.path.join(folder, "second.rom"))
         os.symlink(os.path.join(folder, "second.rom"), os.path.join(folder, "first.rom"))
 
+    def font_with_attributes(folder):
+        old_font(folder)
+        os.setxattr(os.path.join(folder, "out.rom"), "user.note", b"kept")
+
+    def font_attributes_kept(folder):
+        got = attributes_of(os.path.join(folder, "out.rom"))
+        return None if got == {"user.note": b"kept"} else f"out.rom has the attributes {got}"
+
     replacing = {"open", "mkstemp", "fchmod", "close", "rename", "fsync"}
     convert = ["convert", "FONT.ROM", "-o", "out.rom", "--to", "rom"]
     subprocess.run([cgfont, "convert", "-o", "pc98.bdf", "--to", "bdf"], cwd=folder,
@@ -532,6 +597,9 @@ def cgfont_modes(cgfont, sample_text, programs):
         (mode("cgfont-convert-two-links", cgfont,
               ["convert", "FONT.ROM", "-o", "first.rom", "--to", "rom"], target="fonts/out.rom",
               setup=chained_font, uses=replacing), font),
+        (mode("cgfont-convert-attributes", cgfont, convert, target="out.rom",
+              setup=font_with_attributes, intact=font_attributes_kept,
+              uses=replacing | {"listxattr", "getxattr", "setxattr"}), font),
         (mode("cgfont-convert-fifo", cgfont,
               ["convert", "FONT.ROM", "-o", "out.fifo", "--to", "rom"], stdout_null=True,
               fifo="out.fifo", setup=lambda folder: os.mkfifo(os.path.join(folder, "out.fifo")),

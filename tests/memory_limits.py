@@ -23,9 +23,11 @@ STEP = 32 * 1024  # bytes between two limits
 HIGHEST = 256 << 20  # a limit under which every run is whole
 ABOVE = 1 << 20  # how far over the least whole run's limit the steps begin
 # What the dynamic loader says when it cannot map the program or its libraries,
-# or set up the first thread's storage, before any of the program runs.
+# or set up the first thread's storage, before any of the program runs. Its
+# bare "out of memory" comes first in some builds (the Debug one's cgdots).
 LOADER_FAILED = (b"error while loading shared libraries",
                  b"cannot allocate TLS data structures for initial thread")
+LOADER_OUT_OF_MEMORY = b"out of memory\n"
 
 
 def run(argv, limit, work, env):
@@ -144,7 +146,8 @@ def main():
             limit -= STEP
             r = run(argv, limit, work, mode_env)
             runs += 1
-            if r.returncode == 127 and any(text in r.stderr for text in LOADER_FAILED):
+            if r.returncode == 127 and (r.stderr == LOADER_OUT_OF_MEMORY
+                                        or any(text in r.stderr for text in LOADER_FAILED)):
                 break
             if is_whole(r):
                 continue

@@ -126,6 +126,10 @@ made nothing(int width, int height, const std::string &why) {
   return {empty_glyph(width, height), "empty: " + std::string(why)};
 }
 
+// What a cell JIS X 0208-1983 added holds, which the 1978 ROM leaves empty.
+constexpr const char *added_1983_note =
+    "JIS X 0208-1983's, in cells.txt: empty in the 1978 ROM, held by later machines";
+
 std::string one_byte(std::uint16_t cell) { return hex(cell & 0xFF, 2) + "h"; }
 
 made drawn_piece(std::optional<glyph> g, std::uint32_t piece, const char *what) {
@@ -247,6 +251,14 @@ made make_cell(const source &s, std::uint16_t cell, const fonts &fs,
     break;
   }
   case how::empty: m = nothing(empty.width, empty.height, s.note); break;
+  case how::added_1983:
+    if (const auto u = cp932_character(cell >> 8, cell & 0xFF)) {
+      m = nothing(empty.width, empty.height, added_1983_note);
+      m.holds = *u;
+    } else {
+      m = nothing(empty.width, empty.height, "JIS X 0208 has no character here");
+    }
+    break;
   }
   if (!s.shows.empty())
     m.holds = s.shows[i];
@@ -347,10 +359,18 @@ std::string cells_of(const result &r) {
       "# What each cell of a PC-98's character generator holds: the code the\n"
       "# character generator takes (00xxh the 8x8 one-byte set, 80xxh the 8x16 one,\n"
       "# JIS row and column for the others), then the character as Unicode, in the\n"
-      "# order of JIS C 6226-1978 that the machine keeps. A cell not named holds\n"
-      "# nothing. Written by tools/make_font_image; do not edit.\n";
-  for (const auto &[cell, c] : r.held)
-    text += hex(cell, 4) + "  " + unicode_name(c) + "\n";
+      "# order of JIS C 6226-1978 that the machine keeps. A cell marked 1983 holds\n"
+      "# what JIS X 0208-1983 added, which the machines made since and emulators'\n"
+      "# fonts hold and the 1978 ROM leaves empty. Rows 76h-77h are the\n"
+      "# user-defined characters, which programs define while they run: they\n"
+      "# hold no character of their own. A cell not named holds nothing.\n"
+      "# Written by tools/make_font_image; do not edit.\n";
+  for (const auto &[cell, c] : r.held) {
+    const auto how = r.how.find(cell);
+    const bool added =
+        how != r.how.end() && how->second == std::string("empty: ") + added_1983_note;
+    text += hex(cell, 4) + "  " + unicode_name(c) + (added ? "  1983" : "") + "\n";
+  }
   return text;
 }
 

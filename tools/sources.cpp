@@ -23,6 +23,9 @@ constexpr source nec(std::uint16_t first, std::uint16_t last) { return {first, l
 constexpr source empty(std::uint16_t first, std::uint16_t last, const char *why) {
   return {first, last, how::empty, font_id::count, 0, {}, why};
 }
+constexpr source added_1983(std::uint16_t first, std::uint16_t last) {
+  return {first, last, how::added_1983};
+}
 
 constexpr font_file files[] = {
     {"shnmk16", encoding::jis_x0208}, {"shnm8x16r", encoding::jis_x0201},
@@ -89,7 +92,8 @@ constexpr std::array<std::uint32_t, 14> narrow_punctuation = {
 constexpr std::array<std::uint32_t, 1> space = {0x20};
 
 constexpr const char *blank_cell = "a blank cell on the machine";
-constexpr const char *added83 = "the 1978 order, which the machine keeps, has nothing here";
+constexpr const char *user_defined =
+    "the user-defined characters, which programs define while they run (INT 18h function 1Ah)";
 constexpr const char *exchanged78 = "the 1978 order: 1983 exchanged the two";
 constexpr const char *moved83 =
     "the 1978 order: 1983 moved the kanji to row 74h and put a simpler form here";
@@ -152,10 +156,11 @@ constexpr source table[] = {
     from(0x80FC, 0x80FC, font_id::shnm8x16a, 0x5C), // the backslash
     empty(0x80FD, 0x80FF, blank_cell),
 
-    // Row 22h as in 1978: the symbols from its 15th cell on came in 1983.
-    empty(0x222F, 0x227E, added83),
+    // Row 22h as in 1978: the symbols from its 15th cell on came in 1983,
+    // and a machine made since, or an emulator's font, may hold them.
+    added_1983(0x222F, 0x227E),
     // Row 28h's box pieces came in 1983; NEC's own are in row 2Ch.
-    empty(0x2821, 0x287E, added83),
+    added_1983(0x2821, 0x287E),
 
     // Row 29h: the half-width characters in JIS X 0201 order.
     from(0x2921, 0x297E, font_id::shnm8x16r, 0x21),
@@ -235,7 +240,9 @@ constexpr source table[] = {
     from(0x7074, 0x7074, font_id::shnmk16, 0x375B, exchanged78),
     from(0x724D, 0x724D, font_id::shnmk16, 0x3033, exchanged78),
     from(0x7274, 0x7274, font_id::shnmk16, 0x3229, exchanged78),
-    empty(0x7421, 0x747E, added83),
+    added_1983(0x7421, 0x747E),
+    empty(0x7621, 0x767E, user_defined),
+    empty(0x7721, 0x777E, user_defined),
 
     // Rows 79h-7Ch: NEC's selection of IBM's extension kanji, likewise.
     nec(0x7921, 0x797E),

@@ -38,6 +38,7 @@ enum class how {
   voiced,        // shnm8x16r at `list[i]` with the voiced sound mark
   semi_voiced,   // the same with the semi-voiced mark
   empty,         // nothing, for the reason `note`
+  added_1983,    // nothing, where JIS X 0208-1983 put what code page 932 has there
 };
 
 // A run of cells, named by the code the character generator takes for

@@ -2,6 +2,7 @@
 // Shift_JIS text, as digit rows.
 
 #include "cgdots/print_file.h"
+#include "command_line/exit_status.h"
 #include "platform/output.h"
 
 int main(int argc, char **argv) {
@@ -9,10 +10,9 @@ int main(int argc, char **argv) {
   if (argc <= 1) {
     all_read = print_file(nullptr);
   } else {
-    // Every argument is a file name: the walk ends at the null entry.
     for (char **arg = argv + 1; *arg; ++arg)
       all_read = print_file(*arg) && all_read;
   }
   flush_output();
-  return all_read ? 0 : 1;
+  return all_read ? status_success : status_failure;
 }

@@ -63,13 +63,15 @@ char *put_wide_rows(char *out, const std::uint8_t *bits, std::size_t rows) {
   return out;
 }
 
-// The request, the record and its rows.
+// Asks the character generator for the glyph's pattern, prints its digit
+// rows and keeps them in the cache.
 void render_glyph(std::uint16_t code) {
   font_pattern record{};
   read_font_pattern(read_pattern_function, code, &record);
   char *const text = reserve_output(longest_glyph);
   char *out = text;
-  // The sizes the character generator gives have loops of a fixed count.
+  // Each size the character generator gives gets a constant count of rows,
+  // so that the compiler unrolls its loop.
   if (record.width == 1 && record.height == 1)
     out = put_narrow_rows(out, record.bits, 4);
   else if (record.width == 1 && record.height == 2)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "cgdump/font_dump.h"
+#include "command_line/exit_status.h"
 #include "platform/diagnostics.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/device_info.h"
@@ -19,8 +20,6 @@ extern "C" const char program_name[] = "cgdump";
 
 namespace {
 
-constexpr int failure_status = 1;
-constexpr int usage_status = 2;
 constexpr std::uint16_t file_not_found = 0x02;
 constexpr std::uint16_t access_denied = 0x05;
 constexpr std::uint16_t read_only_attribute = 0x01;
@@ -90,7 +89,7 @@ bool names_a_device(const char *name) {
 
 [[noreturn]] void fail(const char *file, int error) {
   report_error(file, error);
-  dos_exit(failure_status);
+  dos_exit(status_failure);
 }
 
 } // namespace
@@ -98,7 +97,7 @@ bool names_a_device(const char *name) {
 int main(int argc, char **argv) {
   if (argc != 2) {
     put_error_text("usage: CGDUMP FILE\r\n");
-    return usage_status;
+    return status_usage;
   }
   const char *const file = argv[1];
   const char *const fault = dump_name_fault(file);
@@ -139,12 +138,12 @@ int main(int argc, char **argv) {
   if (!error)
     error = error_of(dos_rename(temporary, file));
   if (!error)
-    return 0;
+    return status_success;
   // Once the old file is deleted, the dump is the only copy left, so it is kept.
   if (!removed)
     dos_delete(temporary);
   report_error(file, error);
   if (removed)
     report_problem(temporary, "the dump is left under this name");
-  return failure_status;
+  return status_failure;
 }

@@ -84,3 +84,27 @@ char32_t held_character(std::uint16_t code) { return table()[code]; }
 unsigned shift_jis_of(std::uint16_t code) {
   return is_jis_code(code) ? jis_to_sjis_pair(code) : code & 0xFF;
 }
+
+bool cell_of_private_code_point(char32_t c, std::uint16_t &code) {
+  if (c < 0xF0000 || c > 0xFFFFF)
+    return false;
+  const auto cell = static_cast<std::uint16_t>(c - 0xF0000);
+  if (cell >> 8 != 0x00 && cell >> 8 != 0x80 &&
+      !(is_jis_code(cell) && cell >> 8 >= font_rom_first_row && cell >> 8 <= font_rom_last_row))
+    return false;
+  code = cell;
+  return true;
+}
+
+std::span<const two_forms> characters_of_two_forms() {
+  static constexpr two_forms forms[] = {
+      {U'\uFF5E', U'\u301C'}, // ～ 〜
+      {U'\uFF0D', U'\u2212'}, // － −
+      {U'\u2225', U'\u2016'}, // ∥ ‖
+      {U'\u2015', U'\u2014'}, // ― —
+      {U'\uFFE0', U'\u00A2'}, // ￠ ¢
+      {U'\uFFE1', U'\u00A3'}, // ￡ £
+      {U'\uFFE2', U'\u00AC'}, // ￢ ¬
+  };
+  return forms;
+}

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "cgfont/font_image.h"
 #include "font/character_generator.h"
+#include "font/character_set.h"
 
 // A set as cgfont shows it: 0000h the 8x8 one-byte set, 8000h the 8x16 one,
 // or a JIS row in the high byte; the code of its first cell, so that
@@ -42,5 +44,30 @@ char32_t held_character(std::uint16_t code);
 
 // The code's Shift_JIS: the byte of a one-byte code, the pair of a JIS code.
 unsigned shift_jis_of(std::uint16_t code);
+
+// Rows 76h and 77h hold the user-defined characters, which programs give
+// their patterns while they run (INT 18h function 1Ah): no character of
+// their own, and a dump holds what was defined when it was taken.
+inline bool is_user_defined(std::uint16_t code) {
+  return is_jis_code(code) && (code >> 8 == 0x76 || code >> 8 == 0x77);
+}
+
+// Every cell has a code point of its own in the Supplementary Private Use
+// Area-A, fixed by its code: U+F0000 + code (the 8x8 set at U+F00xx, the
+// 8x16 set at U+F80xx, JIS cell rrccH at U+Frrcc). A font reaches there a
+// cell that is not the cell of its character.
+inline char32_t private_code_point(std::uint16_t code) { return 0xF0000 + code; }
+
+// The cell of a private code point, where it is the code point of a cell of
+// a font image.
+bool cell_of_private_code_point(char32_t c, std::uint16_t &code);
+
+// A character that code page 932 and the JIS-mapping decoders (EUC-JP,
+// ISO-2022-JP, glibc's SHIFT_JIS) name apart: the table names each cell by
+// code page 932, and a font reaches the same glyph from the other form.
+struct two_forms {
+  char32_t code_page_932, jis;
+};
+std::span<const two_forms> characters_of_two_forms();
 
 #endif

@@ -1,5 +1,6 @@
-// What every part of cgfont shares: its name, its exit statuses, its
-// messages, and the commands main() runs.
+// What every part of cgfont shares: its name, its messages, and the
+// commands main() runs. Its exit statuses are status_same, status_differ
+// and status_trouble (command_line/exit_status.h).
 #ifndef CGDOTS_CGFONT_CGFONT_H
 #define CGDOTS_CGFONT_CGFONT_H
 
@@ -8,11 +9,9 @@
 #include <vector>
 
 #include "cgfont/cells.h"
+#include "command_line/exit_status.h"
 
 inline constexpr const char *program_name = "cgfont";
-
-// Exit statuses: as cmp's, for every command.
-inline constexpr int status_same = 0, status_differ = 1, status_trouble = 2;
 
 // "cgfont: message" on standard error.
 void report(const std::string &message);
@@ -42,6 +41,7 @@ struct convert_options {
   bool ank8 = false;           // --8x8: the BDF of the 8x8 set alone
   bool wide_ambiguous = false; // --wide-ambiguous
   const char *name = nullptr;  // --name: a TrueType font's family
+  const char *text = nullptr;  // --text: the TrueType font cut to this text's characters
 };
 int run_convert(const convert_options &o);
 

@@ -30,8 +30,9 @@ struct sheet {
   std::size_t width = 0, height = 0;
 };
 
-// The tables down columns no taller than most, a new column where the next
-// table would not fit (a table taller than that stands alone).
+// Lays the tables out top to bottom in columns at most `most` pixels high,
+// starting a new column where the next table would not fit (a table higher
+// than that has a column to itself).
 sheet in_columns(const std::vector<cell_set> &sets, std::size_t most) {
   sheet s;
   std::size_t x = 0, y = 0;
@@ -147,8 +148,9 @@ void draw_labels(picture &p, cell_set set, chart_point top) {
 
 void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_point at) {
   const cell_dots dots = cell_dots_of(image, code);
-  // A cell left empty where the machine holds nothing, told from a blank glyph.
-  if (is_blank(dots) && !held_character(code))
+  // A cell left empty where the machine holds nothing, told from a blank glyph
+  // (a space, a user-defined character that no program has defined).
+  if (is_blank(dots) && !held_character(code) && !is_user_defined(code))
     fill_box(p, at.x, at.y, chart_pitch - 1, chart_pitch - 1, empty_cell);
   draw_cell_dots(p, at.x + chart_pattern_inset - 1, at.y + chart_pattern_inset - 1, dots, ink);
 }

@@ -7,6 +7,7 @@
 #include "cgfont/font_glyphs.h"
 #include "cgfont/notices.h"
 #include "cgfont/output.h"
+#include "cgfont/text_glyphs.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
 #include "font/truetype/truetype.h"
@@ -49,8 +50,12 @@ bool write_scalable_font(const convert_options &o, const font_image &image) {
     names.copyright = builtin_image_notices().copyright;
     names.licence = builtin_image_notices().text;
   }
+  std::vector<font_glyph> glyphs = sixteen_dot_glyphs(image, o.wide_ambiguous);
+  if (o.text && !keep_glyphs_of_text(o.text, glyphs))
+    return false;
+  const bool web = o.to == target_format::woff2;
   const std::vector<unsigned char> ttf =
-      truetype_font(sixteen_dot_glyphs(image, o.wide_ambiguous), 2, names);
+      truetype_font(glyphs, 2, names, web ? truetype_strike::without : truetype_strike::with);
   if (o.to == target_format::ttf)
     return write_output(o.output, ttf.data(), ttf.size());
   std::vector<unsigned char> woff2;

@@ -1,5 +1,6 @@
 #include "cgfont/font_glyphs.h"
 
+#include <algorithm>
 #include <map>
 #include <span>
 
@@ -62,29 +63,58 @@ bool is_space(char32_t c) { return c == 0x20 || c == 0x3000; }
 
 font_glyph glyph_of(char32_t c, const cell_dots &p) { return {c, p.width, p.height, p.rows}; }
 
-// A printable ASCII character that no cell holds takes the pattern of its
-// byte in the one-byte set, as the machine shows that byte.
-void hold_every_printable_ascii(const font_image &image, cell_set set,
-                                std::map<char32_t, std::vector<font_glyph>> &held) {
-  for (char32_t c = 0x20; c <= 0x7E; ++c)
-    if (!held.contains(c))
-      held[c].push_back(glyph_of(c, cell_dots_of(image, static_cast<std::uint16_t>(set | c))));
-}
-
-// The glyphs of the cells of sets that hold a character: each one's forms in
-// the order of the sets. A cell the image leaves blank gives no glyph,
-// except for a space.
-std::map<char32_t, std::vector<font_glyph>> held_glyphs(const font_image &image,
-                                                        std::span<const cell_set> sets) {
-  std::map<char32_t, std::vector<font_glyph>> held;
+// The glyphs of the cells of sets, and of the cells of private_sets each at
+// its private code point. A cell the image leaves blank gives no glyph,
+// except a space's.
+std::vector<font_glyph> glyphs_of(const font_image &image, std::span<const cell_set> sets,
+                                  std::span<const cell_set> private_sets, cell_set one_byte_set,
+                                  bool wide_ambiguous) {
+  struct form {
+    std::uint16_t code;
+    cell_dots dots;
+  };
+  std::map<char32_t, std::vector<form>> held;
+  std::vector<font_glyph> glyphs;
   for (const cell_set set : sets)
     for (const std::uint16_t code : codes_of(set)) {
       const char32_t c = held_character(code);
       const cell_dots p = cell_dots_of(image, code);
       if (c && (!is_blank(p) || is_space(c)))
-        held[c].push_back(glyph_of(c, p));
+        held[c].push_back({code, p});
+      else if (!is_blank(p))
+        glyphs.push_back(glyph_of(private_code_point(code), p));
     }
-  return held;
+  for (const cell_set set : private_sets)
+    for (const std::uint16_t code : codes_of(set))
+      if (const cell_dots p = cell_dots_of(image, code); !is_blank(p))
+        glyphs.push_back(glyph_of(private_code_point(code), p));
+  std::map<std::uint16_t, std::size_t> glyph_of_cell;
+  std::map<char32_t, std::size_t> glyph_of_character;
+  for (const auto &[c, forms] : held) {
+    const form *chosen = &forms.front();
+    for (const form &f : forms)
+      if (f.dots.width == terminal_dots(c, wide_ambiguous)) {
+        chosen = &f;
+        break;
+      }
+    glyph_of_character[c] = glyphs.size() + static_cast<std::size_t>(chosen - forms.data());
+    for (const form &f : forms) {
+      glyph_of_cell[f.code] = glyphs.size();
+      glyphs.push_back(glyph_of(&f == chosen ? c : private_code_point(f.code), f.dots));
+    }
+  }
+  // A printable ASCII character that no cell holds is reached at the glyph
+  // of its byte's cell, as the machine shows that byte.
+  for (char32_t c = 0x20; c <= 0x7E; ++c)
+    if (const auto at = glyph_of_cell.find(static_cast<std::uint16_t>(one_byte_set | c));
+        !held.contains(c) && at != glyph_of_cell.end())
+      glyphs[at->second].also.push_back(c);
+  for (const two_forms &f : characters_of_two_forms())
+    if (glyph_of_character.contains(f.code_page_932) && !held.contains(f.jis))
+      glyphs[glyph_of_character[f.code_page_932]].also.push_back(f.jis);
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const font_glyph &a, const font_glyph &b) { return a.code < b.code; });
+  return glyphs;
 }
 
 } // namespace
@@ -92,27 +122,13 @@ std::map<char32_t, std::vector<font_glyph>> held_glyphs(const font_image &image,
 std::vector<font_glyph> sixteen_dot_glyphs(const font_image &image, bool wide_ambiguous) {
   std::vector<cell_set> sets = all_sets();
   std::erase(sets, ank8_set);
-  auto held = held_glyphs(image, sets);
-  hold_every_printable_ascii(image, ank16_set, held);
-  std::vector<font_glyph> glyphs;
-  for (const auto &[c, forms] : held) {
-    const font_glyph *chosen = &forms.front();
-    for (const font_glyph &g : forms)
-      if (g.width == terminal_dots(c, wide_ambiguous)) {
-        chosen = &g;
-        break;
-      }
-    glyphs.push_back(*chosen);
-  }
-  return glyphs;
+  std::vector<cell_set> private_sets;
+  if (image.has_ank8)
+    private_sets.push_back(ank8_set);
+  return glyphs_of(image, sets, private_sets, ank16_set, wide_ambiguous);
 }
 
 std::vector<font_glyph> eight_dot_glyphs(const font_image &image) {
   const cell_set sets[] = {ank8_set};
-  auto held = held_glyphs(image, sets);
-  hold_every_printable_ascii(image, ank8_set, held);
-  std::vector<font_glyph> glyphs;
-  for (const auto &[c, forms] : held)
-    glyphs.push_back(forms.front());
-  return glyphs;
+  return glyphs_of(image, sets, {}, ank8_set, false);
 }

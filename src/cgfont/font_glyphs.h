@@ -9,15 +9,19 @@
 
 struct font_image;
 
-// The font of the 8x16 one-byte set and the rows, one glyph per code point in
-// the order of the code points: of the cells that hold one character, the
-// first whose width is the one a terminal gives it (two columns for the East
-// Asian Ambiguous characters where wide_ambiguous), else the first; the 8x16
-// set comes before the rows. A printable ASCII character that no cell holds
-// takes the 8x16 pattern of its byte, as the machine shows that byte.
+// The font of the whole image, one glyph for each cell that is not blank (and
+// each space), in the order of their code points. A character's glyph is the
+// cell of the 8x16 one-byte set and the rows that holds it, the first whose
+// width is the one a terminal gives it (two columns for the East Asian
+// Ambiguous characters where wide_ambiguous), else the first; the 8x16 set
+// comes before the rows. Every other cell, the 8x8 set's among them (where
+// the image has its own), is at its private code point. A printable ASCII
+// character that no cell holds is reached at the 8x16 cell of its byte, as
+// the machine shows that byte, and the JIS form of a character of two forms
+// at its code page 932 form's glyph.
 std::vector<font_glyph> sixteen_dot_glyphs(const font_image &image, bool wide_ambiguous);
 
-// The font of the 8x8 one-byte set, by the same rules.
+// The font of the 8x8 one-byte set alone, by the same rules.
 std::vector<font_glyph> eight_dot_glyphs(const font_image &image);
 
 #endif

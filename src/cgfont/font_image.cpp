@@ -1,5 +1,6 @@
 #include "cgfont/font_image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 #include <utility>
@@ -59,10 +60,11 @@ namespace {
 
 // The cells of the sets of one height that hold a character, by character:
 // the 8x8 one-byte set for a font 8 dots high, the 8x16 one and the rows for
-// one of 16.
+// one of 16. The JIS form of a character of two forms is held where its code
+// page 932 form is.
 struct held_cells {
   std::unordered_map<char32_t, std::vector<std::uint16_t>> of;
-  std::size_t count = 0;
+  std::vector<bool> holds = std::vector<bool>(0x10000);
 };
 
 held_cells cells_of_height(int height) {
@@ -73,10 +75,43 @@ held_cells cells_of_height(int height) {
     for (const std::uint16_t code : codes_of(set))
       if (const char32_t c = held_character(code)) {
         cells.of[c].push_back(code);
-        ++cells.count;
+        cells.holds[code] = true;
       }
   }
+  for (const two_forms &f : characters_of_two_forms())
+    if (const auto found = cells.of.find(f.code_page_932);
+        found != cells.of.end() && !cells.of.contains(f.jis))
+      cells.of[f.jis] = found->second;
   return cells;
+}
+
+// The code point a glyph goes back by: its own, or, where it is named as the
+// BDF writer names a copy of another glyph (uniFF5E.uni301C, uni00A6.uni007C),
+// that glyph's, so that it goes back only where that one came from.
+// A glyph with no code whose name is that of a cell's private code point
+// goes back by it: FontForge, which keeps the code points of a BDF font's
+// Basic Multilingual Plane only, writes the others with no code.
+long placing_code(const bdf_read_glyph &g) {
+  std::uint16_t cell = 0;
+  if (g.code < 0 && g.name.size() == 6 && g.name[0] == 'u' &&
+      g.name.find_first_not_of("0123456789ABCDEF", 1) == std::string::npos &&
+      cell_of_private_code_point(static_cast<char32_t>(std::stoul(g.name.substr(1), nullptr, 16)),
+                                 cell) &&
+      g.name == glyph_name(private_code_point(cell)))
+    return private_code_point(cell);
+  const std::size_t dot = g.name.find('.');
+  if (g.code < 0 || dot == std::string::npos)
+    return g.code;
+  const std::string first = g.name.substr(0, dot);
+  const std::size_t digits = first.starts_with("uni") ? 3 : first.starts_with("u") ? 1 : 0;
+  if (digits == 0 || first.size() <= digits || first.size() > digits + 6 ||
+      first.find_first_not_of("0123456789ABCDEF", digits) != std::string::npos)
+    return g.code;
+  const unsigned long named = std::stoul(first.substr(digits), nullptr, 16);
+  if (named > 0x10FFFF || g.name != glyph_name(static_cast<char32_t>(named)) + "." +
+                                        glyph_name(static_cast<char32_t>(g.code)))
+    return g.code;
+  return static_cast<long>(named);
 }
 
 // Of the cells that hold one character, those width dots wide that a glyph
@@ -130,16 +165,17 @@ failure place(const bdf_read_glyph &g, int ascent, std::uint16_t code, cell_dots
   return {};
 }
 
-// Why a glyph went into no cell, for the list of such glyphs.
-std::string unplaced(const bdf_read_glyph &g, const held_cells &cells, const font_image &image) {
+// Why a glyph placed by code went into no cell, for the list of such glyphs.
+std::string unplaced(const bdf_read_glyph &g, long code, const held_cells &cells,
+                     const font_image &image) {
   char why[96];
-  const auto found = g.code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(g.code));
-  if (g.code < 0)
+  const auto found = code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(code));
+  if (code < 0)
     std::snprintf(why, sizeof why, "no code");
   else if (found == cells.of.end())
-    std::snprintf(why, sizeof why, "no cell holds U+%04lX", g.code);
+    std::snprintf(why, sizeof why, "no cell holds U+%04lX", code);
   else
-    std::snprintf(why, sizeof why, "%d dots wide; the cells of U+%04lX are %d", g.advance, g.code,
+    std::snprintf(why, sizeof why, "%d dots wide; the cells of U+%04lX are %d", g.advance, code,
                   cell_dots_of(image, found->second.front()).width);
   return g.name + " (" + why + ")";
 }
@@ -163,7 +199,16 @@ bool load_bdf_image(const char *name, font_image &image) {
   font_image loaded = image;
   int ascent = 0, height = 0;
   held_cells cells;
-  std::size_t from_font = 0, unplaced_count = 0;
+  std::vector<bool> placed(0x10000), by_private_code(0x10000);
+  // The glyphs of characters, placed once every glyph at a private code
+  // point is known.
+  struct character_glyph {
+    char32_t code;
+    int advance;
+    cell_dots dots;
+  };
+  std::vector<character_glyph> characters;
+  std::size_t unplaced_count = 0;
   std::vector<std::string> first_unplaced;
   bdf_taker taker;
   taker.metrics = [&](const bdf_metrics &m) {
@@ -177,33 +222,70 @@ bool load_bdf_image(const char *name, font_image &image) {
     return failure{};
   };
   taker.glyph = [&](const bdf_read_glyph &g) {
-    const auto found = g.code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(g.code));
-    const std::vector<std::uint16_t> codes = found == cells.of.end()
-                                                 ? std::vector<std::uint16_t>{}
-                                                 : cells_of_form(image, found->second, g.advance);
-    for (const std::uint16_t code : codes) {
-      cell_dots p = cell_dots_of(image, code);
-      if (const failure failed = place(g, ascent, code, p))
+    const long code = placing_code(g);
+    std::uint16_t cell = 0;
+    if (code >= 0 && cell_of_private_code_point(static_cast<char32_t>(code), cell)) {
+      cell_dots p = cell_dots_of(image, cell);
+      if (const failure failed = place(g, ascent, cell, p))
         return failed;
-      put_cell_dots(loaded, code, p);
-      ++from_font;
+      put_cell_dots(loaded, cell, p);
+      placed[cell] = by_private_code[cell] = true;
+      return failure{};
     }
-    if (codes.empty() && unplaced_count++ < 16)
-      first_unplaced.push_back(unplaced(g, cells, loaded));
+    const auto found = code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(code));
+    std::uint16_t first = 0;
+    if (found != cells.of.end())
+      for (const std::uint16_t at : found->second)
+        if (cell_dots_of(image, at).width == g.advance) {
+          first = at;
+          break;
+        }
+    if (!first) {
+      if (unplaced_count++ < 16)
+        first_unplaced.push_back(unplaced(g, code, cells, loaded));
+      return failure{};
+    }
+    cell_dots p = cell_dots_of(image, first);
+    if (const failure failed = place(g, ascent, first, p))
+      return failed;
+    characters.push_back({static_cast<char32_t>(code), g.advance, p});
     return failure{};
   };
   failure failed = read_bdf_file(name, taker);
+  // A glyph of a character goes into the cells of its form in the base; where
+  // the font gives each of those at its private code point, it is a font of a
+  // whole image, whose glyph of the character is the one cell of it that the
+  // font gives no other way.
+  for (const character_glyph &c : characters) {
+    const std::vector<std::uint16_t> &holding = cells.of.at(c.code);
+    std::vector<std::uint16_t> codes;
+    for (const std::uint16_t at : cells_of_form(image, holding, c.advance))
+      if (!by_private_code[at])
+        codes.push_back(at);
+    if (codes.empty())
+      for (const std::uint16_t at : holding)
+        if (!by_private_code[at] && cell_dots_of(image, at).width == c.advance)
+          codes.push_back(at);
+    for (const std::uint16_t at : codes) {
+      put_cell_dots(loaded, at, c.dots);
+      placed[at] = true;
+    }
+  }
+  const auto from_font = static_cast<std::size_t>(std::count(placed.begin(), placed.end(), true));
   if (!failed && from_font == 0)
     failed = refusal("none of its glyphs goes into a cell of the image");
   if (failed) {
     report_failure(program_name, name, failed);
     return false;
   }
+  std::size_t from_base = 0;
+  for (std::size_t code = 0; code < placed.size(); ++code)
+    from_base += cells.holds[code] && !placed[code];
   report(std::string(name) + ": " + std::to_string(from_font) + " cells from the font, " +
-         std::to_string(cells.count - from_font) + " from " + image.name);
+         std::to_string(from_base) + " from " + image.name);
   say_unplaced(name, first_unplaced, unplaced_count);
   loaded.name = std::string(name) + " on " + image.name;
-  if (height == 8)
+  if (std::find(placed.begin(), placed.begin() + 0x100, true) != placed.begin() + 0x100)
     loaded.has_ank8 = true; // the 8x8 set is now (in part) the font's
   image = std::move(loaded);
   return true;

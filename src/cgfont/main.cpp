@@ -1,9 +1,7 @@
 // cgfont: looks at a PC-98 character generator's font, compares two, and
 // converts one for other tools. This file reads the command line.
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,7 +13,6 @@
 #include "files/output_target.h"
 #include "font/font_rom.h"
 #include "memory/out_of_memory.h"
-#include "names/printable.h"
 
 namespace {
 
@@ -24,63 +21,38 @@ const char usage[] =
     "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
     "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
-    "                      [--name NAME]\n"
+    "                      [--name NAME] [--text FILE]\n"
     "       cgfont --help | --version\n";
 
-constexpr std::size_t most_scale = 64;
-
-[[noreturn]] void usage_error(const std::string &why) {
-  std::fprintf(stderr, "%s: %s\n%s", program_name, printable(why).c_str(), usage);
-  std::exit(status_trouble);
-}
-
-[[noreturn]] void show(const std::string &text) {
-  if (const std::string error = write_to_standard_output(text); !error.empty()) {
-    report(error);
-    std::exit(status_trouble);
-  }
-  std::exit(status_same);
-}
+const program_usage cgfont{program_name, usage, status_trouble};
 
 // The operands of a command (or of cgfont itself, where command is nullptr).
 // Each option is handed to its rule as it comes; every command takes --help
 // and --version.
-std::vector<const char *> operands_of(int argc, char **argv, const char *command,
-                                      std::vector<option_rule> rules) {
-  rules.push_back({"help", 'h', [] { show(usage); }});
-  rules.push_back({"version", 0, [] { show(version_text(program_name)); }});
-  const command_line line = read_command_line(argc, argv, rules, command);
-  if (!line.error.empty())
-    usage_error(line.error);
-  return line.operands;
-}
-
-const char *file_name(const char *option, const char *name) {
-  if (!*name)
-    usage_error(std::string(option) + ": the file name is empty");
-  return name;
+std::vector<const char *> command_operands(int argc, char **argv, const char *command,
+                                           std::vector<option_rule> rules) {
+  rules.push_back({"help", 'h', [] { show(cgfont, usage); }});
+  rules.push_back({"version", 0, [] { show(cgfont, version_text(program_name)); }});
+  return operands_of(cgfont, argc, argv, rules, command);
 }
 
 std::size_t scale_of(const char *text) {
-  const std::size_t scale = whole_number(text, most_scale);
-  if (scale == 0)
-    usage_error(std::string("--scale: ") + text + ": not a whole number from 1 to " +
-                std::to_string(most_scale));
-  return scale;
+  return number_in_range(cgfont, "--scale", text, most_scale);
 }
 
 unsigned row_of(const std::string &text, const std::string &item) {
   char *end = nullptr;
   const unsigned long row = std::strtoul(text.c_str(), &end, 16);
   if (text.size() != 2 || *end || row < font_rom_first_row || row > font_rom_last_row)
-    usage_error("--rows: " + item + ": rows are two hex digits, 21 to 7C, or ank8 or ank16");
+    usage_error(cgfont,
+                "--rows: " + item + ": rows are two hex digits, 21 to 7C, or ank8 or ank16");
   return static_cast<unsigned>(row);
 }
 
 // A list such as 21-2F,79-7C,ank8,ank16; the sets in the chart's order.
 std::vector<cell_set> sets_of(const std::string &list) {
   if (list.empty())
-    usage_error("--rows: the list is empty");
+    usage_error(cgfont, "--rows: the list is empty");
   std::vector<bool> wanted(0x100);
   std::size_t at = 0;
   while (at <= list.size()) {
@@ -88,7 +60,7 @@ std::vector<cell_set> sets_of(const std::string &list) {
     const std::string item = list.substr(at, comma - at);
     at = comma + 1;
     if (item.empty()) {
-      usage_error("--rows: " + list + ": an item of the list is empty");
+      usage_error(cgfont, "--rows: " + list + ": an item of the list is empty");
     } else if (item == "ank8") {
       wanted[0] = true;
     } else if (item == "ank16") {
@@ -98,7 +70,7 @@ std::vector<cell_set> sets_of(const std::string &list) {
       const unsigned first = row_of(item.substr(0, dash), item);
       const unsigned last = dash == std::string::npos ? first : row_of(item.substr(dash + 1), item);
       if (last < first)
-        usage_error("--rows: " + item + ": a range runs from the lower row");
+        usage_error(cgfont, "--rows: " + item + ": a range goes from low to high");
       for (unsigned row = first; row <= last; ++row)
         wanted[row] = true;
     }
@@ -113,15 +85,15 @@ std::vector<cell_set> sets_of(const std::string &list) {
 int chart(int argc, char **argv) {
   chart_options o;
   o.sets = all_sets();
-  const auto images =
-      operands_of(argc, argv, "chart",
-                  {{"png", 0, [&](const char *file) { o.png = file_name("--png", file); }},
-                   {"rows", 0, [&](const char *list) { o.sets = sets_of(list); }},
-                   {"scale", 0, [&](const char *n) { o.scale = scale_of(n); }}});
+  const auto images = command_operands(
+      argc, argv, "chart",
+      {{"png", 0, [&](const char *file) { o.png = file_name(cgfont, "--png", file); }},
+       {"rows", 0, [&](const char *list) { o.sets = sets_of(list); }},
+       {"scale", 0, [&](const char *n) { o.scale = scale_of(n); }}});
   if (images.size() > 1)
-    usage_error("chart takes one image");
+    usage_error(cgfont, "chart takes one image");
   if (!o.png)
-    usage_error("chart needs --png FILE");
+    usage_error(cgfont, "chart needs --png FILE");
   o.image = images.empty() ? nullptr : images[0];
   check_target("--png", o.png, true, {o.image}, "picture");
   return run_chart(o);
@@ -130,21 +102,21 @@ int chart(int argc, char **argv) {
 int diff(int argc, char **argv) {
   diff_options o;
   bool scaled = false;
-  const auto images =
-      operands_of(argc, argv, "diff",
-                  {{"png", 0, [&](const char *file) { o.png = file_name("--png", file); }},
-                   {"scale", 0, [&](const char *n) {
-                      o.scale = scale_of(n);
-                      scaled = true;
-                    }}});
+  const auto images = command_operands(
+      argc, argv, "diff",
+      {{"png", 0, [&](const char *file) { o.png = file_name(cgfont, "--png", file); }},
+       {"scale", 0, [&](const char *n) {
+          o.scale = scale_of(n);
+          scaled = true;
+        }}});
   if (images.size() != 2)
-    usage_error("diff takes two images");
+    usage_error(cgfont, "diff takes two images");
   if (scaled && !o.png)
-    usage_error("--scale: only with --png");
+    usage_error(cgfont, "--scale: only with --png");
   // The listing goes to standard output: the picture cannot go there too.
   if (o.png && target_is_standard_output(o.png))
-    usage_error(std::string("--png ") + o.png +
-                ": standard output carries the listing; name a file for the picture");
+    usage_error(cgfont, std::string("--png ") + o.png +
+                            ": standard output carries the listing; name a file for the picture");
   o.image_a = images[0];
   o.image_b = images[1];
   if (o.png)
@@ -171,50 +143,53 @@ target_format format_of(const char *name) {
                                                        : ", ") +
              f.name;
   }
-  usage_error(std::string("--to ") + name + ": the formats are " + names);
+  usage_error(cgfont, std::string("--to ") + name + ": the formats are " + names);
 }
 
 int convert(int argc, char **argv) {
   convert_options o;
   bool formatted = false;
-  const auto images =
-      operands_of(argc, argv, "convert",
-                  {{nullptr, 'o', [&](const char *file) { o.output = file_name("-o", file); }},
-                   {"to", 0,
-                    [&](const char *name) {
-                      o.to = format_of(name);
-                      formatted = true;
-                    }},
-                   {"fontx2", 0,
-                    [&](const char *half, const char *full) {
-                      o.fontx2_half = file_name("--fontx2", half);
-                      o.fontx2_full = file_name("--fontx2", full);
-                    }},
-                   {"bdf", 0, [&](const char *font) { o.bdf = file_name("--bdf", font); }},
-                   {"base", 0, [&](const char *image) { o.base = file_name("--base", image); }},
-                   {"8x8", 0, [&] { o.ank8 = true; }},
-                   {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
-                   {"name", 0, [&](const char *name) { o.name = name; }}});
+  const auto images = command_operands(
+      argc, argv, "convert",
+      {{nullptr, 'o', [&](const char *file) { o.output = file_name(cgfont, "-o", file); }},
+       {"to", 0,
+        [&](const char *name) {
+          o.to = format_of(name);
+          formatted = true;
+        }},
+       {"fontx2", 0,
+        [&](const char *half, const char *full) {
+          o.fontx2_half = file_name(cgfont, "--fontx2", half);
+          o.fontx2_full = file_name(cgfont, "--fontx2", full);
+        }},
+       {"bdf", 0, [&](const char *font) { o.bdf = file_name(cgfont, "--bdf", font); }},
+       {"base", 0, [&](const char *image) { o.base = file_name(cgfont, "--base", image); }},
+       {"8x8", 0, [&] { o.ank8 = true; }},
+       {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
+       {"name", 0, [&](const char *name) { o.name = name; }},
+       {"text", 0, [&](const char *text) { o.text = file_name(cgfont, "--text", text); }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
-    usage_error("convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
+    usage_error(cgfont, "convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
-    usage_error("--base: only with --bdf");
+    usage_error(cgfont, "--base: only with --bdf");
   if (!o.output || !formatted)
-    usage_error("convert needs -o FILE and --to FORMAT");
+    usage_error(cgfont, "convert needs -o FILE and --to FORMAT");
   const bool font =
       o.to == target_format::bdf || o.to == target_format::ttf || o.to == target_format::woff2;
   if ((o.ank8 && o.to != target_format::bdf) || (o.wide_ambiguous && !font))
-    usage_error(std::string(o.ank8 ? "--8x8: only with --to bdf"
-                                   : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
+    usage_error(cgfont, std::string(o.ank8 ? "--8x8: only with --to bdf"
+                                           : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
   if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
-    usage_error("--name: only with --to ttf or woff2");
+    usage_error(cgfont, "--name: only with --to ttf or woff2");
+  if (o.text && (o.to != target_format::ttf && o.to != target_format::woff2))
+    usage_error(cgfont, "--text: only with --to ttf or woff2");
   if (o.name && !*o.name)
-    usage_error("--name: a font's family needs a name");
+    usage_error(cgfont, "--name: the family name is empty");
   if (o.ank8 && o.wide_ambiguous)
-    usage_error("--wide-ambiguous: not with --8x8, whose characters have one form each");
+    usage_error(cgfont, "--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
   check_target("-o", o.output, o.to != target_format::bdf,
-               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base}, "font");
+               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
   return run_convert(o);
 }
 
@@ -223,7 +198,7 @@ int convert(int argc, char **argv) {
 int main(int argc, char **argv) {
   end_when_memory_runs_out(program_name, status_trouble);
   if (argc < 2)
-    usage_error("a command is needed: chart, diff or convert");
+    usage_error(cgfont, "a command is needed: chart, diff or convert");
   const char *command = argv[1];
   // The command's own name stands where getopt looks for the program's.
   if (std::strcmp(command, "chart") == 0)
@@ -233,8 +208,8 @@ int main(int argc, char **argv) {
   if (std::strcmp(command, "convert") == 0)
     return convert(argc - 1, argv + 1);
   if (command[0] == '-') {
-    operands_of(argc, argv, nullptr, {});
-    usage_error("a command is needed first: chart, diff or convert");
+    command_operands(argc, argv, nullptr, {});
+    usage_error(cgfont, "a command is needed first: chart, diff or convert");
   }
-  usage_error(std::string(command) + ": not a command (chart, diff or convert)");
+  usage_error(cgfont, std::string(command) + ": not a command (chart, diff or convert)");
 }

@@ -15,12 +15,7 @@ void report(const std::string &message) {
 
 void check_target(const char *option, const char *name, bool binary,
                   const std::vector<const char *> &inputs, const char *what) {
-  std::string refusal;
-  if (binary && target_is_terminal(name))
-    refusal = std::string(option) + " " + name +
-              ": standard output is a terminal; name a file or redirect it";
-  else if (target_is_an_input(name, inputs))
-    refusal = std::string(name) + ": the " + what + " would replace its own input";
+  const std::string refusal = output_refusal(option, name, binary, inputs, what);
   if (refusal.empty())
     return;
   report(refusal);

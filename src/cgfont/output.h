@@ -16,9 +16,9 @@
 void check_target(const char *option, const char *name, bool binary,
                   const std::vector<const char *> &inputs, const char *what);
 
-// Opens the named file (- for standard output), has write write it to fd,
-// and puts it in place; reports on standard error and returns false on
-// failure.
+// Opens the named file (- for standard output), calls write with its
+// descriptor, and puts the file in place; reports on standard error and
+// returns false on failure.
 bool write_through(const char *name, const std::function<failure(int fd)> &write);
 
 // Writes bytes to the named file (- for standard output); reports on

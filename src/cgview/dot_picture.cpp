@@ -23,13 +23,13 @@ unsigned gather_bits(std::uint64_t bytes) {
 // The reason given when a line takes the picture past the limits: the picture
 // would be at least this large, and larger still once the rest of the input
 // is read.
-std::string too_large(const dot_picture &picture, std::size_t rows, const char *refusal) {
-  return std::string("the picture would be at least ") + refusal + "; " +
-         (rows * picture.scale > most_png_pixels
-              ? "a larger --width (now " + std::to_string(picture.line_width) +
-                    ", at most 4096), a smaller --scale or less input"
-              : std::string("a smaller --scale or less input")) +
-         " makes it fit";
+failure too_large(const dot_picture &picture, std::size_t rows, const failure &refused) {
+  if (rows * picture.scale > most_png_pixels)
+    return refusal("the picture would be at least %s; a larger --width (now %zu, at most 4096), "
+                   "a smaller --scale or less input makes it fit",
+                   failure_reason(refused), picture.line_width);
+  return refusal("the picture would be at least %s; a smaller --scale or less input makes it fit",
+                 failure_reason(refused));
 }
 
 // Each dot of a row as `scale` pixels.
@@ -193,11 +193,11 @@ const unsigned char *scaled_dot_row(void *context, std::size_t y) {
 
 } // namespace
 
-std::string add_line(dot_picture &picture, const glyph_line &line) {
+failure add_line(dot_picture &picture, const glyph_line &line) {
   const std::size_t rows = picture.rows + 2 * line.rows;
   const std::size_t width = std::max(picture.width, line.width);
   if (const failure refused = check_png_size(width * picture.scale, rows * picture.scale))
-    return too_large(picture, rows, failure_reason(refused));
+    return too_large(picture, rows, refused);
   unsigned char *out = room_for(picture, line_bytes(line));
   const std::size_t glyphs = line.glyphs->size();
   out[0] = static_cast<unsigned char>(glyphs);

@@ -43,10 +43,10 @@ line_layout make_layout(std::size_t width) {
 }
 
 // Draws the line so far, if any, and starts an empty one.
-std::string end_line(line_layout &line, const line_drawer &draw) {
+failure end_line(line_layout &line, const line_drawer &draw) {
   if (line.used == 0)
     return {};
-  std::string stop = draw({line.used, line.rows, line.stride, line.digits.data(), &line.glyphs});
+  const failure stop = draw({line.used, line.rows, line.stride, line.digits.data(), &line.glyphs});
   for (std::size_t row = 0; row < line.rows; ++row)
     std::fill_n(line.digits.begin() + row * line.stride, line.used, '0');
   line.used = 0;
@@ -58,13 +58,16 @@ std::string end_line(line_layout &line, const line_drawer &draw) {
 // The glyph being read from one input, and where that input is.
 struct reader {
   const char *name;
+  std::string &place; // set where the input fails
   std::size_t line_number = 0;
   std::size_t glyph_width = 0; // 0 until its first row
   std::size_t glyph_rows = 0;
   std::size_t glyph_left = 0;
 
-  std::string error(const std::string &what) const {
-    return std::string(name) + ":" + std::to_string(line_number) + ": " + what;
+  // What is wrong with the line read last.
+  failure error(const std::string &what) {
+    place = std::string(name) + ":" + std::to_string(line_number);
+    return refusal("%s", what.c_str());
   }
 };
 
@@ -73,7 +76,7 @@ std::string counted(std::size_t count, const char *noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-std::string glyph_ended(reader &in, line_layout &line) {
+failure glyph_ended(reader &in, line_layout &line) {
   if (in.glyph_rows % 4 != 0) {
     const bool narrow = in.glyph_width == 8;
     return in.error("a glyph of " + counted(in.glyph_rows, "row") + "; cgdots prints " +
@@ -88,11 +91,11 @@ std::string glyph_ended(reader &in, line_layout &line) {
   return {};
 }
 
-std::string row_read(reader &in, line_layout &line, const char *row, std::size_t size,
-                     const line_drawer &draw) {
+failure row_read(reader &in, line_layout &line, const char *row, std::size_t size,
+                 const line_drawer &draw) {
   if (in.glyph_rows == 0) {
     if (line.used > 0 && line.used + size > line.width)
-      if (std::string stop = end_line(line, draw); !stop.empty())
+      if (const failure stop = end_line(line, draw))
         return stop;
     in.glyph_width = size;
     in.glyph_left = line.used;
@@ -110,7 +113,7 @@ std::string row_read(reader &in, line_layout &line, const char *row, std::size_t
 }
 
 // Why a line that is not empty is not a row.
-std::string bad_row(const reader &in, const char *text, std::size_t size) {
+failure bad_row(reader &in, const char *text, std::size_t size) {
   if (size > 16)
     return in.error("a row of more than 16 characters; a row has 8 or 16 digits");
   if (std::memchr(text, '\r', size))
@@ -121,8 +124,8 @@ std::string bad_row(const reader &in, const char *text, std::size_t size) {
 }
 
 // One line without its LF.
-std::string line_read(reader &in, line_layout &line, const char *text, std::size_t size,
-                      const line_drawer &draw) {
+failure line_read(reader &in, line_layout &line, const char *text, std::size_t size,
+                  const line_drawer &draw) {
   ++in.line_number;
   if (size > 0 && text[size - 1] == '\r')
     --size; // the line end of DOS text
@@ -146,25 +149,22 @@ std::size_t row_size(const char *p, std::size_t size) {
   return 0;
 }
 
-std::string system_error(const char *name, const failure &failed) {
-  return std::string(name) + ": " + failure_reason(failed);
-}
-
-std::string read_input(int fd, reader &in, line_layout &line, std::vector<char> &buffer,
-                       const line_drawer &draw, const std::function<std::string()> &before_read) {
+// Reads one input to its end, laying its glyphs out in the line.
+failure parse_input(int fd, reader &in, line_layout &line, std::vector<char> &buffer,
+                    const line_drawer &draw, const std::function<failure()> &before_read) {
   std::size_t start = 0, end = 0;
   for (;;) {
     const char *text = buffer.data() + start;
     if (const std::size_t size = row_size(text, end - start)) {
       ++in.line_number;
-      if (std::string stop = row_read(in, line, text, size, draw); !stop.empty())
+      if (const failure stop = row_read(in, line, text, size, draw))
         return stop;
       start += size + 1;
       continue;
     }
     if (const char *newline = static_cast<const char *>(std::memchr(text, '\n', end - start))) {
       const std::size_t size = static_cast<std::size_t>(newline - text);
-      if (std::string stop = line_read(in, line, text, size, draw); !stop.empty())
+      if (const failure stop = line_read(in, line, text, size, draw))
         return stop;
       start += size + 1;
       continue;
@@ -177,11 +177,13 @@ std::string read_input(int fd, reader &in, line_layout &line, std::vector<char> 
     std::memmove(buffer.data(), buffer.data() + start, pending);
     start = 0;
     end = pending;
-    if (std::string stop = before_read(); !stop.empty())
+    if (const failure stop = before_read())
       return stop;
     std::size_t count;
-    if (const failure failed = read_some(fd, buffer.data() + end, read_size, count))
-      return system_error(in.name, failed);
+    if (const failure failed = read_some(fd, buffer.data() + end, read_size, count)) {
+      in.place = in.name;
+      return failed;
+    }
     if (count == 0)
       break;
     end += count;
@@ -197,21 +199,24 @@ std::string read_input(int fd, reader &in, line_layout &line, std::vector<char> 
 
 } // namespace
 
-std::string read_glyph_lines(const std::vector<const char *> &names, std::size_t width,
-                             const line_drawer &draw,
-                             const std::function<std::string()> &before_read) {
+failure read_glyph_lines(const std::vector<const char *> &names, std::size_t width,
+                         const line_drawer &draw, const std::function<failure()> &before_read,
+                         std::string &place) {
+  place.clear();
   line_layout line = make_layout(width);
   std::vector<char> buffer(read_size + longest_line);
   for (const char *name : names) {
-    reader in{name ? name : "standard input"};
+    reader in{name ? name : "standard input", place};
     int fd = STDIN_FILENO;
     if (name)
-      if (const failure failed = open_file(name, O_RDONLY, fd))
-        return system_error(in.name, failed);
-    std::string stop = read_input(fd, in, line, buffer, draw, before_read);
+      if (const failure failed = open_file(name, O_RDONLY, fd)) {
+        place = in.name;
+        return failed;
+      }
+    const failure stop = parse_input(fd, in, line, buffer, draw, before_read);
     if (name)
       ::close(fd);
-    if (!stop.empty())
+    if (stop)
       return stop;
   }
   return end_line(line, draw);

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "files/failure.h"
+
 // The most digit rows a glyph can have: those of an 8-digit glyph whose
 // header asks for the most the character generator allows.
 inline constexpr std::size_t most_glyph_rows = 16;
 
-// A glyph of a line: its digits a row and its rows.
+// A glyph of a line: its digits per row and its count of rows.
 struct glyph_size {
   unsigned char width, rows;
 };
@@ -27,20 +29,21 @@ struct glyph_line {
   const std::vector<glyph_size> *glyphs = nullptr;
 };
 
-// Called with each line as soon as it is complete; returns the reason to
-// stop, or an empty string to go on.
-using line_drawer = std::function<std::string(const glyph_line &)>;
+// Called with each line as soon as it is complete; a failure stops the
+// reading.
+using line_drawer = std::function<failure(const glyph_line &)>;
 
 // Reads the inputs named (nullptr for standard input) in turn and lays their
 // glyphs out in lines at most `width` columns wide; a glyph wider than that
-// has a line of its own. Returns the reason it stopped ("NAME:LINE: what is
-// wrong"), or an empty string once every line has been drawn.
+// has a line of its own. Fails where an input cannot be read or is not what
+// cgdots prints, and sets place to what the message names: "NAME" for an
+// input that cannot be opened or read, "NAME:LINE" for the line of one that
+// is wrong. Where draw or before_read fails, place is empty.
 //
 // before_read is called before each read that may wait, so that what has been
-// drawn can be passed on first; it too returns the reason to stop, or an empty
-// string.
-std::string read_glyph_lines(const std::vector<const char *> &names, std::size_t width,
-                             const line_drawer &draw,
-                             const std::function<std::string()> &before_read);
+// drawn can be passed on first.
+failure read_glyph_lines(const std::vector<const char *> &names, std::size_t width,
+                         const line_drawer &draw, const std::function<failure()> &before_read,
+                         std::string &place);
 
 #endif

@@ -15,10 +15,10 @@
 #include "cgview/glyph_lines.h"
 #include "cgview/terminal.h"
 #include "command_line/command_line.h"
+#include "command_line/exit_status.h"
 #include "files/output_file.h"
 #include "files/output_target.h"
 #include "memory/out_of_memory.h"
-#include "names/printable.h"
 
 namespace {
 
@@ -40,9 +40,10 @@ const char help[] =
     "  --help          show this text\n"
     "  --version       show the version\n";
 
-// --scale has cgfont's range; --width is at most the widest line a reader of
-// the terminal's output might want.
-constexpr std::size_t most_scale = 64, most_width = 4096;
+const program_usage cgview{"cgview", usage, status_failure};
+
+// The widest line a reader of the terminal's output might want.
+constexpr std::size_t most_width = 4096;
 
 struct options {
   const char *png = nullptr;
@@ -53,117 +54,109 @@ struct options {
   std::vector<const char *> names; // nullptr for standard input
 };
 
-[[noreturn]] void usage_error(const std::string &message) {
-  std::fprintf(stderr, "cgview: %s\n%s", printable(message).c_str(), usage);
-  std::exit(2);
+// Reports the failure, naming place where there is one, and ends cgview.
+[[noreturn]] void fail(const std::string &place, const failure &failed) {
+  if (place.empty())
+    std::fprintf(stderr, "cgview: %s\n", failure_reason(failed));
+  else
+    report_failure("cgview", place.c_str(), failed);
+  std::exit(status_failure);
 }
 
-[[noreturn]] void fail(const std::string &message) {
-  std::fprintf(stderr, "cgview: %s\n", printable(message).c_str());
-  std::exit(1);
-}
-
-std::size_t number_of(const char *option, const char *text, std::size_t most) {
-  const std::size_t value = whole_number(text, most);
-  if (value == 0)
-    usage_error(std::string(option) + ": " + text + ": not a whole number from 1 to " +
-                std::to_string(most));
-  return value;
-}
-
-[[noreturn]] void show(const std::string &text) {
-  if (const std::string error = write_to_standard_output(text); !error.empty())
-    fail(error);
-  std::exit(0);
+std::vector<const char *> input_names(const options &o) {
+  std::vector<const char *> inputs;
+  for (const char *name : o.names)
+    inputs.push_back(name ? name : "-");
+  return inputs;
 }
 
 // A binary image is not drawn onto a terminal, and a picture does not
 // replace what it is made from.
 void check_png_target(const options &o) {
-  if (target_is_terminal(o.png))
-    usage_error(std::string("--png ") + o.png +
-                ": standard output is a terminal; name a file or redirect it");
-  std::vector<const char *> inputs;
+  if (const std::string refusal = output_refusal("--png", o.png, true, input_names(o), "picture");
+      !refusal.empty())
+    usage_error(cgview, refusal);
+}
+
+// The view appended to its own input would be read back and grow without
+// end (`cgview FILE >> FILE`), as cgdots refuses too.
+void check_terminal_target(const options &o) {
   for (const char *name : o.names)
-    inputs.push_back(name ? name : "-");
-  if (target_is_an_input(o.png, inputs))
-    usage_error(std::string(o.png) + ": the picture would replace its own input");
+    if (target_is_an_input("-", {name ? name : "-"}))
+      fail(name ? name : "standard input", refusal("input file is output file"));
 }
 
 options read_options(int argc, char **argv) {
   options o;
-  const command_line line =
-      read_command_line(argc, argv,
-                        {{"png", 0,
-                          [&](const char *name) {
-                            if (!*name)
-                              usage_error("--png: the file name is empty");
-                            o.png = name;
-                          }},
-                         {"scale", 0,
-                          [&](const char *n) {
-                            o.scale_given = n;
-                            o.scale = number_of("--scale", n, most_scale);
-                          }},
-                         {"width", 0,
-                          [&](const char *dots) {
-                            o.width_given = dots;
-                            o.width = number_of("--width", dots, most_width);
-                          }},
-                         {"help", 0, [] { show(std::string(usage) + help); }},
-                         {"version", 0, [] { show(version_text("cgview")); }}},
-                        nullptr);
-  if (!line.error.empty())
-    usage_error(line.error);
-  for (const char *name : line.operands)
+  const std::vector<const char *> operands =
+      operands_of(cgview, argc, argv,
+                  {{"png", 0, [&](const char *name) { o.png = file_name(cgview, "--png", name); }},
+                   {"scale", 0,
+                    [&](const char *n) {
+                      o.scale_given = n;
+                      o.scale = number_in_range(cgview, "--scale", n, most_scale);
+                    }},
+                   {"width", 0,
+                    [&](const char *dots) {
+                      o.width_given = dots;
+                      o.width = number_in_range(cgview, "--width", dots, most_width);
+                    }},
+                   {"help", 0, [] { show(cgview, std::string(usage) + help); }},
+                   {"version", 0, [] { show(cgview, version_text("cgview")); }}},
+                  nullptr);
+  for (const char *name : operands)
     o.names.push_back(std::strcmp(name, "-") == 0 ? nullptr : name);
   if (!o.png) {
     if (o.scale_given)
-      usage_error("--scale: only with --png");
+      usage_error(cgview, "--scale: only with --png");
     if (o.width_given)
-      usage_error("--width: only with --png");
+      usage_error(cgview, "--width: only with --png");
   }
   if (o.names.empty())
     o.names.push_back(nullptr);
   if (o.png)
     check_png_target(o);
+  else
+    check_terminal_target(o);
   return o;
 }
 
 int show_in_terminal(const options &o) {
-  const std::string stop =
-      read_glyph_lines(o.names, terminal_columns(), draw_in_terminal, flush_terminal);
+  std::string place;
+  const failure stop =
+      read_glyph_lines(o.names, terminal_columns(), draw_in_terminal, flush_terminal, place);
   // What was drawn before a bad line stays drawn, ahead of the message.
-  const std::string flushed = flush_terminal();
-  if (!stop.empty())
-    fail(stop);
-  if (!flushed.empty())
-    fail(flushed);
-  return 0;
+  const failure flushed = flush_terminal();
+  if (stop)
+    fail(place.empty() ? "standard output" : place, stop);
+  if (flushed)
+    fail("standard output", flushed);
+  return status_success;
 }
 
 int write_png_file(const options &o) {
   dot_picture picture;
   picture.scale = o.scale;
   picture.line_width = o.width;
-  const std::string stop = read_glyph_lines(
+  std::string place;
+  const failure stop = read_glyph_lines(
       o.names, o.width, [&](const glyph_line &line) { return add_line(picture, line); },
-      [] { return std::string(); });
-  if (!stop.empty())
-    fail(stop);
+      [] { return failure(); }, place);
+  if (stop)
+    fail(place, stop);
   output_file out;
   if (const failure failed = write_whole_output(
           "cgview", o.png, [&](int fd) { return write_png(picture, fd); }, out)) {
     report_failure("cgview", out.name.c_str(), failed);
-    return 1;
+    return status_failure;
   }
-  return 0;
+  return status_success;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  end_when_memory_runs_out("cgview", 1);
+  end_when_memory_runs_out("cgview", status_failure);
   const options o = read_options(argc, argv);
   return o.png ? write_png_file(o) : show_in_terminal(o);
 }

@@ -28,7 +28,7 @@ constexpr block blocks[4] = {{{' '}, 1},
                              {{'\xE2', '\x96', '\x84'}, 3},
                              {{'\xE2', '\x96', '\x88'}, 3}};
 
-// As many as a terminal can say it has.
+// The most columns a terminal can report: the size is a 16-bit number.
 constexpr unsigned long most_columns = 65535;
 
 // Allocated at the first write, where a failure ends the program with a
@@ -40,10 +40,6 @@ failure write_error;
 bool write_out(const char *bytes, std::size_t size) {
   write_error = write_all(STDOUT_FILENO, bytes, size);
   return !write_error;
-}
-
-std::string output_error() {
-  return std::string("standard output: ") + failure_reason(write_error);
 }
 
 // Makes room for size more bytes.
@@ -122,20 +118,20 @@ std::size_t terminal_columns() {
   return 80;
 }
 
-std::string draw_in_terminal(const glyph_line &line) {
+failure draw_in_terminal(const glyph_line &line) {
   for (std::size_t row = 0; row < line.rows; ++row) {
     char *out = reserve(3 * line.width + 1);
     if (!out)
-      return output_error();
+      return write_error;
     used = static_cast<std::size_t>(put_row(out, line.digits + row * line.stride, line.width) -
                                     buffer.data());
   }
   return {};
 }
 
-std::string flush_terminal() {
+failure flush_terminal() {
   if (used > 0 && !write_out(buffer.data(), used))
-    return output_error();
+    return write_error;
   used = 0;
   return {};
 }

@@ -3,9 +3,13 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "command_line/exit_status.h"
 #include "files/write_all.h"
+#include "names/printable.h"
 
 namespace {
 
@@ -46,6 +50,20 @@ std::string not_an_option(const char *argument, const std::vector<option_rule> &
   if (matches > 1)
     return given + ": could be " + could_be;
   return given + (command ? std::string(": not an option of ") + command : ": unknown option");
+}
+
+// text as a whole number from 1 to most, written in decimal digits alone;
+// 0 where it is not one.
+std::size_t whole_number(const char *text, std::size_t most) {
+  std::size_t value = 0;
+  for (const char *digit = text; *digit; ++digit) {
+    if (*digit < '0' || *digit > '9')
+      return 0;
+    value = value * 10 + static_cast<std::size_t>(*digit - '0');
+    if (value > most)
+      return 0;
+  }
+  return value;
 }
 
 } // namespace
@@ -97,24 +115,42 @@ command_line read_command_line(int argc, char **argv, const std::vector<option_r
   return {{argv + optind, argv + argc}, {}};
 }
 
-std::size_t whole_number(const char *text, std::size_t most) {
-  std::size_t value = 0;
-  for (const char *digit = text; *digit; ++digit) {
-    if (*digit < '0' || *digit > '9')
-      return 0;
-    value = value * 10 + static_cast<std::size_t>(*digit - '0');
-    if (value > most)
-      return 0;
+std::vector<const char *> operands_of(const program_usage &program, int argc, char **argv,
+                                      const std::vector<option_rule> &rules, const char *command) {
+  const command_line line = read_command_line(argc, argv, rules, command);
+  if (!line.error.empty())
+    usage_error(program, line.error);
+  return line.operands;
+}
+
+void usage_error(const program_usage &program, const std::string &why) {
+  std::fprintf(stderr, "%s: %s\n%s", program.name, printable(why).c_str(), program.usage);
+  std::exit(status_usage);
+}
+
+void show(const program_usage &program, const std::string &text) {
+  if (const failure failed = write_all(STDOUT_FILENO, text.data(), text.size())) {
+    report_failure(program.name, "standard output", failed);
+    std::exit(program.failure_status);
   }
-  return value;
+  std::exit(status_success);
 }
 
 std::string version_text(const char *program) {
   return std::string(program) + " (cgdots) " CGDOTS_VERSION "\n";
 }
 
-std::string write_to_standard_output(const std::string &text) {
-  if (const failure failed = write_all(STDOUT_FILENO, text.data(), text.size()))
-    return std::string("standard output: ") + failure_reason(failed);
-  return {};
+const char *file_name(const program_usage &program, const char *option, const char *name) {
+  if (!*name)
+    usage_error(program, std::string(option) + ": the file name is empty");
+  return name;
+}
+
+std::size_t number_in_range(const program_usage &program, const char *option, const char *text,
+                            std::size_t most) {
+  const std::size_t value = whole_number(text, most);
+  if (value == 0)
+    usage_error(program, std::string(option) + ": " + text + ": not a whole number from 1 to " +
+                             std::to_string(most));
+  return value;
 }

@@ -1,7 +1,9 @@
-// Reading a program's command line as GNU tools read it, through
-// getopt_long: `--name=value` and `--name value` alike, a long name cut
-// short where no other option begins so, options and operands in any order,
-// and `--` ending the options.
+// The command-line rules that cgview and cgfont share. A command line is
+// read as GNU tools read it, through getopt_long: `--name=value` and
+// `--name value` alike, a long name cut short where no other option begins
+// so, options and operands in any order, and `--` ending the options. Usage
+// errors, --help and --version end either program the same way, and both
+// check file names and numbers with the same words.
 #ifndef CGDOTS_COMMAND_LINE_COMMAND_LINE_H
 #define CGDOTS_COMMAND_LINE_COMMAND_LINE_H
 
@@ -44,15 +46,39 @@ struct command_line {
 command_line read_command_line(int argc, char **argv, const std::vector<option_rule> &rules,
                                const char *command);
 
-// text as a whole number from 1 to most, written in decimal digits alone;
-// 0 where it is not one.
-std::size_t whole_number(const char *text, std::size_t most);
+// What a program's usage errors and its --help and --version need.
+struct program_usage {
+  const char *name;   // the program's, which begins each message
+  const char *usage;  // its usage lines, each ending in a newline
+  int failure_status; // its status when standard output cannot be written
+};
+
+// Reads the command line as read_command_line() does and returns its
+// operands; a usage error ends the program.
+std::vector<const char *> operands_of(const program_usage &program, int argc, char **argv,
+                                      const std::vector<option_rule> &rules, const char *command);
+
+// Writes "PROGRAM: why" and the usage lines on standard error and ends the
+// program with status_usage.
+[[noreturn]] void usage_error(const program_usage &program, const std::string &why);
+
+// Writes text to standard output, as --help and --version do, and ends the
+// program with status 0, or with a message and program.failure_status where
+// it cannot.
+[[noreturn]] void show(const program_usage &program, const std::string &text);
 
 // What --version prints: "PROGRAM (cgdots) VERSION".
 std::string version_text(const char *program);
 
-// Writes text to standard output, as --help and --version do; returns the
-// reason it failed ("standard output: ..."), or an empty string.
-std::string write_to_standard_output(const std::string &text);
+// The value of a file-name option; an empty one is a usage error.
+const char *file_name(const program_usage &program, const char *option, const char *name);
+
+// The value of a numeric option, a whole number from 1 to most written in
+// decimal digits alone; anything else is a usage error.
+std::size_t number_in_range(const program_usage &program, const char *option, const char *text,
+                            std::size_t most);
+
+// --scale N, N x N pixels per dot, in cgview and cgfont alike.
+inline constexpr std::size_t most_scale = 64;
 
 #endif

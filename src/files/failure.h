@@ -1,4 +1,5 @@
-// How every function in src/files/ and src/font/ that can fail says so.
+// How a function that can fail says so, in all the code that runs on this
+// machine.
 //
 // It returns a failure, which is false when the call did what was asked. A
 // failure holds either the errno of the system call that went wrong or, where
@@ -9,12 +10,17 @@
 //
 // A failure names no file: the caller knows which one it asked for and says
 // so when it reports it.
+//
+// The calls that cgdots makes of its platform (src/platform/*.h) are the
+// exception: MS-DOS provides them too, so each returns its count or handle,
+// or a negative error number, in one int, as DOS gives both back in one
+// register.
 #ifndef CGDOTS_FILES_FAILURE_H
 #define CGDOTS_FILES_FAILURE_H
 
 struct failure {
   int error = 0; // errno, or 0 when the reason is in words
-  char why[160]; // the reason in words, or empty when error says it
+  char why[256]; // the reason in words, or empty when error says it
 
   // Only the first byte of why is cleared, so that a call that succeeds
   // does not pay for clearing the whole buffer.

@@ -1,7 +1,9 @@
 #include "files/output_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +15,8 @@
 
 #include "files/open_file.h"
 #include "files/output_target.h"
+#include "files/read_some.h"
+#include "files/write_all.h"
 
 namespace {
 
@@ -129,28 +133,118 @@ int make_temporary(const char *program, output_file &out) {
   return out.fd < 0 ? error : 0;
 }
 
-// Gives the temporary file the owner, group and mode of the file it is to
-// replace; returns false where the owner or group cannot be given.
-bool take_over(const output_file &out, const struct stat &existing, int &error) {
-  error = 0;
-  // A new file takes the group of a set-group-ID folder, else the user's.
-  struct stat made {};
-  if (::fstat(out.fd, &made) != 0) {
-    error = errno;
-    return true;
+// The extended attribute that holds a file's ACL.
+constexpr char access_acl[] = "system.posix_acl_access";
+
+// The names of the extended attributes of the file at path, each ending in
+// a NUL; none where its file system has none.
+failure attribute_names(const std::string &path, std::vector<char> &names) {
+  for (;;) {
+    const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+    if (size < 0)
+      return errno == ENOTSUP ? failure() : failure(errno);
+    names.resize(static_cast<std::size_t>(size));
+    const ssize_t listed = size == 0 ? 0 : ::llistxattr(path.c_str(), names.data(), names.size());
+    if (listed >= 0) {
+      names.resize(static_cast<std::size_t>(listed));
+      return {};
+    }
+    if (errno != ERANGE) // else it grew since it was measured
+      return failure(errno);
   }
-  if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-      ::fchown(out.fd, existing.st_uid, existing.st_gid) != 0)
-    return false;
-  // After fchown, which clears the set-user-ID and set-group-ID bits.
-  if (::fchmod(out.fd, existing.st_mode & 07777) != 0)
-    error = errno;
-  return true;
 }
 
-// Truncates the file and writes into it, as `cat > FILE` does.
-failure open_in_place(output_file &out) {
-  return open_file(out.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW, out.fd);
+// The value of the file's attribute; gone where it was removed since it
+// was listed.
+failure attribute_value(const std::string &path, const char *name, std::vector<char> &value,
+                        bool &gone) {
+  gone = false;
+  for (;;) {
+    const ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) {
+      gone = errno == ENODATA;
+      return gone ? failure() : failure(errno);
+    }
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = size == 0 ? 0 : ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      return {};
+    }
+    if (errno != ERANGE)
+      return failure(errno);
+  }
+}
+
+// Gives the temporary file the extended attributes of the file it is to
+// replace, its ACL among them; sets given to false where the user may not
+// give one (a security.* or trusted.* attribute, say).
+failure copy_attributes(const output_file &out, bool &given) {
+  given = true;
+  std::vector<char> names, value;
+  if (failure failed = attribute_names(out.path, names))
+    return failed;
+  bool has_acl = false;
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
+    const char *name = &names[at];
+    bool gone = false;
+    if (failure failed = attribute_value(out.path, name, value, gone))
+      return failed;
+    if (gone)
+      continue;
+    has_acl = has_acl || std::strcmp(name, access_acl) == 0;
+    if (::fsetxattr(out.fd, name, value.data(), value.size(), 0) != 0) {
+      const int error = errno;
+      given = !(error == EPERM || error == EACCES || error == ENOTSUP || error == ENOSPC ||
+                error == E2BIG);
+      return given ? failure(error) : failure();
+    }
+  }
+  // A folder's default ACL gives a new file an ACL the old one did not have.
+  if (!has_acl && ::fremovexattr(out.fd, access_acl) != 0 && errno != ENODATA && errno != ENOTSUP)
+    return failure(errno);
+  return {};
+}
+
+// Gives the temporary file the owner, group, mode and extended attributes of
+// the file it is to replace; sets kept to false where one of them cannot be
+// given, so that the file is written into instead.
+failure take_over(output_file &out, const struct stat &existing, bool &kept) {
+  kept = false;
+  // A new file takes the group of a set-group-ID folder, else the user's.
+  struct stat made {};
+  if (::fstat(out.fd, &made) != 0)
+    return failure(errno);
+  if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+      ::fchown(out.fd, existing.st_uid, existing.st_gid) != 0)
+    return {};
+  // After fchown, which clears the set-user-ID and set-group-ID bits.
+  if (::fchmod(out.fd, existing.st_mode & 07777) != 0)
+    return failure(errno);
+  if (failure failed = copy_attributes(out, kept); failed || !kept)
+    return failed;
+  // The kernel clears without a word a set-group-ID bit that the user may
+  // not give (a group the user is not in, taken from the folder).
+  if (::fstat(out.fd, &made) != 0)
+    return failure(errno);
+  kept = (made.st_mode & 07777) == (existing.st_mode & 07777);
+  out.mode = existing.st_mode & 07777;
+  return {};
+}
+
+// Opens the file to be written into, as `cat > FILE` writes it, and the
+// anonymous file that takes the output until it is whole.
+failure open_in_place(const char *program, output_file &out) {
+  if (failure failed = open_file(out.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW, out.in_place))
+    return failed;
+  out.fd = ::memfd_create(program, MFD_CLOEXEC);
+  if (out.fd < 0) {
+    const int error = errno;
+    ::close(out.in_place);
+    out.in_place = -1;
+    return failure(error);
+  }
+  return {};
 }
 
 failure replace_or_write_into(const char *program, output_file &out, const struct stat &existing) {
@@ -159,20 +253,17 @@ failure replace_or_write_into(const char *program, output_file &out, const struc
     return failure(errno);
   // A second link would go on naming the old file.
   if (existing.st_nlink > 1)
-    return open_in_place(out);
+    return open_in_place(program, out);
   if (const int error = make_temporary(program, out)) {
     if (error == EACCES || error == EPERM)
-      return open_in_place(out);
+      return open_in_place(program, out);
     return failure(error);
   }
-  int error = 0;
-  if (!take_over(out, existing, error)) {
+  bool kept = false;
+  const failure failed = take_over(out, existing, kept);
+  if (failed || !kept) {
     abandon_output(out);
-    return open_in_place(out);
-  }
-  if (error) {
-    abandon_output(out);
-    return failure(error);
+    return failed ? failed : open_in_place(program, out);
   }
   return {};
 }
@@ -196,6 +287,50 @@ void flush_folder(const std::string &path) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+// Writes the output, whole in out.fd, into the file written in place.
+failure fill_in_place(const output_file &out) {
+  struct stat staged {};
+  if (::fstat(out.fd, &staged) != 0)
+    return failure(errno);
+  // Its space first, so that a disk too full for it leaves the old file
+  // whole; a file system that cannot reserve space is written all the same.
+  int reserved = 0;
+  if (staged.st_size > 0)
+    do
+      reserved = ::fallocate(out.in_place, FALLOC_FL_KEEP_SIZE, 0, staged.st_size);
+    while (reserved != 0 && errno == EINTR);
+  if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    return failure(errno);
+  if (::lseek(out.fd, 0, SEEK_SET) != 0)
+    return failure(errno);
+  for (;;) {
+    char bytes[65536];
+    std::size_t count = 0;
+    if (failure failed = read_some(out.fd, bytes, sizeof bytes, count))
+      return failed;
+    if (count == 0)
+      break;
+    if (failure failed = write_all(out.in_place, bytes, count))
+      return failed;
+  }
+  // What the old file held past the new end goes.
+  int cut = 0;
+  do
+    cut = ::ftruncate(out.in_place, staged.st_size);
+  while (cut != 0 && errno == EINTR);
+  return cut != 0 ? failure(errno) : failure();
+}
+
+failure finish_in_place(output_file &out) {
+  failure failed = fill_in_place(out);
+  ::close(out.fd);
+  out.fd = -1;
+  if (::close(out.in_place) != 0 && !failed)
+    failed = failure(errno);
+  out.in_place = -1;
+  return failed;
 }
 
 } // namespace
@@ -223,8 +358,16 @@ failure open_output(const char *program, const char *name, output_file &out) {
 }
 
 failure finish_output(output_file &out) {
+  if (out.in_place >= 0)
+    return finish_in_place(out);
   const int fd = out.fd;
   out.fd = -1;
+  if ((out.mode & (S_ISUID | S_ISGID)) && ::fchmod(fd, out.mode) != 0) {
+    const int error = errno;
+    ::close(fd);
+    abandon_output(out);
+    return failure(error);
+  }
   // A crash after the rename must not leave an empty file in its place.
   if (!out.temporary.empty() && ::fsync(fd) != 0) {
     const int error = errno;
@@ -259,6 +402,9 @@ void abandon_output(output_file &out) {
   if (out.fd >= 0)
     ::close(out.fd);
   out.fd = -1;
+  if (out.in_place >= 0)
+    ::close(out.in_place);
+  out.in_place = -1;
   if (!out.temporary.empty()) {
     const sigset_t old = hold_signals();
     ::unlink(out.temporary.c_str());

@@ -163,9 +163,49 @@ int target_descriptor(const char *name) {
   return find_target(name, target) ? -1 : target.descriptor;
 }
 
-bool target_is_terminal(const char *name) {
+namespace {
+
+// The stream a descriptor is, as a message names it.
+std::string stream_name(int fd) {
+  switch (fd) {
+  case STDIN_FILENO: return "standard input";
+  case STDOUT_FILENO: return "standard output";
+  case STDERR_FILENO: return "standard error";
+  default: return "descriptor " + std::to_string(fd);
+  }
+}
+
+// Why binary output may not go where name leads, or an empty string: a
+// terminal would take the bytes as its commands.
+std::string terminal_refusal(const char *name) {
   const int fd = target_descriptor(name);
-  return fd >= 0 && ::isatty(fd);
+  if (fd >= 0)
+    return ::isatty(fd) ? stream_name(fd) + " is a terminal; name a file or redirect it" : "";
+  output_target target;
+  if (find_target(name, target) || !target.exists || !S_ISCHR(target.status.st_mode))
+    return {};
+  // Opening a terminal with O_NOCTTY and O_NONBLOCK neither makes it ours
+  // nor waits for its line.
+  const int device =
+      ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (device < 0)
+    return {}; // the output's own opening says why
+  const bool terminal = ::isatty(device);
+  ::close(device);
+  return terminal ? "a terminal; name a file" : "";
+}
+
+} // namespace
+
+std::string output_refusal(const char *option, const char *name, bool binary,
+                           const std::vector<const char *> &inputs, const char *what) {
+  if (binary) {
+    if (const std::string terminal = terminal_refusal(name); !terminal.empty())
+      return std::string(option) + " " + name + ": " + terminal;
+  }
+  if (target_is_an_input(name, inputs))
+    return std::string(name) + ": the " + what + " would replace its own input";
+  return {};
 }
 
 bool target_is_an_input(const char *name, const std::vector<const char *> &inputs) {

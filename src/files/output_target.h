@@ -34,8 +34,14 @@ int target_descriptor(const char *name);
 // descriptor, or the regular file it was opened on (`> X --png X`).
 bool target_is_standard_output(const char *name);
 
-// Whether the output named ("-" for standard output) is a terminal.
-bool target_is_terminal(const char *name);
+// Why the output that option names (name, "-" for standard output) may not
+// be written, checked before any work: binary output onto a terminal, or a
+// file that is one of the inputs (null ones are passed over), named in the
+// message as `what` ("picture", "font"). Whether it is a terminal is asked
+// of the open file: the descriptor the name stands for, or the device it
+// leads to. Gives "NAME: reason", or an empty string where it may be written.
+std::string output_refusal(const char *option, const char *name, bool binary,
+                           const std::vector<const char *> &inputs, const char *what);
 
 // Whether the output named is the same file as one of the inputs ("-" for
 // standard input; null entries are passed over), so that writing it would

@@ -27,13 +27,14 @@ std::string quoted(const std::string &text) {
   return q + '"';
 }
 
-std::string glyph_text(const bdf_glyph &g, const bdf_font &font) {
-  const unsigned code = static_cast<unsigned>(g.code);
-  const bdf_box box = cell_box(g.width, g.height, font.descent);
-  std::string text = "STARTCHAR " + glyph_name(g.code) + format("\nENCODING %u\n", code);
+// The glyph at code, named name.
+std::string glyph_text(const bdf_glyph &g, char32_t code, const std::string &name,
+                       const bdf_font &font) {
+  const bdf_box box = cell_box(g.width, g.height, font.height - font.descent);
+  std::string text = "STARTCHAR " + name + format("\nENCODING %u\n", static_cast<unsigned>(code));
   // SWIDTH is the advance in thousandths of the point size, which is the height.
-  text += format("SWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n", g.width * 1000 / g.height,
-                 g.width, box.width, box.height, box.x, box.y);
+  text += format("SWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n",
+                 g.width * 1000 / font.height, g.width, box.width, box.height, box.x, box.y);
   for (int y = 0; y < g.height; ++y)
     text += g.width > 8 ? format("%04X\n", g.rows[y]) : format("%02X\n", g.rows[y] >> 8);
   return text + "ENDCHAR\n";
@@ -90,8 +91,24 @@ std::string bdf_text(const bdf_font &font, const std::vector<bdf_glyph> &glyphs)
   text += format("STARTPROPERTIES %td\n", std::count(properties.begin(), properties.end(), '\n'));
   text += properties;
   text += "ENDPROPERTIES\n";
-  text += format("CHARS %zu\n", glyphs.size());
-  for (const bdf_glyph &g : glyphs)
-    text += glyph_text(g, font);
+  struct entry {
+    char32_t code;
+    const bdf_glyph *glyph;
+  };
+  std::vector<entry> entries;
+  for (const bdf_glyph &g : glyphs) {
+    entries.push_back({g.code, &g});
+    for (const char32_t c : g.also)
+      entries.push_back({c, &g});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const entry &a, const entry &b) { return a.code < b.code; });
+  text += format("CHARS %zu\n", entries.size());
+  for (const entry &e : entries)
+    text +=
+        glyph_text(*e.glyph, e.code,
+                   e.code == e.glyph->code ? glyph_name(e.code)
+                                           : glyph_name(e.glyph->code) + "." + glyph_name(e.code),
+                   font);
   return text + "ENDFONT\n";
 }

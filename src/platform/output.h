@@ -17,7 +17,8 @@ void commit_output(char *end);
 // The free space at the end of the buffered output, for a loop that writes
 // many pieces of at most output_reserve_limit bytes each, one after another
 // from next: a piece may begin anywhere before end. The loop keeps next
-// itself and commits it when it is done.
+// itself and commits it when it is done. On MS-DOS a space's bytes go out as
+// they are written: the glyph cache there writes CR LF itself.
 struct output_space {
   char *next;
   char *end;

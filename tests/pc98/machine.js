@@ -17,9 +17,10 @@ function batch(lines) {
 // Buffer}). Rejects when the emulator fails, when the batch does not reach
 // its end, or when the boot takes longer than timeoutSeconds (a program
 // that hangs or waits for a key). machine and cpuType: DOSBox-X's machine
-// and cputype, pc98 and auto unless given.
+// and cputype, pc98 and auto unless given; cycles, its cycles (max unless
+// given).
 async function runBatch({ nodeDir, files, lines, timeoutSeconds, machine = 'pc98',
-                          cpuType = 'auto' }) {
+                          cpuType = 'auto', cycles = 'max' }) {
   const job = fs.mkdtempSync(path.join(os.tmpdir(), 'cgdots-pc98-'));
   try {
     const drive = path.join(job, 'c');
@@ -27,7 +28,7 @@ async function runBatch({ nodeDir, files, lines, timeoutSeconds, machine = 'pc98
     for (const [name, contents] of Object.entries(files))
       fs.writeFileSync(path.join(drive, name), contents);
     fs.writeFileSync(path.join(drive, 'RUN.BAT'), batch([...lines, `ECHO end > ${endMark}`]));
-    await boot(nodeDir, job, timeoutSeconds, machine, cpuType);
+    await boot(nodeDir, job, timeoutSeconds, machine, cpuType, cycles);
     const out = path.join(job, 'out');
     const result = {};
     for (const name of fs.readdirSync(out))
@@ -41,10 +42,10 @@ async function runBatch({ nodeDir, files, lines, timeoutSeconds, machine = 'pc98
   }
 }
 
-function boot(nodeDir, job, timeoutSeconds, machine, cpuType) {
+function boot(nodeDir, job, timeoutSeconds, machine, cpuType, cycles) {
   return new Promise((resolve, reject) => {
     const child = spawn(process.execPath,
-                        [path.join(__dirname, 'boot.js'), nodeDir, job, machine, cpuType],
+                        [path.join(__dirname, 'boot.js'), nodeDir, job, machine, cpuType, cycles],
                         { stdio: ['ignore', 'pipe', 'pipe'] });
     let log = '';
     child.stdout.on('data', (d) => { log += d; });

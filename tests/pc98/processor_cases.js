@@ -18,9 +18,9 @@ const { runCases, runPrograms } = require('./machine.js');
 
 const [nodeDir, errtoCom, ...programs] = process.argv.slice(2).map((a) => path.resolve(a));
 
-// Must match OLD_PROCESSOR_STATUS of src/platform/dos/processor_check.h.
+// OLD_PROCESSOR_STATUS of src/command_line/exit_status.h.
 function oldProcessorStatus() {
-  const header = path.join(__dirname, '..', '..', 'src', 'platform', 'dos', 'processor_check.h');
+  const header = path.join(__dirname, '..', '..', 'src', 'command_line', 'exit_status.h');
   const found = /#define OLD_PROCESSOR_STATUS (\d+)/.exec(fs.readFileSync(header, 'latin1'));
   if (!found)
     throw new Error(`${header}: no OLD_PROCESSOR_STATUS`);

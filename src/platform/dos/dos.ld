@@ -17,5 +17,8 @@ SECTIONS
     *(.bss .bss.*) *(COMMON)
     __bss_end = .;
   }
+  /* Storage that the start-up does not clear: what is there is read only
+     after the program wrote it. */
+  .uncleared (NOLOAD) : { *(.uncleared) }
   /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
 }

@@ -20,7 +20,8 @@ long read_input(int handle, void *bytes, std::size_t size) {
 
 void close_input(int handle) { dos_close(static_cast<std::uint16_t>(handle)); }
 
-// MS-DOS tells no file's identity: one that is also the output is read on.
+// MS-DOS cannot tell whether two handles are one file, so an input that is
+// also the output is read all the same.
 bool input_is_output(int) { return false; }
 
 bool input_may_wait(int handle) {

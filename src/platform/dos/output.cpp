@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "command_line/exit_status.h"
 #include "platform/diagnostics.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_texts.h"
@@ -23,10 +24,14 @@ struct output_area {
 
 output_area area;
 text_buffer buffer{area.bytes, sizeof area.bytes, 0};
+// Whether the bytes after those used are a space's, which go out as they
+// are written, or a reservation's, whose LFs are made CR LF as they are
+// committed.
+bool in_space = false;
 
 [[noreturn]] void write_failed(int error) {
   report_error("standard output", error);
-  dos_exit(1);
+  dos_exit(status_failure);
 }
 
 void write_all(const char *bytes, std::size_t size) {
@@ -44,18 +49,27 @@ void write_all(const char *bytes, std::size_t size) {
 } // namespace
 
 char *reserve_output(std::size_t size) {
+  in_space = false;
   if (!has_text_room(buffer, size))
     flush_output();
   return buffer.bytes + buffer.used;
 }
 
-void commit_output(char *end) { commit_text(buffer, end); }
+void commit_output(char *end) {
+  if (in_space)
+    buffer.used = static_cast<std::size_t>(end - buffer.bytes);
+  else
+    commit_text(buffer, end);
+}
 
-// One piece a space: its newlines become CR LF as it is committed, and only
-// then is the room for the next known.
+// The pieces of a space are glyphs' texts from the glyph cache, which
+// writes them with CR LF already; the last may begin just before the
+// block's end and take its whole reservation after it.
 output_space reserve_output_space() {
-  char *const start = reserve_output(output_reserve_limit);
-  return {start, start + 1};
+  if (buffer.used >= buffer_size)
+    flush_output();
+  in_space = true;
+  return {buffer.bytes + buffer.used, area.bytes + buffer_size};
 }
 
 void flush_output() {

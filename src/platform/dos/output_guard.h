@@ -9,7 +9,4 @@ void set_output_guard();
 // Whether the guard is as set; if not, says so on standard error.
 bool check_output_guard();
 
-// The exit status of a program that found its guard damaged.
-inline constexpr int damaged_guard_status = 3;
-
 #endif

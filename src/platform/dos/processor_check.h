@@ -1,11 +1,11 @@
 /* The processor check at the start of every MS-DOS program of the project
    (start.S): on an 8086, a V30 or an 80286 the program writes
    "NAME: this program needs an 80386 or later" to standard error and ends
-   with this status, touching no file. A plain macro, for the assembler. */
+   with OLD_PROCESSOR_STATUS, touching no file. */
 #ifndef CGDOTS_PLATFORM_DOS_PROCESSOR_CHECK_H
 #define CGDOTS_PLATFORM_DOS_PROCESSOR_CHECK_H
 
-#define OLD_PROCESSOR_STATUS 5
+#include "command_line/exit_status.h"
 
 #ifndef __ASSEMBLER__
 /* The program's name in its messages, which each program defines. */

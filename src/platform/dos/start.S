@@ -112,9 +112,9 @@ strlen:
 	retl
 
 	.code16
-// "NAME: this program needs an 80386 or later" on standard error, then the
-// end with its own status. DS and ES are the program's segment, as DOS
-// starts a .COM program.
+// Writes "NAME: this program needs an 80386 or later" on standard error and
+// ends the program with OLD_PROCESSOR_STATUS. DS and ES are the program's
+// segment, as DOS starts a .COM program.
 old_processor:
 	popf
 	movw	$program_name, %di

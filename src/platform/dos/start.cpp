@@ -2,6 +2,7 @@
 // splits the command tail into arguments and runs the entry point.
 #include <cstring>
 
+#include "command_line/exit_status.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/output_guard.h"
@@ -34,5 +35,5 @@ extern "C" [[noreturn]] void start_program() {
   argv[0] = const_cast<char *>(program_name);
   const auto words = split_command_tail(command_tail(), text, argv + 1);
   const int status = main(static_cast<int>(1 + words), argv);
-  dos_exit(check_output_guard() ? status : damaged_guard_status);
+  dos_exit(check_output_guard() ? status : status_output_overrun);
 }

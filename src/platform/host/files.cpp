@@ -26,8 +26,8 @@ long read_input(int handle, void *bytes, std::size_t size) {
 
 void close_input(int handle) { ::close(handle); }
 
-// With standard output closed, an input may be opened on its descriptor,
-// 1; that input is not the output.
+// With standard output closed, an input may be opened as descriptor 1; that
+// input is not the output.
 bool input_is_output(int handle) {
   struct stat input, output;
   return handle != STDOUT_FILENO && ::fstat(handle, &input) == 0 &&

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command_line/exit_status.h"
 #include "files/write_all.h"
 #include "platform/diagnostics.h"
 #include "platform/host/pipe_hand_over.h"
@@ -19,7 +20,7 @@ namespace {
 
 [[noreturn]] void write_failed(int error) {
   report_error("standard output", -error);
-  std::_Exit(1);
+  std::_Exit(status_failure);
 }
 
 void write_out(const char *bytes, std::size_t size) {

@@ -7,6 +7,7 @@
 // any output.
 #include <cstdlib>
 
+#include "command_line/exit_status.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
@@ -20,7 +21,7 @@ void serve_font_file(const char *name) {
   bool has_ank8 = false;
   if (const failure failed = read_font_file(name, loaded_image, has_ank8)) {
     report_failure("cgdots", name, failed);
-    std::exit(1);
+    std::exit(status_failure);
   }
   if (!has_ank8)
     take_builtin_ank8(loaded_image);
