@@ -103,7 +103,7 @@ int main(int argc, char **argv) {
   const char *const fault = dump_name_fault(file);
   if (fault || names_a_device(file)) {
     report_problem(file, fault ? fault : "a device, not a file");
-    return failure_status;
+    return status_failure;
   }
   // Checked before the dump: MS-DOS would refuse to delete a read-only file
   // or a folder only after the whole dump was written, and some emulators
