@@ -123,6 +123,12 @@ char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t secon
   return copy_text(out, narrow_slots[second], narrow.sizes[second]);
 }
 
+// The scanner finds runs of one-byte characters with 16-byte vectors, which
+// MS-DOS does without.
+char *copy_cached_narrow_glyphs(output_space, const unsigned char *, std::size_t) {
+  return nullptr;
+}
+
 // The texts are found by the code alone: a Shift_JIS character is converted
 // each time.
 char *copy_cached_sjis_glyph(char *, std::uint16_t) { return nullptr; }
