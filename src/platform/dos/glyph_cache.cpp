@@ -27,8 +27,9 @@ constexpr std::size_t narrow_slot_size = slot_size(4 * (8 + 2) + 2);
 constexpr std::size_t wide_slot_size = slot_size(8 * (16 + 2) + 2);
 
 // The sizes say which texts are held. The texts themselves are not cleared
-// as the program starts, which would take more time than a page of
-// ASCII's glyphs saves.
+// as the program starts (dos.ld's .uncleared): each is read only after it
+// was written, and clearing them all would cost every run, however short
+// its input.
 struct narrow_texts {
   std::uint8_t sizes[256]; // 0: not held
 };
@@ -121,6 +122,12 @@ char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t secon
     return nullptr;
   out = copy_text(out, narrow_slots[first], narrow.sizes[first]);
   return copy_text(out, narrow_slots[second], narrow.sizes[second]);
+}
+
+// The scanner finds runs of one-byte characters with 16-byte vectors, which
+// MS-DOS does without.
+char *copy_cached_narrow_glyphs(output_space, const unsigned char *, std::size_t) {
+  return nullptr;
 }
 
 // The texts are found by the code alone: a Shift_JIS character is converted
