@@ -340,8 +340,9 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   const struct {
     std::vector<std::string> args;
     const char *error;
-  } refused[] = {{{"convert", "-o", "r.bdf", "--to", "bdf", "--name", "x"},
-                  "cgfont: --name: only with --to ttf or woff2"},
+  } refused[] = {{{"convert", "-o", "r.bdf", "--to", "rom", "--name", "x"},
+                  "cgfont: --name: only with --to bdf, ttf, woff2 or fontx2: a dump or a BMP "
+                  "holds no name"},
                  {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", ""},
                   "cgfont: --name: the family name is empty"}};
   for (const auto &[args, error] : refused) {
