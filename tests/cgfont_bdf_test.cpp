@@ -5,7 +5,9 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "font/bdf.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
+#include "font/jis_order.h"
 #include "support/cgfont_support.h"
 
 namespace {
@@ -24,6 +27,7 @@ struct bdf_record {
   std::string name;
   long encoding = -1;
   int advance = 0;
+  std::string swidth; // as written; empty where the glyph has none
   bdf_box box{};
 };
 struct bdf_file {
@@ -54,11 +58,13 @@ bdf_file parse(const std::string &text) {
     } else if (in_properties) {
       f.properties[key] = rest;
     } else if (key == "STARTCHAR") {
-      f.glyphs.push_back({rest});
+      f.glyphs.push_back({rest, -1, 0, "", {}});
     } else if (key == "ENCODING") {
       f.glyphs.back().encoding = std::stol(rest);
     } else if (key == "DWIDTH") {
       f.glyphs.back().advance = std::stoi(rest);
+    } else if (key == "SWIDTH" && !f.glyphs.empty()) {
+      f.glyphs.back().swidth = rest;
     } else if (key == "BBX") {
       bdf_box &b = f.glyphs.back().box;
       std::istringstream(rest) >> b.width >> b.height >> b.x >> b.y;
@@ -95,10 +101,17 @@ std::string header_value(const bdf_file &f, const std::string &key) {
 // read its name: the fourteen fields of the name are the properties of the
 // same names, the point size is the pixel size at the resolution, the
 // average width is the one-column cell's in tenths, and every glyph's box
-// lies inside the font's box with the advance of its width.
+// lies inside the font's box with the advance of its width, and its scalable
+// width (SWIDTH, which bdftopcf requires) in thousandths of the height.
+// --name names the family, so that two fonts can be installed side by side.
 TEST_F(cgfont_bdf, writes_an_xlfd_name_that_agrees_with_the_properties) {
   const std::vector<std::tuple<std::vector<std::string>, int, std::string>> fonts = {
-      {{}, 16, "PC98"}, {{"--wide-ambiguous"}, 16, "PC98 Wide"}, {{"--8x8"}, 8, "PC98"}};
+      {{}, 16, "PC98"},
+      {{"--wide-ambiguous"}, 16, "PC98 Wide"},
+      {{"--8x8"}, 8, "PC98"},
+      {{"--name", "My PC98"}, 16, "My PC98"},
+      {{"--name", "My PC98", "--wide-ambiguous"}, 16, "My PC98 Wide"},
+      {{"--name", "Mine", "--8x8"}, 8, "Mine"}};
   for (const auto &[options, height, family] : fonts) {
     std::vector<std::string> args{"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"};
     args.insert(args.end(), options.begin(), options.end());
@@ -138,6 +151,7 @@ TEST_F(cgfont_bdf, writes_an_xlfd_name_that_agrees_with_the_properties) {
       EXPECT_LE(g.box.x + g.box.width, font_box.x + font_box.width) << g.name;
       EXPECT_LE(g.box.y + g.box.height, font_box.y + font_box.height) << g.name;
       EXPECT_EQ(g.advance, g.box.width) << g.name;
+      EXPECT_EQ(g.swidth, std::to_string(g.advance * 1000 / height) + " 0") << g.name;
       EXPECT_TRUE(g.advance == 8 || (g.advance == 16 && height == 16)) << g.name;
       widest = std::max(widest, g.advance);
     }
@@ -358,13 +372,53 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
       {"a code past Unicode", replaced("ENCODING 65", "ENCODING 1114112"),
        "line 11: glyph A: ENCODING is not a Unicode code point or -1"},
       {"CHARS wrong", replaced("CHARS 1", "CHARS 2"),
-       "line 33: ENDFONT after 1 glyphs where CHARS says 2"},
+       "line 33: ENDFONT after 1 glyph where CHARS says 2"},
+      {"CHARS wrong the other way", replaced("CHARS 1", "CHARS 0"),
+       "line 33: ENDFONT after 1 glyph where CHARS says 0"},
+      {"no ENDPROPERTIES", replaced("ENDPROPERTIES\n", ""),
+       "line 8: CHARS among the properties: the STARTPROPERTIES of line 3 has no ENDPROPERTIES"},
+      {"no ENDPROPERTIES, and the font cut short", a.substr(0, a.find("ENDPROPERTIES")),
+       "line 8: the font ends among its properties: the STARTPROPERTIES of line 3 has no "
+       "ENDPROPERTIES"},
+      {"lines ended by CR alone",
+       [&] {
+         std::string text = a;
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         return text;
+       }(),
+       "line 1: the lines end in CR alone: only LF and CR LF line ends are taken"},
+      {"lines ended by CR alone, longer than a line may be",
+       [&] {
+         std::string text = a + std::string(70000, '\n');
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         return text;
+       }(),
+       "line 1: the lines end in CR alone: only LF and CR LF line ends are taken"},
+      {"junk after ENDFONT", a + "\n" + std::string(2000, '\x7F'),
+       "line 35: more after ENDFONT: a BDF file holds one font and nothing after it"},
+      {"a second font", a + a,
+       "line 34: more after ENDFONT: a BDF file holds one font and nothing after it"},
+      {"a misspelt keyword", replaced("DWIDTH 8 0", std::string("DWI\0TH 8 0", 10)),
+       "line 15: glyph A: BITMAP comes before its DWIDTH and BBX (line 13 has DWI?TH, no BDF "
+       "keyword)"},
+      {"a misspelt keyword in the header", replaced("FONTBOUNDINGBOX", "FONTBOUNDINGBX"),
+       "line 9: the glyphs begin before the font's FONTBOUNDINGBOX (line 2 has FONTBOUNDINGBX, "
+       "no BDF keyword)"},
+      {"a glyph left of its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 -1 -2"),
+       "line 10: glyph A: 8 dots wide from column -1: wider than its 8-dot cell 8041h"},
+      {"a row short of its box's width", small_bdf({{"uniFF21 65313 16 16 1 0 -2", {"80"}}}),
+       "line 16: glyph uniFF21: a bitmap row is not two hex digits for each 8 dots of its BBX"},
       {"no bounding box", replaced("FONTBOUNDINGBOX 16 16 0 -2\n", ""),
        "line 8: the glyphs begin before the font's FONTBOUNDINGBOX"},
-      {"JIS codes",
+      {"Korean codes",
+       replaced("\"ISO10646\"\nCHARSET_ENCODING \"1\"", "\"KSC5601.1987\"\nCHARSET_ENCODING \"0\""),
+       "line 9: a font of KSC5601.1987-0: only Unicode (ISO10646-1) and JIS (JISX0208.1978, "
+       ".1983 or .1990-0, JISX0201.1976-0) fonts are taken"},
+      {"JIS codes in their EUC form",
        replaced("\"ISO10646\"\nCHARSET_ENCODING \"1\"",
-                "\"JISX0208.1983\"\nCHARSET_ENCODING \"0\""),
-       "line 9: a font of JISX0208.1983-0: only Unicode (ISO10646-1) fonts are taken"},
+                "\"JISX0208.1983\"\nCHARSET_ENCODING \"1\""),
+       "line 9: a font of JISX0208.1983-1: only Unicode (ISO10646-1) and JIS (JISX0208.1978, "
+       ".1983 or .1990-0, JISX0201.1976-0) fonts are taken"},
       {"twelve dots high",
        replaced("FONT_ASCENT 14\nFONT_DESCENT 2", "FONT_ASCENT 12\nFONT_DESCENT 0"),
        "a font 12 dots high (ascent 12, descent 0): the image's cells are 16 high, its 8x8 set's "
@@ -522,6 +576,165 @@ TEST_F(cgfont_bdf_input, takes_its_own_bdf_back_onto_the_image_it_came_from) {
                                            {.input = read_all(dir / "f.bdf"), .dir = dir.string()});
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_TRUE(bytes_of("back") == crafted);
+}
+
+// --- JIS-encoded fonts ---------------------------------------------------
+
+// The Unicode character of a JIS X 0208 code as glibc's EUC-JP converter,
+// which follows the 1990 order, reads it; 0 for none.
+char32_t unicode_of_jis_1990(unsigned code) {
+  const iconv_t converter = iconv_open("UTF-32LE", "EUC-JP");
+  char euc[2] = {static_cast<char>(code >> 8 | 0x80), static_cast<char>((code & 0xFF) | 0x80)};
+  char32_t c = 0;
+  char *in = euc, *out = reinterpret_cast<char *>(&c);
+  std::size_t in_left = 2, out_left = sizeof c;
+  const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+  iconv_close(converter);
+  return result == static_cast<std::size_t>(-1) ? 0 : c;
+}
+
+// Every kanji of the 1990 order goes to the cells that hold its character
+// in the machine's 1978 order (the cell table, written from the fonts the
+// image is made from), or to none where the machine holds another form.
+TEST(jis_order, puts_every_later_kanji_where_the_1978_order_holds_it) {
+  for (const jis_order order : {jis_order::jis_1983, jis_order::jis_1990})
+    for (unsigned row = 0x30; row <= 0x74; ++row)
+      for (unsigned column = 0x21; column <= 0x7E; ++column) {
+        const unsigned code = row << 8 | column;
+        const char32_t c = unicode_of_jis_1990(code);
+        if (!c)
+          continue;
+        const jis_cells cells = jis_1978_cells(static_cast<std::uint16_t>(code), order);
+        for (unsigned i = 0; i < cells.count; ++i)
+          EXPECT_EQ(held_character(cells.codes[i]), c) << std::hex << code;
+        if (cells.count == 0) {
+          EXPECT_NE(held_character(static_cast<std::uint16_t>(code)), c) << std::hex << code;
+        }
+      }
+  EXPECT_EQ(jis_1978_cells(0x3033, jis_order::jis_1978).codes[0], 0x3033);
+}
+
+// A JIS-encoded font puts each glyph at the cell of its code: JIS X 0201
+// in the one-byte set, JIS X 0208 in the machine's order, exchanged back
+// from the later orders; the report says which order was read. Each font
+// also holds あ (2422h), whose cell is the same in every order.
+TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_order) {
+  const auto header = [](const std::string &registry) {
+    return "FONTBOUNDINGBOX 16 16 0 -2\nSTARTPROPERTIES 4\nFONT_ASCENT 14\nFONT_DESCENT 2\n"
+           "CHARSET_REGISTRY \"" +
+           registry + "\"\nCHARSET_ENCODING \"0\"\nENDPROPERTIES\n";
+  };
+  struct jis_case {
+    const char *registry;
+    std::string glyph;           // "NAME ENCODING DWIDTH W H X Y"
+    std::vector<unsigned> cells; // where it goes
+    std::string order;           // what the report says of the order read
+    std::string unplaced = "";
+  };
+  const std::string of_1978 = "JIS X 0208 codes in the 1978 order, the machine's own";
+  const std::string of_1983 =
+      "JIS X 0208 codes in the 1983 order, put into the machine's 1978 order";
+  const std::string of_1990 =
+      "JIS X 0208 codes in the 1990 order, put into the machine's 1978 order";
+  const std::string of_0201 = "JIS X 0201 codes, in the one-byte set";
+  const std::vector<jis_case> cases = {
+      {"JISX0208.1978", "kanji 12339 16 16 16 0 -2", {0x3033}, of_1978},
+      {"JISX0208.1983", "kanji 12339 16 16 16 0 -2", {0x724D}, of_1983},
+      {"JISX0208.1983", "kanji 29261 16 16 16 0 -2", {0x3033}, of_1983},
+      // Machines made since 1983 hold it at 7421h as well.
+      {"JISX0208.1983", "moved 29729 16 16 16 0 -2", {0x3646, 0x7421}, of_1983},
+      {"JISX0208.1983",
+       "new 13894 16 16 16 0 -2",
+       {},
+       of_1983,
+       "new (3646h: a form the machine does not hold)"},
+      {"JISX0208.1990", "kanji 12339 16 16 16 0 -2", {0x724D}, of_1990},
+      {"JISX0208.1990", "added 29733 16 16 16 0 -2", {0x7425}, of_1990},
+      {"JISX0208.1983", "past 32289 16 16 16 0 -2", {}, of_1983, "past (no cell at 7E21h)"},
+      {"JISX0201.1976", "A 65 8 8 16 0 -2", {0x8041}, of_0201},
+      {"JISX0201.1976", "kana 177 8 8 16 0 -2", {0x80B1}, of_0201},
+  };
+  std::size_t cells = 0;
+  for (const cell_set set : all_sets())
+    if (set != ank8_set)
+      cells += codes_of(set).size();
+  for (const jis_case &c : cases) {
+    SCOPED_TRACE(std::string(c.registry) + " " + c.glyph);
+    const bool one_byte = std::string(c.registry) == "JISX0201.1976";
+    std::vector<std::pair<std::string, std::vector<std::string>>> glyphs = {
+        {c.glyph, std::vector<std::string>(16, one_byte ? "81" : "8001")}};
+    if (!one_byte)
+      glyphs.push_back({"a 9250 16 16 16 0 -2", std::vector<std::string>(16, "FFFF")});
+    file("t.bdf", small_bdf(glyphs, header(c.registry)));
+    const program_result r = cgfont(
+        {"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t placed = c.cells.size() + !one_byte;
+    EXPECT_EQ(r.err, "cgfont: t.bdf: " + c.order + "\ncgfont: t.bdf: " + std::to_string(placed) +
+                         " cells from the font, " + std::to_string(cells - placed) +
+                         " from crafted.rom\n" +
+                         (c.unplaced.empty()
+                              ? ""
+                              : "cgfont: t.bdf: 1 glyph went into no cell: " + c.unplaced + "\n"));
+    font_image expected = image_of(crafted);
+    const auto put = [&](unsigned code, std::uint16_t row) {
+      cell_dots dots = cell_dots_of(expected, static_cast<std::uint16_t>(code));
+      dots.rows.fill(row);
+      put_cell_dots(expected, static_cast<std::uint16_t>(code), dots);
+    };
+    for (const unsigned cell : c.cells)
+      put(cell, one_byte ? 0x8100 : 0x8001);
+    if (!one_byte)
+      put(0x2422, 0xFFFF);
+    EXPECT_TRUE(bytes_of("t.rom") == expected.bytes);
+  }
+}
+
+// Shinonome's fonts as Debian ships them (PCF, made BDF by pcf2bdf): the
+// kanji font says JISX0208.1983 and is read in that order, the one-byte
+// font JISX0201.1976. The built-in image's kanji were taken from the same
+// font by Unicode, so its rows 30h-73h are the oracle of where each kanji
+// belongs; and the image made goes out as a Unicode BDF font and back.
+TEST_F(cgfont_bdf_input, takes_shinonomes_jis_encoded_fonts_through_and_back) {
+  for (const std::string font : {"shnmk16", "shnm8x16r"}) {
+    const program_result made =
+        run_program({CGDOTS_PCF2BDF, "-o", (dir / (font + ".bdf")).string(),
+                     std::string(CGDOTS_X11_FONT_DIR) + "/" + font + ".pcf.gz"});
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  file("builtin.rom", std::string(cgdots_font_image, cgdots_font_image + font_rom_size));
+  const program_result half =
+      cgfont({"convert", "--bdf", "shnm8x16r.bdf", "-o", "half.rom", "--to", "rom"});
+  ASSERT_EQ(half.status, 0) << half.err;
+  EXPECT_EQ(half.err.substr(0, half.err.find('\n')),
+            "cgfont: shnm8x16r.bdf: JIS X 0201 codes, in the one-byte set");
+  const program_result both = cgfont(
+      {"convert", "--bdf", "shnmk16.bdf", "--base", "half.rom", "-o", "both.rom", "--to", "rom"});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.err.substr(0, both.err.find('\n')),
+            "cgfont: shnmk16.bdf: JIS X 0208 codes in the 1983 order, put into the machine's "
+            "1978 order");
+  const program_result kanji = cgfont({"diff", "builtin.rom", "both.rom", "--rows", "30-73"});
+  EXPECT_EQ(kanji.out, "0 cells differ\n");
+  EXPECT_EQ(kanji.status, 0);
+  // The kanji that 1983 moved stand at their 1978 cells and at 7421h-7424h,
+  // where the machines made since hold them too (the built-in image, as the
+  // 1978 machines, leaves row 74h empty).
+  const std::vector<unsigned char> made = bytes_of("both.rom");
+  for (const auto &[old_cell, moved] : {std::pair{0x3646u, 0x7421u}, std::pair{0x6076u, 0x7424u}})
+    EXPECT_TRUE(std::equal(&made[font_rom_cell_offset(old_cell >> 8, old_cell & 0xFF)],
+                           &made[font_rom_cell_offset(old_cell >> 8, old_cell & 0xFF) + 32],
+                           &made[font_rom_cell_offset(moved >> 8, moved & 0xFF)]))
+        << std::hex << moved;
+  // Its ASCII letters are the built-in image's too.
+  const program_result letters =
+      cgfont({"diff", "builtin.rom", "shnm8x16r.bdf", "--rows", "ank16"});
+  EXPECT_EQ(letters.out.find("8041h"), std::string::npos) << letters.out;
+
+  ASSERT_EQ(cgfont({"convert", "both.rom", "-o", "both.bdf", "--to", "bdf"}).status, 0);
+  const program_result back = cgfont({"diff", "both.rom", "both.bdf", "--rows", "30-74"});
+  EXPECT_EQ(back.out, "0 cells differ\n");
+  EXPECT_EQ(back.status, 0) << back.err;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -41,7 +42,7 @@ TEST_F(cgfont_convert, takes_a_dump_to_a_bmp_and_back) {
   EXPECT_TRUE(same_8x8_set(dump, builtin));
   // The BMP the emulators read, as the tests' own writer makes it.
   font_image read;
-  EXPECT_TRUE(load_font_image((dir / "c.bmp").c_str(), read));
+  EXPECT_TRUE(load_font_image((dir / "c.bmp").c_str(), read, builtin_font_image()));
   EXPECT_EQ(font_bitmap_of(crafted.data()).substr(62), read_all(dir / "c.bmp").substr(62));
 }
 
@@ -271,6 +272,93 @@ program_result run_with_bounded_memory(const std::vector<std::string> &args,
 // Refused by its header, before anything past it is read: a file of zeros
 // without end in the place of either file, and a sparse file of 4 GiB whose
 // header says it has no blocks.
+// A FONTX2 file read as the format lays it out, apart from cgfont's reader:
+// "FONTX2", the name in 8 bytes, width, height, the code flag; then 256
+// patterns, or a count of blocks of Shift_JIS codes (first and last,
+// little-endian) and the patterns of their codes in turn, each row
+// (width + 7) / 8 bytes.
+struct fontx2_contents {
+  std::string magic, name;
+  unsigned width = 0, height = 0, flag = 0;
+  std::map<unsigned, std::string> patterns; // by byte, or by Shift_JIS pair
+  std::size_t left_over = 0;                // bytes past the last pattern
+};
+
+fontx2_contents contents_of(const std::string &file) {
+  fontx2_contents f;
+  f.magic = file.substr(0, 6);
+  f.name = file.substr(6, 8);
+  f.width = static_cast<unsigned char>(file.at(14));
+  f.height = static_cast<unsigned char>(file.at(15));
+  f.flag = static_cast<unsigned char>(file.at(16));
+  const std::size_t size = (f.width + 7) / 8 * f.height;
+  std::size_t at = 17;
+  std::vector<std::pair<unsigned, unsigned>> blocks;
+  if (f.flag == 0) {
+    blocks.push_back({0, 255});
+  } else {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(file.at(i)); };
+    const unsigned count = byte(at++);
+    for (unsigned b = 0; b < count; ++b, at += 4)
+      blocks.push_back({byte(at) | byte(at + 1) << 8, byte(at + 2) | byte(at + 3) << 8});
+  }
+  for (const auto &[first, last] : blocks)
+    for (unsigned code = first; code <= last; ++code, at += size)
+      f.patterns[code] = file.substr(at, size);
+  f.left_over = file.size() - std::min(at, file.size());
+  return f;
+}
+
+// The FONTX2 pair of an image holds every 8x16 pattern and every 16x16 cell
+// of the dump at its Shift_JIS code, nothing else, and reads back to the
+// same cells; its name is --name's, padded with spaces.
+TEST_F(cgfont_convert, writes_fontx2_files_that_a_reader_of_the_format_takes_back) {
+  const program_result r = cgfont({"convert", "crafted.rom", "--to", "fontx2", "-o", "FULL.FNT",
+                                   "--half", "HALF.FNT", "--name", "CRAFTED"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "cgfont: FULL.FNT: a FONTX2 file holds no 8x8 set: the 8x8 patterns are left out\n");
+  const fontx2_contents half = contents_of(read_all(dir / "HALF.FNT"));
+  EXPECT_EQ(half.magic + half.name, "FONTX2CRAFTED ");
+  EXPECT_EQ(std::tie(half.width, half.height, half.flag), std::make_tuple(8u, 16u, 0u));
+  EXPECT_EQ(half.left_over, 0u);
+  for (unsigned code = 0; code < 256; ++code)
+    EXPECT_EQ(half.patterns.at(code),
+              std::string(crafted.begin() + font_rom_ank16_offset + 16 * code,
+                          crafted.begin() + font_rom_ank16_offset + 16 * (code + 1)))
+        << code;
+
+  const fontx2_contents full = contents_of(read_all(dir / "FULL.FNT"));
+  EXPECT_EQ(full.magic + full.name, "FONTX2CRAFTED ");
+  EXPECT_EQ(std::tie(full.width, full.height, full.flag), std::make_tuple(16u, 16u, 1u));
+  EXPECT_EQ(full.left_over, 0u);
+  std::size_t cells = 0;
+  for (unsigned row = font_rom_first_row; row <= font_rom_last_row; ++row)
+    for (unsigned column = 0x21; column <= 0x7E; ++column, ++cells) {
+      const unsigned code = row << 8 | column;
+      const cell_dots dots = cell_dots_of(image_of(crafted), static_cast<std::uint16_t>(code));
+      std::string expected;
+      for (int y = 0; y < 16; ++y) {
+        expected += static_cast<char>(dots.rows[y] >> 8);
+        expected += static_cast<char>(dots.rows[y] & 0xFF);
+      }
+      const auto found = full.patterns.find(jis_to_sjis_pair(code));
+      ASSERT_NE(found, full.patterns.end()) << std::hex << code;
+      EXPECT_EQ(found->second, expected) << std::hex << code;
+    }
+  EXPECT_EQ(full.patterns.size(), cells);
+
+  const program_result back = cgfont({"diff", "crafted.rom", "--fontx2", "HALF.FNT", "FULL.FNT"});
+  EXPECT_EQ(back.out, "0 cells differ\n");
+  EXPECT_EQ(back.status, 0) << back.err;
+
+  // Without --half, the two-byte file alone, named PC98.
+  std::filesystem::remove(dir / "HALF.FNT");
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "--to", "fontx2", "-o", "FULL.FNT"}).status, 0);
+  EXPECT_EQ(contents_of(read_all(dir / "FULL.FNT")).name, "PC98    ");
+  EXPECT_FALSE(std::filesystem::exists(dir / "HALF.FNT"));
+}
+
 TEST_F(cgfont_convert, refuses_an_endless_or_empty_fontx2_file_by_its_header) {
   file("HALF.FNT", half_fontx2(crafted));
   file("FULL.FNT", full_fontx2(crafted));

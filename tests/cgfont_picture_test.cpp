@@ -51,6 +51,7 @@ using cgfont_chart_sheet = cgfont_folder;
 using cgfont_diff_picture = cgfont_folder;
 using cgfont_diff_bytes = cgfont_folder;
 using cgfont_listing = cgfont_folder;
+using cgfont_diff_sheet = cgfont_folder;
 
 // Each table's title (its row, ku and Shift_JIS codes), the low digits over
 // its columns and the code of each line's first cell, at --scale 1 and 2.
@@ -249,6 +250,64 @@ TEST_F(cgfont_diff_bytes, counts_each_byte_no_code_serves) {
   EXPECT_NE(r.out.find("\n3 cells differ\n2 bytes differ outside the served cells\n"),
             std::string::npos)
       << r.out;
+}
+
+// A diff whose listing would be taller than the chart of the sets compared
+// is drawn as that chart below the heading, near its size and shape: each
+// cell that differs on a marked ground, A's and B's dots over each other,
+// the others as the chart draws A's. --scale 2 doubles it.
+TEST_F(cgfont_diff_sheet, lays_a_large_diff_out_as_the_chart_with_each_cell_marked) {
+  // Rows 30h and 31h inverted: 188 cells, each with dots in A alone and in B
+  // alone, none in both.
+  std::vector<unsigned char> changed = crafted;
+  for (const unsigned row : {0x30u, 0x31u})
+    for (unsigned column = 0x21; column <= 0x7E; ++column)
+      for (std::size_t i = 0; i < 32; ++i)
+        changed[font_rom_cell_offset(row, column) + i] ^= 0xFF;
+  file("changed.rom", std::string(changed.begin(), changed.end()));
+  constexpr colour_rgb marked{0xFF, 0xE8, 0x80};
+  const font_image a = image_of(crafted);
+  for (const auto &[rows, sets] :
+       {std::pair{std::string(), all_sets()},
+        std::pair{std::string("30-31"), std::vector<cell_set>{0x3000, 0x3100}}}) {
+    SCOPED_TRACE(rows);
+    for (const std::size_t scale : {1u, 2u}) {
+      std::vector<std::string> args{"diff",  "crafted.rom", "changed.rom",        "--png",
+                                    "d.png", "--scale",     std::to_string(scale)};
+      if (!rows.empty())
+        args.insert(args.end(), {"--rows", rows});
+      const program_result r = cgfont(args);
+      ASSERT_EQ(r.status, 1) << r.err;
+      const png_pixels png = read_png_pixels(dir / "d.png", PNG_FORMAT_RGB);
+      const point size = chart_size(sets);
+      // The heading's last line is wider than a column of tables.
+      EXPECT_EQ(png.width,
+                scale * std::max<std::size_t>(size.x, 8 * std::string("188 cells differ, marked: "
+                                                                      "A only, B only, both")
+                                                              .size()));
+      EXPECT_EQ(png.height, scale * (diff_sheet_top + size.y));
+      EXPECT_EQ(text_at(png, heading_place(2), 26, scale), "188 cells differ, marked: ");
+      for (const std::uint16_t code : {0x3021, 0x317E, 0x3221}) {
+        const chart_point at = pattern_place(sets, code);
+        if (code == 0x3221 && sets.size() == 2)
+          continue;
+        const auto colour = [&](std::size_t x, std::size_t y) {
+          return png.at(scale * (at.x + x), scale * (diff_sheet_top + at.y + y));
+        };
+        const cell_dots dots = cell_dots_of(a, code);
+        const bool differs = code != 0x3221;
+        EXPECT_EQ(colour(16, 16) == marked, differs) << std::hex << code;
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 16; ++x) {
+            const colour_rgb expected = !differs              ? has_dot(dots, x, y) ? black : white
+                                        : has_dot(dots, x, y) ? red
+                                                              : blue;
+            EXPECT_EQ(colour(static_cast<std::size_t>(x), static_cast<std::size_t>(y)), expected)
+                << std::hex << code << " " << x << "," << y;
+          }
+      }
+    }
+  }
 }
 
 // A listing or a picture on a full disk: the reason, status 2.

@@ -64,6 +64,45 @@ TEST_F(cgfont_chart, picks_the_rows_asked_for_and_scales) {
   EXPECT_EQ(read_all(dir / "b.png"), read_all(dir / "c.png"));
 }
 
+// A chart of any font that convert reads: FONTX2 files and a BDF font
+// (told by its STARTFONT line) draw the cells they hold as the dump does;
+// the cells a BDF font does not hold are blank.
+TEST_F(cgfont_chart, draws_every_format_that_convert_reads) {
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"}).status, 0);
+  ASSERT_EQ(
+      cgfont({"convert", "crafted.rom", "-o", "F.FNT", "--half", "H.FNT", "--to", "fontx2"}).status,
+      0);
+  ASSERT_EQ(cgfont({"chart", "crafted.rom", "--rows", "30,ank16", "--png", "rom.png"}).status, 0);
+  const program_result bdf = cgfont({"chart", "f.bdf", "--rows", "30", "--png", "bdf.png"});
+  ASSERT_EQ(bdf.status, 0) << bdf.err;
+  EXPECT_NE(bdf.err.find(" left blank\n"), std::string::npos) << bdf.err;
+  ASSERT_EQ(cgfont({"chart", "crafted.rom", "--rows", "30", "--png", "row.png"}).status, 0);
+  EXPECT_EQ(read_all(dir / "bdf.png"), read_all(dir / "row.png"));
+  const program_result fontx2 =
+      cgfont({"chart", "--fontx2", "H.FNT", "F.FNT", "--rows", "30,ank16", "--png", "fx.png"});
+  ASSERT_EQ(fontx2.status, 0) << fontx2.err;
+  EXPECT_EQ(read_all(dir / "fx.png"), read_all(dir / "rom.png"));
+  EXPECT_EQ(cgfont({"diff", "crafted.rom", "f.bdf", "--rows", "30"}).out, "0 cells differ\n");
+
+  file("a.bdf", "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -2\nSTARTPROPERTIES 4\nFONT_ASCENT 14\n"
+                "FONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+                "ENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\n"
+                "BBX 8 1 0 5\nBITMAP\nFF\nENDCHAR\nENDFONT\n");
+  const program_result one = cgfont({"chart", "a.bdf", "--rows", "ank16", "--png", "a.png"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  // Its A goes into the 8x16 set and into the half-width row 29h.
+  EXPECT_EQ(one.err.substr(0, one.err.find(',')), "cgfont: a.bdf: 2 cells from the font");
+  EXPECT_TRUE(one.err.ends_with(" left blank\n")) << one.err;
+  const png_pixels png = read_png_pixels(dir / "a.png", PNG_FORMAT_RGB);
+  const std::vector<cell_set> sets{ank16_set};
+  for (const std::uint16_t code : {0x8041, 0x8042})
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(png.black(pattern_place(sets, code).x + x, pattern_place(sets, code).y + y),
+                  code == 0x8041 && y == 14 - 6)
+            << std::hex << code << " " << x << "," << y;
+}
+
 // The built-in image: a cell left empty where the machine holds nothing is
 // grey; the space, a blank glyph of a character, stays white, and so do the
 // cells of JIS X 0208-1983's additions (7421h 堯), which the 1978 ROM leaves
@@ -122,6 +161,23 @@ TEST_F(cgfont_diff, names_exactly_the_cells_that_differ) {
   EXPECT_EQ(colours.size(), 5u); // paper, grid, ink, only in A, only in B
 }
 
+// --rows compares those sets alone; the bytes outside the served cells are
+// then not compared, and the listing has no line for them.
+TEST_F(cgfont_diff, compares_the_rows_asked_for_alone) {
+  std::vector<unsigned char> changed = crafted;
+  changed[font_rom_cell_offset(0x30, 0x33) + 3] ^= 0x01;
+  changed[font_rom_cell_offset(0x31, 0x21) + 3] ^= 0x01;
+  changed[font_rom_ank16_offset + 0x41 * 16 + 15] ^= 0x01;
+  changed[font_rom_cell_offset(0x45, 0x20)] ^= 0xFF; // not a code
+  file("changed.rom", std::string(changed.begin(), changed.end()));
+  const program_result r = cgfont({"diff", "crafted.rom", "changed.rom", "--rows", "ank16,31"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.substr(0, 6), "8041h ");
+  EXPECT_NE(r.out.find("\n3121h "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("3033h"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.ends_with("\n2 cells differ\n")) << r.out;
+}
+
 TEST_F(cgfont_diff, finds_nothing_between_an_image_and_itself) {
   const program_result same = cgfont({"diff", "crafted.rom", "crafted.rom"});
   EXPECT_EQ(same.status, 0);
@@ -165,12 +221,20 @@ TEST_F(cgfont_command_line, takes_usage_errors_with_status_2_and_a_usage_line) {
       {"chart", "--png", "c.png", "--scale", "0"},
       {"chart", "--png"},
       {"diff", "crafted.rom"},
-      {"diff", "crafted.rom", "crafted.rom", "--rows", "21"},
+      {"diff", "crafted.rom", "crafted.rom", "--fontx2", "a", "b"},
+      {"diff", "--fontx2", "a", "b"},
+      {"diff", "crafted.rom", "crafted.rom", "--rows", "7D"},
+      {"chart", "crafted.rom", "--fontx2", "a", "b", "--png", "c.png"},
       {"convert", "-o", "x.rom"},
       {"convert", "-o", "x.rom", "--to", "otf"},
       {"convert", "-o", "x.ttf", "--to", "ttf", "--8x8"},
       {"convert", "-o", "x.rom", "--to", "rom", "--8x8"},
       {"convert", "crafted.rom", "--fontx2", "a", "b", "-o", "x", "--to", "bdf"},
+      {"convert", "-o", "x.rom", "--to", "rom", "--half", "h.fnt"},
+      {"convert", "-o", "x.fnt", "--to", "fontx2", "--half", "x.fnt"},
+      {"convert", "-o", "x.rom", "--to", "rom", "--name", "Mine"},
+      {"convert", "-o", "x.fnt", "--to", "fontx2", "--name", "NINE LONG"},
+      {"convert", "-o", "x.bdf", "--to", "bdf", "--name", "PC-98"},
   };
   for (const auto &args : cases) {
     const program_result r = cgfont(args);

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include "cgfont/font_glyphs.h"
 #include "font/cell_table.h"
 #include "font/truetype/outline.h"
+#include "font/truetype/truetype.h"
+#include "font/truetype/woff2.h"
 #include "support/cgfont_support.h"
 #include "support/freetype_font.h"
 
@@ -128,8 +131,8 @@ TEST(font_glyphs, give_every_printable_ascii_character_a_glyph) {
 // The glyph of c as FreeType renders it in a cell of scale dots per dot: its
 // advance, then its rows from the cell's top, 14 dots above the baseline; ""
 // where there is none.
-std::string cell_of(const freetype_font &font, char32_t c, int scale) {
-  const FT_GlyphSlot slot = font.render(c);
+std::string cell_of(const freetype_font &font, char32_t c, int scale, FT_Int32 flags = 0) {
+  const FT_GlyphSlot slot = font.render(c, flags);
   if (!slot)
     return "";
   const int width = static_cast<int>(slot->advance.x >> 6), height = 16 * scale;
@@ -170,22 +173,37 @@ std::string cell_text(const font_glyph &g, int scale) {
 
 using cgfont_truetype = cgfont_folder;
 
-// Every glyph of the built-in image's font at 16 pixels per em is its dots.
+// Every glyph of the built-in image's font at 16 pixels per em is its dots,
+// both in the embedded strike, which FreeType takes at that size by default,
+// and in the outlines.
 TEST_F(cgfont_truetype, renders_every_glyph_as_its_dots_in_freetype) {
   const program_result r = cgfont({"convert", "-o", "pc98.ttf", "--to", "ttf"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   freetype_font font((dir / "pc98.ttf").string(), 16);
   ASSERT_NE(font.face, nullptr);
+  ASSERT_EQ(font.face->num_fixed_sizes, 1);
+  EXPECT_EQ(font.face->available_sizes[0].y_ppem, 16 << 6);
   const std::vector<font_glyph> glyphs = sixteen_dot_glyphs(builtin_font_image(), false);
   EXPECT_EQ(static_cast<std::size_t>(font.face->num_glyphs), glyphs.size() + 1); // and .notdef
-  std::size_t wrong = 0;
-  for (const font_glyph &g : glyphs)
-    if (const std::string shown = cell_of(font, g.code, 1); shown != cell_text(g, 1) && ++wrong < 5)
-      ADD_FAILURE() << std::hex << static_cast<unsigned>(g.code) << ":\n"
-                    << shown << "instead of\n"
-                    << cell_text(g, 1);
-  EXPECT_EQ(wrong, 0u);
+  const struct {
+    const char *what;
+    FT_Int32 flags;
+    FT_Glyph_Format loaded;
+  } ways[] = {{"the strike", FT_LOAD_DEFAULT, FT_GLYPH_FORMAT_BITMAP},
+              {"the outlines", FT_LOAD_NO_BITMAP, FT_GLYPH_FORMAT_OUTLINE}};
+  for (const auto &way : ways) {
+    ASSERT_EQ(FT_Load_Char(font.face, U'A', way.flags), 0);
+    EXPECT_EQ(font.face->glyph->format, way.loaded) << way.what;
+    std::size_t wrong = 0;
+    for (const font_glyph &g : glyphs)
+      if (const std::string shown = cell_of(font, g.code, 1, way.flags);
+          shown != cell_text(g, 1) && ++wrong < 5)
+        ADD_FAILURE() << way.what << ", " << std::hex << static_cast<unsigned>(g.code) << ":\n"
+                      << shown << "instead of\n"
+                      << cell_text(g, 1);
+    EXPECT_EQ(wrong, 0u) << way.what;
+  }
 }
 
 // Every cell of an image with ink in every served byte is a glyph of the
@@ -322,8 +340,9 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   const struct {
     std::vector<std::string> args;
     const char *error;
-  } refused[] = {{{"convert", "-o", "r.bdf", "--to", "bdf", "--name", "x"},
-                  "cgfont: --name: only with --to ttf or woff2"},
+  } refused[] = {{{"convert", "-o", "r.bdf", "--to", "rom", "--name", "x"},
+                  "cgfont: --name: only with --to bdf, ttf, woff2 or fontx2: a dump or a BMP "
+                  "holds no name"},
                  {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", ""},
                   "cgfont: --name: the family name is empty"}};
   for (const auto &[args, error] : refused) {
@@ -335,12 +354,142 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
   EXPECT_FALSE(std::filesystem::exists(dir / "r.ttf"));
 }
 
+// --- a font cut to a text -------------------------------------------------
+
+// The font of a text holds the glyph of each of its characters, the space and
+// .notdef, and no other; each glyph as the whole font draws it. Both formats,
+// read by FreeType (which reads WOFF2 through brotli).
+TEST_F(cgfont_truetype, cuts_a_font_to_the_characters_of_a_text) {
+  file("page.txt", "\xEF\xBB\xBF"                        // a byte order mark, which no page draws
+                   "PC-98\t\xE3\x81\x82\xE6\xBC\xA2\r\n" // PC-98, a tab, あ漢, CR LF
+                   "\xE9\xB0\xBA\xE3\x81\x82PP\n"        // 鰺あPP
+                   "\xC2\xA2");                          // ¢, which reaches the glyph of ￠
+  const std::u32string kept = U" -89CP\u00A2\u3042\u6F22\u9C3A";
+  std::map<char32_t, font_glyph> glyphs;
+  for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false)) {
+    glyphs.emplace(g.code, g);
+    for (const char32_t c : g.also)
+      glyphs.emplace(c, g);
+  }
+  for (const char *to : {"ttf", "woff2"}) {
+    const std::string name = std::string("page.") + to;
+    const program_result r = cgfont({"convert", "-o", name, "--to", to, "--text", "page.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << to;
+    freetype_font font((dir / name).string(), 16);
+    ASSERT_NE(font.face, nullptr) << to;
+    EXPECT_EQ(font.face->num_glyphs, static_cast<FT_Long>(kept.size() + 1)) << to;
+    for (const char32_t c : kept)
+      EXPECT_EQ(cell_of(font, c, 1, FT_LOAD_NO_BITMAP), cell_text(glyphs.at(c), 1))
+          << to << " U+" << std::hex << static_cast<unsigned>(c);
+    for (const char32_t c : {U'A', U'\u3044', U'\t'})
+      EXPECT_EQ(FT_Get_Char_Index(font.face, c), 0u)
+          << to << " U+" << std::hex << static_cast<unsigned>(c);
+  }
+}
+
+TEST_F(cgfont_truetype, names_the_characters_of_a_text_it_has_no_glyph_for) {
+  file("page.txt", "A\xC3\xA9\xF0\x9F\x98\x80\xC3\xA9"); // Aé😀é
+  const program_result r =
+      cgfont({"convert", "-o", "page.ttf", "--to", "ttf", "--text", "page.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "cgfont: page.txt: the font has no glyph for 2 of its characters: U+00E9, "
+                   "U+1F600\n");
+  freetype_font font((dir / "page.ttf").string(), 16);
+  ASSERT_NE(font.face, nullptr);
+  EXPECT_EQ(font.face->num_glyphs, 3); // .notdef, the space and A
+}
+
+// A text that is not UTF-8 is refused where it goes wrong, and no font is
+// written; so is a text that cannot be read, and --text with a format that
+// has no use for it.
+TEST_F(cgfont_truetype, refuses_a_text_it_cannot_read_as_utf8) {
+  const struct {
+    const char *what, *text, *error;
+  } cases[] = {
+      {"a byte that only continues a character", "ab\x80", "not UTF-8 at byte 3"},
+      {"a sequence longer than it need be", "\xC0\xAF", "not UTF-8 at byte 1"},
+      {"three bytes for what two hold", "a\xE0\x9F\xBF", "not UTF-8 at byte 2"},
+      {"a surrogate", "\xED\xA0\x80", "not UTF-8 at byte 1"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "not UTF-8 at byte 1"},
+      {"a sequence cut short by the end", "ab\xE3\x81", "not UTF-8 at byte 3"},
+      {"a sequence cut short by another character",
+       "\xE3\x81"
+       "a",
+       "not UTF-8 at byte 1"},
+  };
+  for (const auto &c : cases) {
+    file("bad.txt", c.text);
+    const program_result r =
+        cgfont({"convert", "-o", "bad.ttf", "--to", "ttf", "--text", "bad.txt"});
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.err, std::string("cgfont: bad.txt: ") + c.error + "\n") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.ttf")) << c.what;
+  }
+  const program_result missing =
+      cgfont({"convert", "-o", "m.woff2", "--to", "woff2", "--text", "missing.txt"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "cgfont: missing.txt: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.woff2"));
+  file("page.txt", "A");
+  const program_result bdf =
+      cgfont({"convert", "-o", "p.bdf", "--to", "bdf", "--text", "page.txt"});
+  EXPECT_EQ(bdf.status, 2);
+  EXPECT_EQ(bdf.err.substr(0, bdf.err.find('\n')), "cgfont: --text: only with --to ttf or woff2");
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.bdf"));
+}
+
+// --- the WOFF2 compressor ------------------------------------------------
+
+// The woff2 library writes on standard error while it works, so standard
+// error goes elsewhere meanwhile: it must come back when the compressor
+// succeeds and when it fails, with no descriptor left open, and the library's
+// own lines must not reach it.
+TEST(woff2_compressor, gives_standard_error_back_on_every_path) {
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("woff2_stderr_" + std::to_string(::getpid()));
+  const int logged = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(logged, 0);
+  const int kept = ::dup(STDERR_FILENO);
+  ASSERT_GE(kept, 0);
+  ::dup2(logged, STDERR_FILENO);
+  ::close(logged);
+  const std::vector<unsigned char> font =
+      truetype_font({{U'A', 8, 16, {0, 0x8000}}}, 2, {"Tiny", "", ""}, truetype_strike::without);
+  const struct {
+    const char *what;
+    std::vector<unsigned char> truetype;
+    bool fails;
+  } paths[] = {
+      {"a font it compresses", font, false},
+      {"bytes that are no font", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, true}};
+  std::string expected;
+  for (const auto &path : paths) {
+    const int next_before = ::dup(0);
+    ::close(next_before);
+    std::vector<unsigned char> woff2;
+    const failure failed = woff2_of(path.truetype, woff2);
+    EXPECT_EQ(static_cast<bool>(failed), path.fails) << path.what;
+    const int next_after = ::dup(0);
+    ::close(next_after);
+    EXPECT_EQ(next_after, next_before) << path.what << ": a descriptor left open";
+    const std::string line = std::string("after ") + path.what + "\n";
+    EXPECT_EQ(::write(STDERR_FILENO, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    expected += line;
+  }
+  ::dup2(kept, STDERR_FILENO);
+  ::close(kept);
+  EXPECT_EQ(read_all(log), expected);
+  std::filesystem::remove(log);
+}
+
 // --- Chromium ------------------------------------------------------------
 
-// Two lines of text in the built-in image's WOFF2 at 16 px, as headless
-// Chromium draws them: the @font-face loads, and the screenshot holds exactly
-// the dots of each character, side by side on a white page, the second line
-// 16 pixels below the first, as the font's ascent and descent space them.
+// Two lines of text in the built-in image's WOFF2 at 16 px, whole and cut to
+// those lines, as headless Chromium draws them: the @font-face loads, and the
+// screenshot holds exactly the dots of each character, side by side on a
+// white page, the second line 16 pixels below the first, as the font's ascent
+// and descent space them.
 TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
   const program_result made = cgfont({"convert", "-o", "pc98.woff2", "--to", "woff2"});
   ASSERT_EQ(made.status, 0) << made.err;
@@ -352,71 +501,83 @@ TEST_F(cgfont_truetype, draws_dot_for_dot_in_chromium) {
       text += utf8(c);
     text += '\n';
   }
-  file("page.html", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"
-                    "@font-face { font-family: PC98; src: url(pc98.woff2) format(\"woff2\"); }\n"
-                    "html, body { margin: 0; background: #fff; }\n"
-                    "p { margin: 0; font: 16px PC98; color: #000; white-space: pre; }\n"
-                    "</style></head><body><p>" +
-                        text +
-                        "</p><script>document.fonts.load('16px PC98').then(() => {\n"
-                        "  document.title = [...document.fonts].map(f => f.status).join();\n"
-                        "});</script></body></html>\n");
-  std::vector<std::string> chromium{CGDOTS_CHROMIUM,
-                                    "--headless",
-                                    "--disable-gpu",
-                                    "--disable-quic",
-                                    "--no-first-run",
-                                    "--disable-background-networking",
-                                    "--disable-component-update",
-                                    "--disable-sync",
-                                    "--hide-scrollbars",
-                                    "--force-device-scale-factor=1",
-                                    "--user-data-dir=" + (dir / "profile").string(),
-                                    "--virtual-time-budget=10000"};
-  if (::geteuid() == 0)
-    chromium.push_back("--no-sandbox"); // Chromium will not start as root without it
-  const std::string page = "file://" + (dir / "page.html").string();
-  std::vector<std::string> dump = chromium;
-  dump.insert(dump.end(), {"--dump-dom", page});
-  const program_result dom = run_program(dump);
-  EXPECT_NE(dom.out.find("<title>loaded</title>"), std::string::npos) << dom.out << dom.err;
-  std::vector<std::string> shot = chromium;
-  shot.insert(shot.end(),
-              {"--window-size=320,32", "--screenshot=" + (dir / "shot.png").string(), page});
-  const program_result r = run_program(shot);
-  ASSERT_EQ(r.status, 0) << r.err;
-  const png_pixels picture = read_png_pixels(dir / "shot.png", PNG_FORMAT_RGB);
-  ASSERT_EQ(picture.width, 320u);
-  std::map<char32_t, font_glyph> glyphs;
-  for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false))
-    glyphs.emplace(g.code, g);
-  std::vector<std::string> expected(32, std::string(320, '.')), seen = expected;
-  int widest = 0;
-  for (int top = 0; const std::u32string &line : lines) {
-    int left = 0;
-    for (const char32_t c : line) {
-      ASSERT_TRUE(glyphs.contains(c)) << std::hex << static_cast<unsigned>(c);
-      const font_glyph &g = glyphs.at(c);
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < g.width; ++x)
-          if (g.dot(x, y))
-            expected[top + y][left + x] = '#';
-      left += g.width;
+  // And the font cut to this text, which must draw the same.
+  file("page.txt", text);
+  const program_result cut =
+      cgfont({"convert", "-o", "page.woff2", "--to", "woff2", "--text", "page.txt"});
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(cut.err, "");
+  for (const std::string font_name : {"pc98.woff2", "page.woff2"}) {
+    SCOPED_TRACE(font_name);
+    file("page.html", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"
+                      "@font-face { font-family: PC98; src: url(" +
+                          font_name +
+                          ") format(\"woff2\"); }\n"
+                          "html, body { margin: 0; background: #fff; }\n"
+                          "p { margin: 0; font: 16px PC98; color: #000; white-space: pre; }\n"
+                          "</style></head><body><p>" +
+                          text +
+                          "</p><script>document.fonts.load('16px PC98').then(() => {\n"
+                          "  document.title = [...document.fonts].map(f => f.status).join();\n"
+                          "});</script></body></html>\n");
+    std::vector<std::string> chromium{CGDOTS_CHROMIUM,
+                                      "--headless",
+                                      "--disable-gpu",
+                                      "--disable-quic",
+                                      "--no-first-run",
+                                      "--disable-background-networking",
+                                      "--disable-component-update",
+                                      "--disable-sync",
+                                      "--hide-scrollbars",
+                                      "--force-device-scale-factor=1",
+                                      "--user-data-dir=" +
+                                          (dir / ("profile-" + font_name)).string(),
+                                      "--virtual-time-budget=10000"};
+    if (::geteuid() == 0)
+      chromium.push_back("--no-sandbox"); // Chromium will not start as root without it
+    const std::string page = "file://" + (dir / "page.html").string();
+    std::vector<std::string> dump = chromium;
+    dump.insert(dump.end(), {"--dump-dom", page});
+    const program_result dom = run_program(dump);
+    EXPECT_NE(dom.out.find("<title>loaded</title>"), std::string::npos) << dom.out << dom.err;
+    std::vector<std::string> shot = chromium;
+    shot.insert(shot.end(),
+                {"--window-size=320,32", "--screenshot=" + (dir / "shot.png").string(), page});
+    const program_result r = run_program(shot);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const png_pixels picture = read_png_pixels(dir / "shot.png", PNG_FORMAT_RGB);
+    ASSERT_EQ(picture.width, 320u);
+    std::map<char32_t, font_glyph> glyphs;
+    for (const font_glyph &g : sixteen_dot_glyphs(builtin_font_image(), false))
+      glyphs.emplace(g.code, g);
+    std::vector<std::string> expected(32, std::string(320, '.')), seen = expected;
+    int widest = 0;
+    for (int top = 0; const std::u32string &line : lines) {
+      int left = 0;
+      for (const char32_t c : line) {
+        ASSERT_TRUE(glyphs.contains(c)) << std::hex << static_cast<unsigned>(c);
+        const font_glyph &g = glyphs.at(c);
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < g.width; ++x)
+            if (g.dot(x, y))
+              expected[top + y][left + x] = '#';
+        left += g.width;
+      }
+      widest = std::max(widest, left);
+      top += 16;
     }
-    widest = std::max(widest, left);
-    top += 16;
+    for (std::size_t y = 0; y < 32; ++y)
+      for (std::size_t x = 0; x < 320; ++x)
+        if (picture.at(x, y) != std::array<unsigned char, 3>{255, 255, 255})
+          seen[y][x] = picture.black(x, y) ? '#' : '?'; // '?': grey, an edge off the pixels
+    std::string want, got;
+    for (std::size_t y = 0; y < 32; ++y) {
+      want += expected[y].substr(0, widest + 8) + "\n";
+      got += seen[y].substr(0, widest + 8) + "\n";
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(seen, expected);
   }
-  for (std::size_t y = 0; y < 32; ++y)
-    for (std::size_t x = 0; x < 320; ++x)
-      if (picture.at(x, y) != std::array<unsigned char, 3>{255, 255, 255})
-        seen[y][x] = picture.black(x, y) ? '#' : '?'; // '?': grey, an edge off the pixels
-  std::string want, got;
-  for (std::size_t y = 0; y < 32; ++y) {
-    want += expected[y].substr(0, widest + 8) + "\n";
-    got += seen[y].substr(0, widest + 8) + "\n";
-  }
-  EXPECT_EQ(got, want);
-  EXPECT_EQ(seen, expected);
 }
 
 } // namespace

@@ -255,6 +255,7 @@ struct refused_case {
   const char *what;
   std::string file;
   std::string why;
+  std::string why_from_a_pipe = ""; // where a pipe, whose size is not known, says otherwise
 };
 
 class refused_font_file : public testing::TestWithParam<std::tuple<refused_case, font_file_kind>> {
@@ -264,12 +265,13 @@ TEST_P(refused_font_file, is_not_a_font_image) {
   const auto &[c, kind] = GetParam();
   const read_back back = read_font_bytes(c.file, kind);
   EXPECT_EQ(back.failed.error, 0);
-  EXPECT_EQ(back.failed.why, c.why);
+  EXPECT_EQ(back.failed.why,
+            kind == font_file_kind::pipe && !c.why_from_a_pipe.empty() ? c.why_from_a_pipe : c.why);
   EXPECT_TRUE(std::all_of(back.image.begin(), back.image.end(), [](auto b) { return b == 0x5A; }));
 }
 
-const char *const neither =
-    "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP)";
+const std::string neither =
+    "not a font image (a 288768-byte font-ROM dump or a 2048x2048 one-bit BMP): ";
 const char *const past_the_end = "BMP: pixels end past the file";
 const char *const headers_past_the_end = "BMP: the headers end past the file";
 
@@ -281,15 +283,21 @@ INSTANTIATE_TEST_SUITE_P(
     files, refused_font_file,
     testing::Combine(
         testing::Values(
-            refused_case{"empty", "", neither},
-            refused_case{"a dump one byte short", dump.substr(1), neither},
-            refused_case{"a dump one byte long", dump + '\0', neither},
+            refused_case{"empty", "", neither + "0 bytes"},
+            refused_case{"a dump one byte short", dump.substr(1), neither + "288767 bytes"},
+            refused_case{"a dump one byte long", dump + '\0', neither + "288769 bytes, and no BMP",
+                         neither + "more than 288768 bytes, and no BMP"},
+            refused_case{"one byte", "B", neither + "1 byte"},
+            refused_case{"a BDF font", "STARTFONT 2.1\n",
+                         neither + "a BDF font (cgfont convert --bdf makes an image of it)"},
             refused_case{"a bitmap one byte short", bitmap.substr(0, bitmap.size() - 1),
                          past_the_end},
             refused_case{"a bitmap's headers only", bitmap.substr(0, bitmap_headers), past_the_end},
             refused_case{"a bitmap cut in its headers", bitmap.substr(0, 30), headers_past_the_end},
             refused_case{"a bitmap cut in its palette", bitmap.substr(0, bitmap_headers - 1),
                          headers_past_the_end},
+            refused_case{"a bitmap cut inside a gap before its pixels",
+                         with_gap(1000).substr(0, bitmap_headers + 500), past_the_end},
             refused_case{"a bitmap cut past a gap before its pixels",
                          with_gap(1000).substr(0, bitmap_headers + 1000 + 100), past_the_end},
             refused_case{"a bitmap 1024 wide", font_bitmap_of(crafted().data(), {.width = 1024}),
@@ -337,7 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
             refused_case{"a bitmap of 256 colours",
                          font_bitmap_of(crafted().data(), {.colours = 256}),
                          "BMP: palette size 256: a font bitmap's palette has two colours"},
-            refused_case{"not BM", "BN" + bitmap.substr(2), neither}),
+            refused_case{"not BM", "BN" + bitmap.substr(2),
+                         neither + std::to_string(bitmap.size()) + " bytes, and no BMP",
+                         neither + "more than 288768 bytes, and no BMP"}),
         testing::Values(font_file_kind::regular, font_file_kind::pipe)),
     [](const auto &test) {
       return test_name(std::get<0>(test.param).what) + "_from_" +

@@ -113,10 +113,10 @@ TEST_F(glyph_cache, prints_every_two_byte_character_again_as_its_code_renders) {
 }
 
 // The scanner's loop copies the kept texts itself, one glyph at a time and
-// two at a time, a two-byte character's as found by its bytes, and meets the
-// end of the output's space (a few glyphs long here) inside glyphs of each
-// size: the font's, and any size at all for codes of either kind, which two
-// at a time takes only where both are short.
+// a run of one-byte characters at a time, a two-byte character's as found by
+// its bytes, and meets the end of the output's space (a few dozen glyphs
+// long here) inside glyphs of each size: the font's, and any size at all for
+// codes of either kind, which a run takes only where all are 8x8.
 TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
   using service = void (*)(std::uint16_t, std::uint8_t *);
   for (const service each : {service{read_builtin_pattern}, service{odd_record}}) {
@@ -126,10 +126,17 @@ TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
     fake::service = each;
     std::mt19937 random(12);
     std::string text;
-    // Few codes, then any: runs of kept texts, new codes among them.
-    for (int i = 0; i < 40000; ++i)
-      text += static_cast<char>(i < 20000 ? "\x41\x0A\x30\x82\xA0\x88\x9F\xF0"[random() % 8]
-                                          : random());
+    // Few codes, then long runs of one-byte characters with a pair now and
+    // then, then any: runs of kept texts, new codes among them.
+    for (int i = 0; i < 20000; ++i)
+      text += "\x41\x0A\x30\x82\xA0\x88\x9F\xF0"[random() % 8];
+    while (text.size() < 40000) {
+      for (auto run = random() % 100; run > 0; --run)
+        text += "\x41\x0A\x30\x20"[random() % 4];
+      text += "\x82\xA0";
+    }
+    for (int i = 0; i < 20000; ++i)
+      text += static_cast<char>(random());
     fake::calls.clear();
     unsigned char pending = 0;
     for (std::size_t at = 0; at < text.size(); at += 255)

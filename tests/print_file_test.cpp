@@ -57,14 +57,18 @@ TEST(print_file, prints_what_came_before_a_failed_read_then_reports_it) {
   EXPECT_EQ(fake::closed, std::vector<std::string>{"a"});
 }
 
-TEST(print_file, keeps_a_pair_whole_across_the_end_of_a_chunk) {
-  fake::reset();
-  fake::inputs["a"] = {std::string(254, 'a') + "\x82\xA0\n"};
-  EXPECT_TRUE(print_file("a"));
-  codes expected(254, 0x61);
-  expected.push_back(0x2422);
-  expected.push_back(0x0A);
-  EXPECT_EQ(fake::printed_codes(), expected);
+// A run of text ends at a CR, which text mode drops, and where a read's
+// bytes end: neither splits a pair.
+TEST(print_file, keeps_a_pair_whole_across_the_end_of_a_run) {
+  for (const fake::input &in : {fake::input{"a\x82\r\xA0\n"}, fake::input{"aaa\x82\xA0\n", 4}}) {
+    fake::reset();
+    fake::inputs["a"] = in;
+    EXPECT_TRUE(print_file("a"));
+    codes expected(in.bytes.find('\x82'), 0x61);
+    expected.push_back(0x2422);
+    expected.push_back(0x0A);
+    EXPECT_EQ(fake::printed_codes(), expected) << in.bytes;
+  }
 }
 
 TEST(print_file, carries_no_lead_byte_from_one_input_to_the_next) {

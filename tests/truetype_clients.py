@@ -3,13 +3,20 @@
 
     truetype_clients.py fonttools CGFONT FONTS_README FOLDER
     truetype_clients.py fontforge CGFONT FOLDER
+    truetype_clients.py fontconfig CGFONT FC_QUERY FOLDER
 
 fonttools: the built-in image's TTF and WOFF2 hold every code point of its
 BDF with the same advance, outlines of the fewest contours on the dot grid,
 clockwise around the ink, with a point only where they turn, and the notices
-of fonts/README.md. fontforge: its validation finds nothing but the
-self-intersections of dots that meet only at a corner.
+of fonts/README.md; the TTF a strike at 16 pixels per em of every glyph's
+dots, the WOFF2 none. fontforge: its validation finds nothing but the
+self-intersections of dots that meet only at a corner. fontconfig: fc-query
+finds the TTF of two widths in 1:2 (spacing "dual", which it gives every such
+font: it counts the advances, not the marks of fixed pitch), Japanese and
+scalable.
 """
+import re
+import subprocess
 import os
 import sys
 
@@ -158,6 +165,50 @@ def fonttools(cgfont, readme, folder):
                             % (name, metrics, ascent, descent))
         if font["head"].unitsPerEm != 16 * UNITS_PER_DOT:
             problems.append("%s: %d units per em" % (name, font["head"].unitsPerEm))
+        if to == "ttf":
+            problems += check_strike(name, font, bdf)
+        elif "EBLC" in font or "EBDT" in font:
+            problems.append("%s: a strike, which browsers drop" % name)
+    return problems
+
+
+def check_strike(name, font, bdf):
+    """One strike at 16 pixels per em, one bit per pixel, of every glyph:
+    each code point's the rows of its BDF glyph."""
+    strikes = font["EBLC"].strikes
+    if len(strikes) != 1:
+        return ["%s: %d strikes" % (name, len(strikes))]
+    size = strikes[0].bitmapSizeTable
+    if (size.ppemX, size.ppemY, size.bitDepth) != (16, 16, 1):
+        return ["%s: a strike of %dx%d pixels per em, %d bits per pixel"
+                % (name, size.ppemX, size.ppemY, size.bitDepth)]
+    bitmaps = font["EBDT"].strikeData[0]
+    # Images of format 5 leave their metrics to the index subtable that
+    # locates them.
+    metrics_of = {glyph: table.metrics for table in strikes[0].indexSubTables
+                  for glyph in table.names}
+    order = font.getGlyphOrder()
+    problems = []
+    if sorted(bitmaps) != sorted(order):
+        problems.append("%s: the strike holds %d glyphs of %d" % (name, len(bitmaps), len(order)))
+    cmap = font.getBestCmap()
+    for code, (width, rows) in sorted(bdf.items()):
+        glyph = cmap.get(code)
+        if glyph not in bitmaps:
+            continue
+        metrics = metrics_of[glyph]
+        if (metrics.width, metrics.height, metrics.horiAdvance) != (width, 16, width):
+            problems.append("%s: U+%04X in the strike %dx%d, %d wide" % (
+                name, code, metrics.width, metrics.height, metrics.horiAdvance))
+            continue
+        bitmap = bitmaps[glyph]
+        bitmap.ensureDecompiled()
+        image = bitmap.imageData  # format 5: the rows' bits with no padding between
+        drawn = ["".join("#" if image[(y * width + x) // 8] >> (7 - (y * width + x) % 8) & 1
+                         else "." for x in range(width)) for y in range(16)]
+        # A glyph shorter than the cell (the 8x8 set's) stands at its top.
+        if drawn != list(rows) + ["." * width] * (16 - len(rows)):
+            problems.append("%s: U+%04X in the strike is not its dots" % (name, code))
     return problems
 
 
@@ -187,9 +238,27 @@ def fontforge(cgfont, folder):
     return problems
 
 
+def fontconfig(cgfont, fc_query, folder):
+    font = convert(cgfont, folder, "pc98.ttf", "ttf")
+    fields = {}
+    for line in subprocess.run([fc_query, font], check=True, capture_output=True,
+                               text=True).stdout.splitlines():
+        key, _, value = line.strip().partition(": ")
+        fields[key] = re.sub(r"(\([a-z]\))+$", "", value)  # less its types: (i)(s)
+    expected = {"family": '"cgdots PC-98"', "style": '"Regular"', "spacing": "90",
+                "scalable": "True", "outline": "True", "fontformat": '"TrueType"',
+                "postscriptname": '"cgdotsPC-98-Regular"'}
+    problems = ["fc-query: %s: %s, not %s" % (key, fields.get(key), value)
+                for key, value in expected.items() if fields.get(key) != value]
+    if "ja" not in fields.get("lang", "").split("|"):
+        problems.append("fc-query: not Japanese, but %s" % fields.get("lang"))
+    return problems
+
+
 def main():
     mode = sys.argv[1]
-    problems = fonttools(*sys.argv[2:5]) if mode == "fonttools" else fontforge(*sys.argv[2:4])
+    run = {"fonttools": fonttools, "fontforge": fontforge, "fontconfig": fontconfig}[mode]
+    problems = run(*sys.argv[2:])
     for line in problems[:40]:
         print(line)
     if problems:

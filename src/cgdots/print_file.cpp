@@ -23,14 +23,13 @@ bool print_file(const char *name) {
   // One input is read at a time, so one stream serves them all.
   static text_stream stream;
   open_text_stream(stream, handle);
-  unsigned char buffer[256];
   unsigned char pending_lead = 0;
   for (;;) {
     // Whoever is at the other end of a pipe or a terminal sees the glyphs of
     // what came so far before the program waits for more.
     if (text_read_may_wait(stream))
       flush_output();
-    const text_chunk chunk = read_text_chunk(stream, buffer, sizeof buffer);
+    const text_chunk chunk = read_text_chunk(stream);
     if (chunk.length == 0)
       break;
     print_text(chunk.bytes, chunk.length, pending_lead);

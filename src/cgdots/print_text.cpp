@@ -3,7 +3,55 @@
 #include "cgdots/print_glyph.h"
 #include "platform/wide_moves.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+#ifdef __SSE2__
+// The lead bytes are two ranges, which 16 bytes at a time are tested
+// against; the table the scanner looks up byte by byte must agree.
+constexpr unsigned char lead_ranges[2][2] = {{0x81, 0x9F}, {0xE0, 0xFC}};
+
+constexpr bool lead_ranges_agree_with_the_table() {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    bool in_range = false;
+    for (const auto &range : lead_ranges)
+      in_range = in_range || (byte >= range[0] && byte <= range[1]);
+    if (in_range != is_lead_byte(static_cast<unsigned char>(byte)))
+      return false;
+  }
+  return true;
+}
+static_assert(lead_ranges_agree_with_the_table());
+
+// The lead bytes among 16, one bit each.
+unsigned lead_bytes_of(const unsigned char *from) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+  __m128i leads = _mm_setzero_si128();
+  for (const auto &range : lead_ranges) {
+    // An unsigned byte is within the range when its distance from the
+    // range's start, wrapping below it, is at most the range's width.
+    const __m128i distance = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(range[0])));
+    const __m128i width = _mm_set1_epi8(static_cast<char>(range[1] - range[0]));
+    leads = _mm_or_si128(leads, _mm_cmpeq_epi8(_mm_min_epu8(distance, width), distance));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(leads));
+}
+
+// Runs of one-byte characters are looked for this many bytes at a time.
+constexpr std::size_t window = 32;
+
+// How many of the window's bytes from from, which is no lead byte, are
+// one-byte characters: those before the first lead byte.
+std::size_t one_byte_run(const unsigned char *from) {
+  std::uint64_t leads = 0;
+  for (std::size_t at = 0; at < window; at += 16)
+    leads |= std::uint64_t{lead_bytes_of(from + at)} << at;
+  return leads ? static_cast<std::size_t>(__builtin_ctzll(leads)) : window;
+}
+#endif
 
 // A two-byte character whose glyph text is cached is copied, found by its
 // bytes, without converting them. Otherwise (the first time these bytes are
@@ -50,13 +98,31 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
       p += 2;
       continue;
     }
+    // One-byte characters come in runs (ASCII text, the markup of manual
+    // pages).
+#ifdef __SSE2__
+    // A run within the window whose texts are all cached is copied whole,
+    // with one test for all its glyphs. A lone one between pairs (the spaces
+    // and slashes of kanji text) goes the plain way, which costs less than
+    // the window's test.
+    if (static_cast<std::size_t>(end - p) >= window && !is_lead_byte(p[1])) {
+      const std::size_t run = one_byte_run(p);
+      if (char *const copied = copy_cached_narrow_glyphs(space, p, run)) {
+        space.next = copied;
+        p += run;
+        continue;
+      }
+    }
     ++p;
     space = print_glyph_into(space, byte);
-    // One-byte characters come in runs (ASCII text, the markup of manual
-    // pages): after one, they go two at a time, with fewer tests for each.
+#else
+    // After one, they go two at a time, with fewer tests for each.
+    ++p;
+    space = print_glyph_into(space, byte);
     while (p < last && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
            print_glyph_pair_into(space, p[0], p[1]))
       p += 2;
+#endif
   }
   if (p == last) {
     if (is_lead_byte(*p))

@@ -27,20 +27,19 @@ void open_text_stream(text_stream &stream, int handle);
 // wait for input yet to come.
 bool text_read_may_wait(const text_stream &stream);
 
-// A chunk of text: its bytes and their count.
+// A run of text: its bytes and their count.
 struct text_chunk {
   const unsigned char *bytes;
   std::size_t length;
 };
 
-// Reads the next chunk: the bytes up to size - 1 of them, a newline or the
-// end of the data, whichever comes first. Its length is 0 when nothing is
-// left or a read has failed (stream.error then says why); the bytes read
-// before a failed read are returned first. From an input that may wait, a
-// chunk also ends where the bytes that have come so far end: no read within
-// a chunk waits. A short line that text mode leaves as it is may be handed
-// on where it lies in the stream's block, valid until the next read; any
-// other chunk is stored into buffer (size bytes), followed by a NUL.
-text_chunk read_text_chunk(text_stream &stream, unsigned char *buffer, std::size_t size);
+// Reads the next run: the bytes up to the next CR or Ctrl-Z, or to the end of
+// what one read brought, where they lie in the stream's block; they stay
+// valid until the next call. Its length is 0 when nothing is left or a read
+// has failed (stream.error then says why); the bytes read before a failed
+// read are returned first. A call reads the input only while it has no byte
+// to hand on: from an input that may wait, a run ends where the bytes that
+// have come so far end.
+text_chunk read_text_chunk(text_stream &stream);
 
 #endif

@@ -45,13 +45,6 @@ char32_t held_character(std::uint16_t code);
 // The code's Shift_JIS: the byte of a one-byte code, the pair of a JIS code.
 unsigned shift_jis_of(std::uint16_t code);
 
-// Rows 76h and 77h hold the user-defined characters, which programs give
-// their patterns while they run (INT 18h function 1Ah): no character of
-// their own, and a dump holds what was defined when it was taken.
-inline bool is_user_defined(std::uint16_t code) {
-  return is_jis_code(code) && (code >> 8 == 0x76 || code >> 8 == 0x77);
-}
-
 // Every cell has a code point of its own in the Supplementary Private Use
 // Area-A, fixed by its code: U+F0000 + code (the 8x8 set at U+F00xx, the
 // 8x16 set at U+F80xx, JIS cell rrccH at U+Frrcc). A font reaches there a

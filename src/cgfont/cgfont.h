@@ -17,7 +17,7 @@ inline constexpr const char *program_name = "cgfont";
 void report(const std::string &message);
 
 struct chart_options {
-  const char *image = nullptr; // nullptr: the built-in image
+  font_source font;
   const char *png = nullptr;
   std::vector<cell_set> sets;
   std::size_t scale = 1;
@@ -25,22 +25,25 @@ struct chart_options {
 int run_chart(const chart_options &o);
 
 struct diff_options {
-  const char *image_a = nullptr, *image_b = nullptr;
+  font_source a, b;
+  std::vector<cell_set> sets; // --rows: the sets compared
   const char *png = nullptr;
   std::size_t scale = 1;
 };
 int run_diff(const diff_options &o);
 
-enum class target_format { rom, bmp, bdf, ttf, woff2 };
+enum class target_format { rom, bmp, bdf, ttf, woff2, fontx2 };
 struct convert_options {
   const char *image = nullptr;                               // nullptr: the built-in image
   const char *fontx2_half = nullptr, *fontx2_full = nullptr; // with --fontx2
   const char *bdf = nullptr, *base = nullptr;                // --bdf FONT [--base IMAGE]
   const char *output = nullptr;
+  const char *half = nullptr; // --half: with --to fontx2, the one-byte file
   target_format to = target_format::rom;
   bool ank8 = false;           // --8x8: the BDF of the 8x8 set alone
   bool wide_ambiguous = false; // --wide-ambiguous
-  const char *name = nullptr;  // --name: a TrueType font's family
+  const char *name = nullptr;  // --name: the font's family (BDF, TrueType, WOFF2) or name (FONTX2)
+  const char *text = nullptr;  // --text: the TrueType font cut to this text's characters
 };
 int run_convert(const convert_options &o);
 

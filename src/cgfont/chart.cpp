@@ -146,8 +146,15 @@ void draw_labels(picture &p, cell_set set, chart_point top) {
               hex(set | (first_low(set) + 16 * static_cast<unsigned>(line)), 4));
 }
 
-void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_point at) {
+void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_point at,
+               const chart_marks &marks) {
   const cell_dots dots = cell_dots_of(image, code);
+  if (marks.other && marks.marked[code]) {
+    fill_box(p, at.x, at.y, chart_pitch - 1, chart_pitch - 1, marked);
+    draw_overlaid_dots(p, at.x + chart_pattern_inset - 1, at.y + chart_pattern_inset - 1, dots,
+                       cell_dots_of(*marks.other, code));
+    return;
+  }
   // A cell left empty where the machine holds nothing, told from a blank glyph
   // (a space, a user-defined character that no program has defined).
   if (is_blank(dots) && !held_character(code) && !is_user_defined(code))
@@ -155,7 +162,8 @@ void draw_cell(picture &p, const font_image &image, std::uint16_t code, chart_po
   draw_cell_dots(p, at.x + chart_pattern_inset - 1, at.y + chart_pattern_inset - 1, dots, ink);
 }
 
-void draw_table(picture &p, const font_image &image, cell_set set, chart_point top) {
+void draw_table(picture &p, const font_image &image, cell_set set, chart_point top,
+                const chart_marks &marks) {
   draw_labels(p, set, top);
   draw_grid(p, set, top);
   // A row's columns 20h and 7Fh are not codes.
@@ -165,7 +173,7 @@ void draw_table(picture &p, const font_image &image, cell_set set, chart_point t
       fill_box(p, at.x, at.y, chart_pitch - 1, chart_pitch - 1, grid);
     }
   for (const std::uint16_t code : codes_of(set))
-    draw_cell(p, image, code, cell_place(set, top, code & 0xFF));
+    draw_cell(p, image, code, cell_place(set, top, code & 0xFF), marks);
 }
 
 } // namespace
@@ -180,17 +188,23 @@ table_labels labels_of(const std::vector<cell_set> &sets, cell_set set) {
   return labels_at(set, top_of(sets, set));
 }
 
-picture draw_chart(const font_image &image, const std::vector<cell_set> &sets) {
+picture draw_chart(const font_image &image, const std::vector<cell_set> &sets,
+                   const chart_marks &marks) {
   const sheet s = lay_out(sets);
   picture p = blank_picture(s.width, s.height);
   for (std::size_t i = 0; i < sets.size(); ++i)
-    draw_table(p, image, sets[i], s.tops[i]);
+    draw_table(p, image, sets[i], s.tops[i], marks);
   return p;
 }
 
+point chart_size(const std::vector<cell_set> &sets) {
+  const sheet s = lay_out(sets);
+  return {s.width, s.height};
+}
+
 int run_chart(const chart_options &o) {
-  font_image image = builtin_font_image();
-  if (o.image && !load_font_image(o.image, image))
+  font_image image;
+  if (!load_font(o.font, blank_font_image(), image))
     return status_trouble;
   bool shows_ank8 = false;
   for (const cell_set set : o.sets)

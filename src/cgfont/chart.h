@@ -31,6 +31,18 @@ struct table_labels {
 };
 table_labels labels_of(const std::vector<cell_set> &sets, cell_set set);
 
-picture draw_chart(const font_image &image, const std::vector<cell_set> &sets);
+// The cells of a diff's sheet: where other is given, each cell whose code
+// is marked shows image's pattern and other's over each other on a marked
+// ground.
+struct chart_marks {
+  const font_image *other = nullptr;
+  std::vector<bool> marked = std::vector<bool>(0x10000); // by code
+};
+
+picture draw_chart(const font_image &image, const std::vector<cell_set> &sets,
+                   const chart_marks &marks = {});
+
+// The size of the chart of sets (before --scale).
+point chart_size(const std::vector<cell_set> &sets);
 
 #endif

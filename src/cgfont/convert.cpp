@@ -7,8 +7,10 @@
 #include "cgfont/font_glyphs.h"
 #include "cgfont/notices.h"
 #include "cgfont/output.h"
+#include "cgfont/text_glyphs.h"
 #include "font/bdf.h"
 #include "font/font_bitmap.h"
+#include "font/fontx2.h"
 #include "font/truetype/truetype.h"
 #include "font/truetype/woff2.h"
 
@@ -20,8 +22,9 @@ bool write_text(const char *name, const std::string &text) {
 
 // The family tells the two choices of form apart, as a font chooser lists them.
 bdf_font bdf_font_of(const convert_options &o, bool builtin_glyphs) {
-  bdf_font font = o.ank8 ? bdf_font{"PC98", 8, 1, 8, "", ""}
-                         : bdf_font{o.wide_ambiguous ? "PC98 Wide" : "PC98", 16, 2, 8, "", ""};
+  const std::string family = o.name ? o.name : "PC98";
+  bdf_font font = o.ank8 ? bdf_font{family, 8, 1, 8, "", ""}
+                         : bdf_font{o.wide_ambiguous ? family + " Wide" : family, 16, 2, 8, "", ""};
   if (builtin_glyphs) {
     font.copyright = builtin_image_notices().copyright;
     font.comment = builtin_image_notices().text;
@@ -49,8 +52,12 @@ bool write_scalable_font(const convert_options &o, const font_image &image) {
     names.copyright = builtin_image_notices().copyright;
     names.licence = builtin_image_notices().text;
   }
+  std::vector<font_glyph> glyphs = sixteen_dot_glyphs(image, o.wide_ambiguous);
+  if (o.text && !keep_glyphs_of_text(o.text, glyphs))
+    return false;
+  const bool web = o.to == target_format::woff2;
   const std::vector<unsigned char> ttf =
-      truetype_font(sixteen_dot_glyphs(image, o.wide_ambiguous), 2, names);
+      truetype_font(glyphs, 2, names, web ? truetype_strike::without : truetype_strike::with);
   if (o.to == target_format::ttf)
     return write_output(o.output, ttf.data(), ttf.size());
   std::vector<unsigned char> woff2;
@@ -61,13 +68,32 @@ bool write_scalable_font(const convert_options &o, const font_image &image) {
   return write_output(o.output, woff2.data(), woff2.size());
 }
 
+// The two-byte file, and with --half the one-byte one; the 8x8 set has no
+// place in either.
+bool write_fontx2_files(const convert_options &o, const font_image &image) {
+  const std::string name = o.name ? o.name : "PC98";
+  if (image.has_ank8)
+    report(std::string(o.output) +
+           ": a FONTX2 file holds no 8x8 set: the 8x8 patterns are left out");
+  const std::vector<unsigned char> full =
+      fontx2_file_of(image.bytes.data(), fontx2_set::two_byte, name);
+  if (!write_output(o.output, full.data(), full.size()))
+    return false;
+  if (!o.half)
+    return true;
+  const std::vector<unsigned char> half =
+      fontx2_file_of(image.bytes.data(), fontx2_set::one_byte, name);
+  return write_output(o.half, half.data(), half.size());
+}
+
 // The image to convert: a file, FONTX2 files, or a BDF font on a base image.
 bool load_input(const convert_options &o, font_image &image) {
   if (o.fontx2_half)
     return load_fontx2_image(o.fontx2_half, o.fontx2_full, image);
   if (o.bdf)
-    return (!o.base || load_font_image(o.base, image)) && load_bdf_image(o.bdf, image);
-  return !o.image || load_font_image(o.image, image);
+    return (!o.base || load_font_image(o.base, image, builtin_font_image())) &&
+           load_bdf_image(o.bdf, image);
+  return !o.image || load_font_image(o.image, image, builtin_font_image());
 }
 
 } // namespace
@@ -106,6 +132,7 @@ int run_convert(const convert_options &o) {
     break;
   case target_format::ttf:
   case target_format::woff2: written = write_scalable_font(o, image); break;
+  case target_format::fontx2: written = write_fontx2_files(o, image); break;
   }
   return written ? status_same : status_trouble;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cgfont/cgfont.h"
+#include "cgfont/chart.h"
 #include "cgfont/diff.h"
 #include "cgfont/output.h"
 #include "cgfont/picture.h"
@@ -98,9 +99,12 @@ std::string unserved_text(std::size_t bytes) {
          " outside the served cells";
 }
 
-bool print_counts(std::size_t cells, std::size_t bytes) {
+// The count of bytes outside the served cells is left out where they were
+// not compared.
+bool print_counts(std::size_t cells, std::size_t bytes, bool bytes_compared) {
   std::printf("%zu cell%s differ%s\n", cells, cells == 1 ? "" : "s", cells == 1 ? "s" : "");
-  std::printf("%s\n", unserved_text(bytes).c_str());
+  if (bytes_compared)
+    std::printf("%s\n", unserved_text(bytes).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     report(std::string("standard output: ") + std::strerror(errno));
     return false;
@@ -129,11 +133,16 @@ std::string shown_name(const std::string &name) {
   return shown;
 }
 
-void draw_heading(picture &p, const font_image &a, const font_image &b, bool none) {
+// The heading's first two lines: the names of A and B.
+void draw_names(picture &p, const font_image &a, const font_image &b) {
   draw_text(p, heading_place(0).x, heading_place(0).y, "A", only_a);
   draw_text(p, heading_place(0).x + 16, heading_place(0).y, shown_name(a.name));
   draw_text(p, heading_place(1).x, heading_place(1).y, "B", only_b);
   draw_text(p, heading_place(1).x + 16, heading_place(1).y, shown_name(b.name));
+}
+
+void draw_heading(picture &p, const font_image &a, const font_image &b, bool none) {
+  draw_names(p, a, b);
   if (none) {
     draw_text(p, heading_place(2).x, heading_place(2).y, "No cell differs.");
     return;
@@ -155,19 +164,9 @@ void draw_difference(picture &p, const difference &d, const font_image &builtin,
   } else {
     draw_text(p, at.name.x, at.name.y, no_character);
   }
-  cell_dots both = d.a, a_alone = d.a, b_alone = d.b;
-  for (int r = 0; r < 16; ++r) {
-    both.rows[r] = d.a.rows[r] & d.b.rows[r];
-    a_alone.rows[r] = d.a.rows[r] & ~d.b.rows[r];
-    b_alone.rows[r] = d.b.rows[r] & ~d.a.rows[r];
-  }
-  both.width = a_alone.width = b_alone.width = 16;
-  both.height = a_alone.height = b_alone.height = 16;
   draw_cell_dots(p, at.panels[0].x, at.panels[0].y, d.a, ink);
   draw_cell_dots(p, at.panels[1].x, at.panels[1].y, d.b, ink);
-  draw_cell_dots(p, at.panels[2].x, at.panels[2].y, both, ink);
-  draw_cell_dots(p, at.panels[2].x, at.panels[2].y, a_alone, only_a);
-  draw_cell_dots(p, at.panels[2].x, at.panels[2].y, b_alone, only_b);
+  draw_overlaid_dots(p, at.panels[2].x, at.panels[2].y, d.a, d.b);
   const std::size_t top = at.panels[0].y - 2;
   for (std::size_t i = 0; i < 3; ++i) {
     fill_box(p, panels_x + i * diff_panel, top, diff_panel - 1, 1, grid);
@@ -196,6 +195,65 @@ picture draw_differences(const font_image &a, const font_image &b,
   return p;
 }
 
+// The count of the cells that differ, and what the colours of their dots
+// say, on the heading's last line; then the bytes outside the served cells.
+std::vector<std::pair<std::string, colour>> legend_of(std::size_t cells, std::size_t unserved) {
+  std::vector<std::pair<std::string, colour>> parts = {
+      {std::to_string(cells) + (cells == 1 ? " cell differs" : " cells differ") + ", marked: ",
+       ink},
+      {"A only", only_a},
+      {", ", ink},
+      {"B only", only_b},
+      {", both", ink}};
+  if (unserved)
+    parts.push_back({"; " + unserved_text(unserved), ink});
+  return parts;
+}
+
+std::size_t legend_width(std::size_t cells, std::size_t unserved) {
+  std::size_t width = 0;
+  for (const auto &[text, c] : legend_of(cells, unserved))
+    width += 8 * text.size();
+  return width;
+}
+
+void draw_legend(picture &p, std::size_t cells, std::size_t unserved) {
+  std::size_t x = heading_place(2).x;
+  for (const auto &[text, c] : legend_of(cells, unserved)) {
+    draw_text(p, x, heading_place(2).y, text, c);
+    x += 8 * text.size();
+  }
+}
+
+picture draw_sheet(const font_image &a, const font_image &b, const std::vector<difference> &found,
+                   std::size_t unserved, const std::vector<cell_set> &sets) {
+  chart_marks marks;
+  marks.other = &b;
+  for (const difference &d : found)
+    marks.marked[d.code] = true;
+  const picture chart = draw_chart(a, sets, marks);
+  std::size_t width = std::max(chart.width, legend_width(found.size(), unserved));
+  for (const font_image *image : {&a, &b})
+    width = std::max(width, heading_place(0).x + 16 + 8 * shown_name(image->name).size());
+  picture p = blank_picture(width, diff_sheet_top + chart.height);
+  for (std::size_t y = 0; y < chart.height; ++y)
+    std::copy_n(chart.pixels.begin() + static_cast<std::ptrdiff_t>(y * chart.width), chart.width,
+                p.pixels.begin() + static_cast<std::ptrdiff_t>((diff_sheet_top + y) * width));
+  draw_names(p, a, b);
+  draw_legend(p, found.size(), unserved);
+  return p;
+}
+
+// A listing taller than the chart of the sets compared is drawn as that
+// chart instead.
+picture draw_picture(const font_image &a, const font_image &b, const std::vector<difference> &found,
+                     std::size_t unserved, const std::vector<cell_set> &sets) {
+  const std::size_t lines = heading_lines + found.size() + (unserved ? 1 : 0);
+  if (!sets.empty() && lines * line_height > chart_size(sets).y)
+    return draw_sheet(a, b, found, unserved, sets);
+  return draw_differences(a, b, found, unserved);
+}
+
 } // namespace
 
 point heading_place(std::size_t line) { return {0, line * line_height + 2}; }
@@ -211,14 +269,16 @@ difference_places places_of_difference(std::size_t line) {
 
 int run_diff(const diff_options &o) {
   font_image a, b;
-  if (!load_font_image(o.image_a, a) || !load_font_image(o.image_b, b))
+  if (!load_font(o.a, blank_font_image(), a) || !load_font(o.b, blank_font_image(), b))
     return status_trouble;
   std::vector<difference> found;
-  for (const cell_set set : all_sets()) {
+  std::vector<cell_set> compared;
+  for (const cell_set set : o.sets) {
     if (set == ank8_set && !(a.has_ank8 && b.has_ank8)) {
       report((a.has_ank8 ? b : a).name + ": holds no 8x8 set: the 8x8 patterns are not compared");
       continue;
     }
+    compared.push_back(set);
     for (const std::uint16_t code : codes_of(set)) {
       difference d{code, cell_dots_of(a, code), cell_dots_of(b, code)};
       if (differs(d)) {
@@ -227,10 +287,12 @@ int run_diff(const diff_options &o) {
       }
     }
   }
-  const std::size_t unserved = unserved_bytes_that_differ(a, b);
-  if (!print_counts(found.size(), unserved))
+  // The bytes no code serves are compared only between whole images.
+  const bool every_byte = a.every_byte && b.every_byte && o.sets == all_sets();
+  const std::size_t unserved = every_byte ? unserved_bytes_that_differ(a, b) : 0;
+  if (!print_counts(found.size(), unserved, every_byte))
     return status_trouble;
-  if (o.png && !write_picture(draw_differences(a, b, found, unserved), o.scale, o.png))
+  if (o.png && !write_picture(draw_picture(a, b, found, unserved, compared), o.scale, o.png))
     return status_trouble;
   return found.empty() && unserved == 0 ? status_same : status_differ;
 }

@@ -31,4 +31,10 @@ difference_places places_of_difference(std::size_t line);
 // above it.
 inline constexpr std::size_t diff_panel = 20;
 
+// Where more cells differ than the lines of their listing would fit into
+// the height of the chart of the sets compared, the picture is that chart,
+// below the heading: each cell that differs on a marked ground, A's and B's
+// patterns over each other in it. This is where the chart begins.
+inline constexpr std::size_t diff_sheet_top = 3 * 20;
+
 #endif

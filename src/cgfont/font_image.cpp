@@ -2,35 +2,78 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 
 #include "cgfont/cells.h"
 #include "cgfont/cgfont.h"
 #include "cgfont/output.h"
+#include "files/open_file.h"
+#include "files/read_some.h"
 #include "font/bdf_reader.h"
 #include "font/character_generator.h"
 #include "font/font_file.h"
 #include "font/font_rom.h"
 #include "font/fontx2.h"
+#include "font/jis_order.h"
 
 font_image builtin_font_image() {
   return {"the built-in image", {cgdots_font_image, cgdots_font_image + font_rom_size}, true, true};
 }
 
-bool load_font_image(const char *name, font_image &image) {
-  image = {name, std::vector<unsigned char>(font_rom_size), true};
-  if (const failure failed = read_font_file(name, image.bytes.data(), image.has_ank8)) {
+font_image blank_font_image() {
+  font_image image{"", std::vector<unsigned char>(font_rom_size, 0), false, false, false};
+  take_builtin_ank8(image.bytes.data());
+  return image;
+}
+
+bool load_font_image(const char *name, font_image &image, const font_image &bdf_base) {
+  int fd;
+  if (const failure failed = open_file(name, O_RDONLY, fd)) {
     report_failure(program_name, name, failed);
     return false;
   }
-  if (!image.has_ank8)
-    take_builtin_ank8(image.bytes.data());
+  // Enough of the file to tell a BDF font by its first line.
+  unsigned char head[16];
+  std::size_t held = 0;
+  failure failed = read_fully(fd, head, sizeof head, held);
+  const std::string_view text{reinterpret_cast<const char *>(head), held};
+  if (!failed && begins_as_bdf(text)) {
+    font_image font = bdf_base;
+    const bool loaded = load_bdf_image(name, font, fd, text);
+    ::close(fd);
+    if (loaded)
+      image = std::move(font);
+    return loaded;
+  }
+  font_image loaded{name, std::vector<unsigned char>(font_rom_size), true};
+  if (!failed)
+    failed = read_font_input(fd, {head, held}, loaded.bytes.data(), loaded.has_ank8);
+  ::close(fd);
+  if (failed) {
+    report_failure(program_name, name, failed);
+    return false;
+  }
+  if (!loaded.has_ank8)
+    take_builtin_ank8(loaded.bytes.data());
+  image = std::move(loaded);
+  return true;
+}
+
+bool load_font(const font_source &source, const font_image &bdf_base, font_image &image) {
+  if (source.fontx2_half)
+    return load_fontx2_image(source.fontx2_half, source.fontx2_full, image);
+  if (source.file)
+    return load_font_image(source.file, image, bdf_base);
+  image = builtin_font_image();
   return true;
 }
 
 bool load_fontx2_image(const char *half, const char *full, font_image &image) {
-  image = {std::string(half) + " and " + full, std::vector<unsigned char>(font_rom_size, 0), false};
+  image = {std::string(half) + " and " + full, std::vector<unsigned char>(font_rom_size, 0), false,
+           false, false};
   take_builtin_ank8(image.bytes.data());
   for (const auto &[name, set] :
        {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
@@ -193,11 +236,64 @@ void say_unplaced(const char *name, const std::vector<std::string> &first, std::
          " went into no cell: " + list);
 }
 
+// The cells of a JIS-encoded font's code: a byte of JIS X 0201 in the
+// one-byte set of the font's height, a JIS X 0208 code at the cells of its
+// character in the machine's order. None, with why, where it has none.
+std::vector<std::uint16_t> jis_cells_of(const bdf_read_glyph &g, bdf_encoding codes, int height,
+                                        std::string &why) {
+  if (g.code < 0) {
+    why = "no code";
+    return {};
+  }
+  if (codes == bdf_encoding::jis_x0201)
+    return {static_cast<std::uint16_t>((height == 8 ? ank8_set : ank16_set) | g.code)};
+  const jis_order order = codes == bdf_encoding::jis_x0208_1978   ? jis_order::jis_1978
+                          : codes == bdf_encoding::jis_x0208_1983 ? jis_order::jis_1983
+                                                                  : jis_order::jis_1990;
+  const jis_cells found = jis_1978_cells(static_cast<std::uint16_t>(g.code), order);
+  char text[64];
+  if (found.count == 0) {
+    std::snprintf(text, sizeof text, "%04lXh: a form the machine does not hold", g.code);
+    why = text;
+    return {};
+  }
+  if (!is_jis_code(found.codes[0]) || (found.codes[0] >> 8) > font_rom_last_row) {
+    std::snprintf(text, sizeof text, "no cell at %04lXh", g.code);
+    why = text;
+    return {};
+  }
+  return {found.codes, found.codes + found.count};
+}
+
+// A JIS-encoded font may put a glyph into any cell of the sets of its
+// height, held or not.
+void hold_every_cell(held_cells &cells, int height) {
+  for (const cell_set set : all_sets())
+    if ((set == ank8_set) == (height == 8))
+      for (const std::uint16_t code : codes_of(set))
+        cells.holds[code] = true;
+}
+
+// What the report says of a JIS-encoded font's order; empty for Unicode.
+std::string order_read(bdf_encoding codes) {
+  switch (codes) {
+  case bdf_encoding::unicode: return "";
+  case bdf_encoding::jis_x0208_1978: return "JIS X 0208 codes in the 1978 order, the machine's own";
+  case bdf_encoding::jis_x0208_1983:
+    return "JIS X 0208 codes in the 1983 order, put into the machine's 1978 order";
+  case bdf_encoding::jis_x0208_1990:
+    return "JIS X 0208 codes in the 1990 order, put into the machine's 1978 order";
+  case bdf_encoding::jis_x0201: return "JIS X 0201 codes, in the one-byte set";
+  }
+  return "";
+}
+
 } // namespace
 
-bool load_bdf_image(const char *name, font_image &image) {
+bool load_bdf_image(const char *name, font_image &image, int fd, std::string_view head) {
   font_image loaded = image;
   int ascent = 0, height = 0;
+  bdf_encoding encoding = bdf_encoding::unicode;
   held_cells cells;
   std::vector<bool> placed(0x10000), by_private_code(0x10000);
   // The glyphs of characters, placed once every glyph at a private code
@@ -217,11 +313,30 @@ bool load_bdf_image(const char *name, font_image &image) {
       return refusal("a font %d dots high (ascent %d, descent %d): the image's cells "
                      "are 16 high, its 8x8 set's 8",
                      height, m.ascent, m.descent);
+    if (height == 8 && m.encoding != bdf_encoding::unicode && m.encoding != bdf_encoding::jis_x0201)
+      return refusal("a JIS X 0208 font 8 dots high: its cells are 16 high");
     ascent = m.ascent;
+    encoding = m.encoding;
     cells = cells_of_height(height);
+    if (encoding != bdf_encoding::unicode)
+      hold_every_cell(cells, height);
     return failure{};
   };
   taker.glyph = [&](const bdf_read_glyph &g) {
+    if (encoding != bdf_encoding::unicode) {
+      std::string why;
+      const std::vector<std::uint16_t> codes = jis_cells_of(g, encoding, height, why);
+      for (const std::uint16_t at : codes) {
+        cell_dots p = cell_dots_of(image, at);
+        if (const failure failed = place(g, ascent, at, p))
+          return failed;
+        put_cell_dots(loaded, at, p);
+        placed[at] = true;
+      }
+      if (codes.empty() && unplaced_count++ < 16)
+        first_unplaced.push_back(g.name + " (" + why + ")");
+      return failure{};
+    }
     const long code = placing_code(g);
     std::uint16_t cell = 0;
     if (code >= 0 && cell_of_private_code_point(static_cast<char32_t>(code), cell)) {
@@ -253,7 +368,7 @@ bool load_bdf_image(const char *name, font_image &image) {
     characters.push_back({static_cast<char32_t>(code), g.advance, p});
     return failure{};
   };
-  failure failed = read_bdf_file(name, taker);
+  failure failed = fd < 0 ? read_bdf_file(name, taker) : read_bdf_input(fd, head, taker);
   // A glyph of a character goes into the cells of its form in the base, but
   // not into one that the font gives at its private code point. Where the
   // font gives all of those so, it is a font of a whole image, and its glyph
@@ -285,10 +400,13 @@ bool load_bdf_image(const char *name, font_image &image) {
   std::size_t from_base = 0;
   for (std::size_t code = 0; code < placed.size(); ++code)
     from_base += cells.holds[code] && !placed[code];
+  if (encoding != bdf_encoding::unicode)
+    report(std::string(name) + ": " + order_read(encoding));
+  const std::string rest = std::to_string(from_base);
   report(std::string(name) + ": " + std::to_string(from_font) + " cells from the font, " +
-         std::to_string(from_base) + " from " + image.name);
+         (image.name.empty() ? rest + " left blank" : rest + " from " + image.name));
   say_unplaced(name, first_unplaced, unplaced_count);
-  loaded.name = std::string(name) + " on " + image.name;
+  loaded.name = image.name.empty() ? std::string(name) : std::string(name) + " on " + image.name;
   if (std::find(placed.begin(), placed.begin() + 0x100, true) != placed.begin() + 0x100)
     loaded.has_ank8 = true; // the 8x8 set is now (in part) the font's
   image = std::move(loaded);

@@ -17,11 +17,11 @@
 namespace {
 
 const char usage[] =
-    "usage: cgfont chart [IMAGE] --png FILE [--rows LIST] [--scale N]\n"
-    "       cgfont diff IMAGE_A IMAGE_B [--png FILE [--scale N]]\n"
+    "usage: cgfont chart [FONT | --fontx2 HALF FULL] --png FILE [--rows LIST] [--scale N]\n"
+    "       cgfont diff FONT_A FONT_B|--fontx2 HALF FULL [--rows LIST] [--png FILE [--scale N]]\n"
     "       cgfont convert [IMAGE | --fontx2 HALF FULL | --bdf FONT [--base IMAGE]]\n"
-    "                      -o FILE --to rom|bmp|bdf|ttf|woff2 [--8x8] [--wide-ambiguous]\n"
-    "                      [--name NAME]\n"
+    "                      -o FILE --to rom|bmp|bdf|ttf|woff2|fontx2 [--8x8] [--wide-ambiguous]\n"
+    "                      [--name NAME] [--text FILE] [--half HALF]\n"
     "       cgfont --help | --version\n";
 
 const program_usage cgfont{program_name, usage, status_trouble};
@@ -34,6 +34,18 @@ std::vector<const char *> command_operands(int argc, char **argv, const char *co
   rules.push_back({"help", 'h', [] { show(cgfont, usage); }});
   rules.push_back({"version", 0, [] { show(cgfont, version_text(program_name)); }});
   return operands_of(cgfont, argc, argv, rules, command);
+}
+
+// XLFD's fields are parted by '-', and '*', '?' stand for any field in a
+// pattern; ',' and '"' break the property's string.
+bool is_xlfd_family(const std::string &name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return c >= 0x20 && c <= 0x7E && !std::strchr("-*?,\"", c); });
+}
+
+bool is_fontx2_name(const std::string &name) {
+  return name.size() <= 8 &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 std::size_t scale_of(const char *text) {
@@ -82,45 +94,60 @@ std::vector<cell_set> sets_of(const std::string &list) {
   return sets;
 }
 
+option_rule fontx2_rule(font_source &font) {
+  return {"fontx2", 0, [&](const char *half, const char *full) {
+            font.fontx2_half = file_name(cgfont, "--fontx2", half);
+            font.fontx2_full = file_name(cgfont, "--fontx2", full);
+          }};
+}
+
 int chart(int argc, char **argv) {
   chart_options o;
   o.sets = all_sets();
-  const auto images = command_operands(
+  const auto fonts = command_operands(
       argc, argv, "chart",
       {{"png", 0, [&](const char *file) { o.png = file_name(cgfont, "--png", file); }},
        {"rows", 0, [&](const char *list) { o.sets = sets_of(list); }},
-       {"scale", 0, [&](const char *n) { o.scale = scale_of(n); }}});
-  if (images.size() > 1)
-    usage_error(cgfont, "chart takes one image");
+       {"scale", 0, [&](const char *n) { o.scale = scale_of(n); }},
+       fontx2_rule(o.font)});
+  if (fonts.size() + (o.font.fontx2_half != nullptr) > 1)
+    usage_error(cgfont, "chart takes one font: a file or --fontx2 HALF FULL");
   if (!o.png)
     usage_error(cgfont, "chart needs --png FILE");
-  o.image = images.empty() ? nullptr : images[0];
-  check_target("--png", o.png, true, {o.image}, "picture");
+  o.font.file = fonts.empty() ? nullptr : fonts[0];
+  check_target("--png", o.png, true, {o.font.file, o.font.fontx2_half, o.font.fontx2_full},
+               "picture");
   return run_chart(o);
 }
 
 int diff(int argc, char **argv) {
   diff_options o;
+  o.sets = all_sets();
   bool scaled = false;
-  const auto images = command_operands(
+  const auto fonts = command_operands(
       argc, argv, "diff",
       {{"png", 0, [&](const char *file) { o.png = file_name(cgfont, "--png", file); }},
-       {"scale", 0, [&](const char *n) {
+       {"rows", 0, [&](const char *list) { o.sets = sets_of(list); }},
+       {"scale", 0,
+        [&](const char *n) {
           o.scale = scale_of(n);
           scaled = true;
-        }}});
-  if (images.size() != 2)
-    usage_error(cgfont, "diff takes two images");
+        }},
+       fontx2_rule(o.b)});
+  // FONTX2 files stand for the second font, to be checked against the first.
+  if (fonts.size() + (o.b.fontx2_half != nullptr) != 2)
+    usage_error(cgfont, "diff takes two fonts: two files, or a file and --fontx2 HALF FULL");
   if (scaled && !o.png)
     usage_error(cgfont, "--scale: only with --png");
   // The listing goes to standard output: the picture cannot go there too.
   if (o.png && target_is_standard_output(o.png))
     usage_error(cgfont, std::string("--png ") + o.png +
                             ": standard output carries the listing; name a file for the picture");
-  o.image_a = images[0];
-  o.image_b = images[1];
+  o.a.file = fonts[0];
+  o.b.file = fonts.size() > 1 ? fonts[1] : nullptr;
   if (o.png)
-    check_target("--png", o.png, true, {o.image_a, o.image_b}, "picture");
+    check_target("--png", o.png, true, {o.a.file, o.b.file, o.b.fontx2_half, o.b.fontx2_full},
+                 "picture");
   return run_diff(o);
 }
 
@@ -130,7 +157,7 @@ struct format_name {
 };
 constexpr format_name formats[] = {
     {"rom", target_format::rom}, {"bmp", target_format::bmp},     {"bdf", target_format::bdf},
-    {"ttf", target_format::ttf}, {"woff2", target_format::woff2},
+    {"ttf", target_format::ttf}, {"woff2", target_format::woff2}, {"fontx2", target_format::fontx2},
 };
 
 target_format format_of(const char *name) {
@@ -166,7 +193,9 @@ int convert(int argc, char **argv) {
        {"base", 0, [&](const char *image) { o.base = file_name(cgfont, "--base", image); }},
        {"8x8", 0, [&] { o.ank8 = true; }},
        {"wide-ambiguous", 0, [&] { o.wide_ambiguous = true; }},
-       {"name", 0, [&](const char *name) { o.name = name; }}});
+       {"name", 0, [&](const char *name) { o.name = name; }},
+       {"text", 0, [&](const char *text) { o.text = file_name(cgfont, "--text", text); }},
+       {"half", 0, [&](const char *file) { o.half = file_name(cgfont, "--half", file); }}});
   if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error(cgfont, "convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
@@ -178,15 +207,32 @@ int convert(int argc, char **argv) {
   if ((o.ank8 && o.to != target_format::bdf) || (o.wide_ambiguous && !font))
     usage_error(cgfont, std::string(o.ank8 ? "--8x8: only with --to bdf"
                                            : "--wide-ambiguous: only with --to bdf, ttf or woff2"));
-  if (o.name && (o.to != target_format::ttf && o.to != target_format::woff2))
-    usage_error(cgfont, "--name: only with --to ttf or woff2");
+  if (o.name && (o.to == target_format::rom || o.to == target_format::bmp))
+    usage_error(cgfont,
+                "--name: only with --to bdf, ttf, woff2 or fontx2: a dump or a BMP holds no name");
+  if (o.text && (o.to != target_format::ttf && o.to != target_format::woff2))
+    usage_error(cgfont, "--text: only with --to ttf or woff2");
   if (o.name && !*o.name)
     usage_error(cgfont, "--name: the family name is empty");
+  if (o.name && o.to == target_format::bdf && !is_xlfd_family(o.name))
+    usage_error(cgfont, std::string("--name ") + o.name +
+                            ": a BDF font's family is printable ASCII without - * ? , or \"");
+  if (o.name && o.to == target_format::fontx2 && !is_fontx2_name(o.name))
+    usage_error(cgfont, std::string("--name ") + o.name +
+                            ": a FONTX2 file's name is at most 8 characters of printable ASCII");
+  if (o.half && o.to != target_format::fontx2)
+    usage_error(cgfont, "--half: only with --to fontx2");
   if (o.ank8 && o.wide_ambiguous)
     usage_error(cgfont, "--wide-ambiguous: not with --8x8, whose characters have one form each");
   o.image = images.empty() ? nullptr : images[0];
   check_target("-o", o.output, o.to != target_format::bdf,
-               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base}, "font");
+               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
+  if (o.half) {
+    check_target("--half", o.half, true,
+                 {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
+    if (std::strcmp(o.half, o.output) == 0 || target_is_an_input(o.half, {o.output}))
+      usage_error(cgfont, std::string("--half ") + o.half + ": the same file as -o");
+  }
   return run_convert(o);
 }
 

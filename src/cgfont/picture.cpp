@@ -17,6 +17,7 @@ constexpr unsigned char palette[colours][3] = {
     {0xDC, 0xDC, 0xDC}, // empty_cell
     {0xD0, 0x10, 0x10}, // only_a
     {0x10, 0x50, 0xE0}, // only_b
+    {0xFF, 0xE8, 0x80}, // marked
 };
 
 struct scaled_picture {
@@ -63,6 +64,21 @@ void draw_cell_dots(picture &p, std::size_t x, std::size_t y, const cell_dots &d
     for (int d = 0; d < dots.width; ++d)
       if (has_dot(dots, d, r))
         put_pixel(p, x + static_cast<std::size_t>(d), y + static_cast<std::size_t>(r), c);
+}
+
+void draw_overlaid_dots(picture &p, std::size_t x, std::size_t y, const cell_dots &a,
+                        const cell_dots &b) {
+  cell_dots both = a, a_alone = a, b_alone = b;
+  for (int r = 0; r < 16; ++r) {
+    both.rows[r] = a.rows[r] & b.rows[r];
+    a_alone.rows[r] = a.rows[r] & ~b.rows[r];
+    b_alone.rows[r] = b.rows[r] & ~a.rows[r];
+  }
+  both.width = a_alone.width = b_alone.width = 16;
+  both.height = a_alone.height = b_alone.height = 16;
+  draw_cell_dots(p, x, y, both, ink);
+  draw_cell_dots(p, x, y, a_alone, only_a);
+  draw_cell_dots(p, x, y, b_alone, only_b);
 }
 
 bool write_picture(const picture &p, std::size_t scale, const char *name) {

@@ -16,6 +16,7 @@ enum colour : unsigned char {
   empty_cell, // a cell the image leaves empty where the machine holds nothing
   only_a,     // diff: dots only in the first image
   only_b,     // diff: dots only in the second
+  marked,     // diff: a cell that differs, in the sheet of a large diff
   colours
 };
 
@@ -42,6 +43,11 @@ void draw_text(picture &p, std::size_t x, std::size_t y, const std::string &text
 
 // The dots of a pattern at (x, y), in colour c.
 void draw_cell_dots(picture &p, std::size_t x, std::size_t y, const cell_dots &dots, colour c);
+
+// Two patterns over each other at (x, y): ink where both have a dot, only_a
+// where a alone has one, only_b where b alone has.
+void draw_overlaid_dots(picture &p, std::size_t x, std::size_t y, const cell_dots &a,
+                        const cell_dots &b);
 
 // Writes p, each pixel scale x scale, as a PNG image to the named file (- for
 // standard output); reports on standard error and returns false on failure.

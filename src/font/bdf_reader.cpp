@@ -1,6 +1,7 @@
 #include "font/bdf_reader.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
@@ -89,7 +90,16 @@ std::string unquoted(std::string_view value) {
   return text;
 }
 
-failure line_too_long(std::size_t line_number) {
+failure cr_line_ends(std::size_t line_number) {
+  return refusal("line %zu: the lines end in CR alone: only LF and CR LF line ends are taken",
+                 line_number);
+}
+
+// A line too long to be a BDF font's; where it holds CRs, the file is most
+// likely one whose lines end in CR alone, read as one line.
+failure line_too_long(std::size_t line_number, std::string_view line) {
+  if (line.substr(0, longest_line).find('\r') != std::string_view::npos)
+    return cr_line_ends(line_number);
   return refusal("line %zu: a line longer than %zu bytes", line_number, longest_line);
 }
 
@@ -110,6 +120,42 @@ std::string shown(std::string_view name) {
   return name.size() > 24 ? text + "..." : text;
 }
 
+bool is_one_of(std::string_view keyword, std::initializer_list<std::string_view> keywords) {
+  for (const std::string_view k : keywords)
+    if (keyword == k)
+      return true;
+  return false;
+}
+
+// The keywords of BDF 2.1 and 2.2 that the reader has no use for, where
+// they may stand: they are passed over, and any other is named where a
+// missing keyword stops the reading.
+bool is_other_header_keyword(std::string_view keyword) {
+  return is_one_of(keyword, {"SIZE", "METRICSSET", "SWIDTH", "DWIDTH", "SWIDTH1", "DWIDTH1",
+                             "VVECTOR", "CONTENTVERSION"});
+}
+bool is_other_glyph_keyword(std::string_view keyword) {
+  return is_one_of(keyword, {"SWIDTH", "SWIDTH1", "DWIDTH1", "VVECTOR", "ATTRIBUTES"});
+}
+
+struct registry_name {
+  const char *registry, *encoding;
+  bdf_encoding codes;
+};
+constexpr registry_name registries[] = {
+    {"ISO10646", "1", bdf_encoding::unicode},
+    {"JISX0208.1978", "0", bdf_encoding::jis_x0208_1978},
+    {"JISX0208.1983", "0", bdf_encoding::jis_x0208_1983},
+    {"JISX0208.1990", "0", bdf_encoding::jis_x0208_1990},
+    {"JISX0201.1976", "0", bdf_encoding::jis_x0201},
+};
+
+long largest_code(bdf_encoding codes) {
+  return codes == bdf_encoding::unicode     ? 0x10FFFF
+         : codes == bdf_encoding::jis_x0201 ? 0xFF
+                                            : 0xFFFF;
+}
+
 // The font read line by line: the header up to CHARS, then the glyphs.
 struct parser {
   const bdf_taker &taker;
@@ -120,7 +166,13 @@ struct parser {
   bdf_box bounds{};
   long ascent = -1, descent = -1;
   std::string registry{}, encoding{}, font_name{};
+  bdf_encoding codes = bdf_encoding::unicode;
   long chars = -1, glyphs_read = 0;
+  std::size_t properties_line = 0;
+  // The first keyword of the header, or of the glyph being read, that is no
+  // BDF keyword, and its line.
+  std::string unknown{};
+  std::size_t unknown_line = 0;
 
   bdf_read_glyph glyph{};
   bool has_advance = false, has_box = false;
@@ -130,6 +182,22 @@ struct parser {
   failure refuse(const char *why) { return refusal("line %zu: %s", line_number, why); }
   failure refuse_glyph(const char *why) {
     return refusal("line %zu: glyph %s: %s", line_number, glyph.name.c_str(), why);
+  }
+  // A keyword missing where one that is no BDF keyword came instead is most
+  // likely that keyword misspelled: the refusal names it.
+  failure refuse_missing(const char *why, bool in_glyph) {
+    if (unknown.empty())
+      return in_glyph ? refuse_glyph(why) : refuse(why);
+    char text[128];
+    std::snprintf(text, sizeof text, "%s (line %zu has %s, no BDF keyword)", why, unknown_line,
+                  unknown.c_str());
+    return in_glyph ? refuse_glyph(text) : refuse(text);
+  }
+  void note_unknown(std::string_view keyword) {
+    if (unknown.empty()) {
+      unknown = shown(keyword);
+      unknown_line = line_number;
+    }
   }
 
   failure take(std::string_view text);
@@ -146,10 +214,18 @@ failure parser::take(std::string_view text) {
     text.remove_suffix(1);
   words line{text};
   const std::string_view keyword = line.next();
+  if (at == stage::end) {
+    // A DOS editor's end-of-file mark is no more text.
+    if (keyword.empty() || text == "\x1A")
+      return {};
+    return refuse("more after ENDFONT: a BDF file holds one font and nothing after it");
+  }
   if (keyword == "COMMENT" || (keyword.empty() && at != stage::bitmap))
     return {};
   switch (at) {
   case stage::start: {
+    if (text.find('\r') != std::string_view::npos)
+      return cr_line_ends(line_number);
     const std::string_view version = line.next();
     if (keyword != "STARTFONT")
       return refuse("not a BDF font (it begins with no STARTFONT)");
@@ -163,8 +239,8 @@ failure parser::take(std::string_view text) {
   case stage::glyphs:
     if (keyword == "ENDFONT") {
       if (glyphs_read != chars)
-        return refusal("line %zu: ENDFONT after %ld glyphs where CHARS says %ld", line_number,
-                       glyphs_read, chars);
+        return refusal("line %zu: ENDFONT after %ld glyph%s where CHARS says %ld", line_number,
+                       glyphs_read, glyphs_read == 1 ? "" : "s", chars);
       at = stage::end;
       return {};
     }
@@ -172,6 +248,7 @@ failure parser::take(std::string_view text) {
       return refuse("a glyph begins with no STARTCHAR");
     glyph = {shown(line.remainder()), line_number};
     has_advance = has_box = false;
+    unknown.clear();
     at = stage::glyph;
     return {};
   case stage::glyph: return glyph_line(keyword, line);
@@ -195,6 +272,11 @@ failure parser::header_line(std::string_view keyword, words &line) {
   if (at == stage::properties) {
     if (keyword == "ENDPROPERTIES") {
       at = stage::header;
+    } else if (keyword == "CHARS" || keyword == "STARTCHAR" || keyword == "ENDFONT") {
+      return refusal("line %zu: %.*s among the properties: the STARTPROPERTIES of line %zu has no "
+                     "ENDPROPERTIES",
+                     line_number, static_cast<int>(keyword.size()), keyword.data(),
+                     properties_line);
     } else if (keyword == "FONT_ASCENT" || keyword == "FONT_DESCENT") {
       long &value = keyword == "FONT_ASCENT" ? ascent : descent;
       if (!numbers_of(line, {&value}) || value < 0 || value > largest_glyph)
@@ -214,12 +296,15 @@ failure parser::header_line(std::string_view keyword, words &line) {
     has_bounds = true;
   } else if (keyword == "STARTPROPERTIES") {
     at = stage::properties;
+    properties_line = line_number;
   } else if (keyword == "CHARS") {
     if (!numbers_of(line, {&chars}) || chars < 0)
       return refuse("CHARS is not a count");
     return end_of_header();
   } else if (keyword == "STARTCHAR" || keyword == "ENDFONT") {
-    return refuse("the glyphs begin with no CHARS");
+    return refuse_missing("the glyphs begin with no CHARS", false);
+  } else if (!is_other_header_keyword(keyword)) {
+    note_unknown(keyword);
   }
   return {};
 }
@@ -238,19 +323,26 @@ void registry_from_name(const std::string &name, std::string &registry, std::str
 
 failure parser::end_of_header() {
   if (!has_bounds)
-    return refuse("the glyphs begin before the font's FONTBOUNDINGBOX");
+    return refuse_missing("the glyphs begin before the font's FONTBOUNDINGBOX", false);
   if (registry.empty())
     registry_from_name(font_name, registry, encoding);
-  if (!same_letters(registry, "ISO10646") || encoding != "1")
-    return refusal("line %zu: a font of %s-%s: only Unicode (ISO10646-1) fonts are taken",
-                   line_number, registry.empty() ? "no registry" : registry.c_str(),
-                   encoding.c_str());
+  const registry_name *known = nullptr;
+  for (const registry_name &r : registries)
+    if (same_letters(registry, r.registry) && encoding == r.encoding)
+      known = &r;
+  if (!known)
+    return refusal("line %zu: a font of %s-%s: only Unicode (ISO10646-1) and JIS "
+                   "(JISX0208.1978, .1983 or .1990-0, JISX0201.1976-0) fonts are taken",
+                   line_number, registry.empty() ? "no registry" : shown(registry).c_str(),
+                   shown(encoding).c_str());
+  codes = known->codes;
   if (ascent < 0)
     ascent = bounds.height + bounds.y;
   if (descent < 0)
     descent = -bounds.y;
   at = stage::glyphs;
-  return taker.metrics({static_cast<int>(ascent), static_cast<int>(descent)});
+  unknown.clear();
+  return taker.metrics({static_cast<int>(ascent), static_cast<int>(descent), codes});
 }
 
 failure parser::glyph_line(std::string_view keyword, words &line) {
@@ -258,14 +350,19 @@ failure parser::glyph_line(std::string_view keyword, words &line) {
     long code, other;
     const std::string_view first = line.next(), second = line.next();
     if (!number_of(first, code) || (!second.empty() && !number_of(second, other)) ||
-        !line.remainder().empty() || code < -1 || code > 0x10FFFF)
-      return refuse_glyph("ENCODING is not a Unicode code point or -1");
+        !line.remainder().empty() || code < -1 || code > largest_code(codes))
+      return refuse_glyph(
+          codes == bdf_encoding::unicode     ? "ENCODING is not a Unicode code point or -1"
+          : codes == bdf_encoding::jis_x0201 ? "ENCODING is not a JIS X 0201 code or -1"
+                                             : "ENCODING is not a JIS X 0208 code or -1");
     glyph.code = code;
     if (code >= 0) {
       const auto [seen, fresh] = line_of_code.emplace(code, line_number);
       if (!fresh)
-        return refusal("line %zu: glyph %s: U+%04lX again (first at line %zu)", line_number,
-                       glyph.name.c_str(), code, seen->second);
+        return refusal(codes == bdf_encoding::unicode
+                           ? "line %zu: glyph %s: U+%04lX again (first at line %zu)"
+                           : "line %zu: glyph %s: code %04lXh again (first at line %zu)",
+                       line_number, glyph.name.c_str(), code, seen->second);
     }
   } else if (keyword == "DWIDTH") {
     long x, y;
@@ -279,12 +376,14 @@ failure parser::glyph_line(std::string_view keyword, words &line) {
     has_box = true;
   } else if (keyword == "BITMAP") {
     if (!has_box || !has_advance)
-      return refuse_glyph("BITMAP comes before its DWIDTH and BBX");
+      return refuse_missing("BITMAP comes before its DWIDTH and BBX", true);
     glyph.bitmap.assign(static_cast<std::size_t>((glyph.box.width + 7) / 8 * glyph.box.height), 0);
     rows_read = 0;
     at = stage::bitmap;
   } else if (keyword == "ENDCHAR" || keyword == "STARTCHAR" || keyword == "ENDFONT") {
-    return refuse_glyph("the glyph has no BITMAP");
+    return refuse_missing("the glyph has no BITMAP", true);
+  } else if (!is_other_glyph_keyword(keyword)) {
+    note_unknown(keyword);
   }
   return {};
 }
@@ -317,6 +416,10 @@ failure parser::finish() {
   ++line_number;
   if (at == stage::start)
     return refuse("not a BDF font (it is empty)");
+  if (at == stage::properties)
+    return refusal("line %zu: the font ends among its properties: the STARTPROPERTIES of line "
+                   "%zu has no ENDPROPERTIES",
+                   line_number, properties_line);
   return refuse("the font ends before its ENDFONT");
 }
 
@@ -326,10 +429,11 @@ failure take_lines(parser &p, std::string &held, std::string_view chunk) {
   for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
     failure failed;
     if (held.empty()) {
-      failed = end > longest_line ? line_too_long(p.line_number + 1) : p.take(chunk.substr(0, end));
+      failed = end > longest_line ? line_too_long(p.line_number + 1, chunk)
+                                  : p.take(chunk.substr(0, end));
     } else {
       held.append(chunk.substr(0, end));
-      failed = held.size() > longest_line ? line_too_long(p.line_number + 1) : p.take(held);
+      failed = held.size() > longest_line ? line_too_long(p.line_number + 1, held) : p.take(held);
       held.clear();
     }
     if (failed)
@@ -338,7 +442,7 @@ failure take_lines(parser &p, std::string &held, std::string_view chunk) {
   }
   held.append(chunk);
   if (held.size() > longest_line)
-    return line_too_long(p.line_number + 1);
+    return line_too_long(p.line_number + 1, held);
   return {};
 }
 
@@ -352,20 +456,28 @@ failure take_end(parser &p, const std::string &held) {
 
 } // namespace
 
+failure read_bdf_input(int fd, std::string_view head, const bdf_taker &taker) {
+  parser p{taker};
+  std::string held;
+  if (const failure failed = take_lines(p, held, head))
+    return failed;
+  std::vector<char> buffer(1 << 16);
+  std::size_t count;
+  for (;;) {
+    if (const failure failed = read_some(fd, buffer.data(), buffer.size(), count))
+      return failed;
+    if (count == 0)
+      return take_end(p, held);
+    if (const failure failed = take_lines(p, held, {buffer.data(), count}))
+      return failed;
+  }
+}
+
 failure read_bdf_file(const char *name, const bdf_taker &taker) {
   int fd;
   if (const failure failed = open_file(name, O_RDONLY, fd))
     return failed;
-  parser p{taker};
-  std::string held;
-  std::vector<char> buffer(1 << 16);
-  failure failed;
-  std::size_t count;
-  while (!(failed = read_some(fd, buffer.data(), buffer.size(), count)) && count > 0)
-    if ((failed = take_lines(p, held, {buffer.data(), count})))
-      break;
+  const failure failed = read_bdf_input(fd, {}, taker);
   ::close(fd);
-  if (failed)
-    return failed;
-  return take_end(p, held);
+  return failed;
 }

@@ -27,6 +27,13 @@ constexpr bool is_halfwidth_row(unsigned row) {
   return row >= JIS_FIRST_HALFWIDTH_ROW && row <= JIS_LAST_HALFWIDTH_ROW;
 }
 
+/* Rows 76h and 77h hold the user-defined characters, which programs give
+   their patterns while they run (INT 18h function 1Ah): no character of
+   their own, and a dump holds what was defined when it was taken. */
+constexpr bool is_user_defined(unsigned code) {
+  return is_jis_code(code) && (code >> 8 == 0x76 || code >> 8 == 0x77);
+}
+
 /* The first of the two JIS rows that a lead byte covers; 0 for a byte that
    does not convert (0xF0-0xFC lead pairs that have no JIS code). */
 constexpr unsigned sjis_lead_row(unsigned lead) {

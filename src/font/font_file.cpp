@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,15 +11,27 @@
 
 #include "files/open_file.h"
 #include "files/read_some.h"
+#include "font/bdf_reader.h"
 #include "font/font_bitmap.h"
 #include "font/font_rom.h"
 #include "font/little_endian.h"
 
 namespace {
 
-failure neither_format() {
-  return refusal("not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)",
-                 font_rom_size, font_bitmap_side, font_bitmap_side);
+// Says what the file was instead: its size (a pipe's only where it ended
+// within a dump's size), or that it is a BDF font, which cgfont reads.
+failure neither_format(std::span<const unsigned char> head, bool regular, std::size_t file_size) {
+  const char *const neither =
+      "not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)";
+  char what[96];
+  std::snprintf(what, sizeof what, neither, font_rom_size, font_bitmap_side, font_bitmap_side);
+  if (begins_as_bdf({reinterpret_cast<const char *>(head.data()), head.size()}))
+    return refusal("%s: a BDF font (cgfont convert --bdf makes an image of it)", what);
+  if (!regular && head.size() > font_rom_size)
+    return refusal("%s: more than %zu bytes, and no BMP", what, font_rom_size);
+  const std::size_t size = regular ? file_size : head.size();
+  return refusal("%s: %zu byte%s%s", what, size, size == 1 ? "" : "s",
+                 size > font_rom_size ? ", and no BMP" : "");
 }
 
 // The headers of a bitmap: a file header of 14 bytes, then an information
@@ -179,7 +192,8 @@ failure read_bitmap(input &in, std::size_t held, std::size_t file_size, unsigned
   return from_bitmap(scratch, layout.ink, image, has_ank8);
 }
 
-failure read_open_file(input &in, unsigned char *image, bool &has_ank8) {
+failure read_open_file(input &in, std::span<const unsigned char> head, unsigned char *image,
+                       bool &has_ank8) {
   struct stat status;
   if (::fstat(in.handle, &status) != 0)
     return failure(errno);
@@ -187,13 +201,17 @@ failure read_open_file(input &in, unsigned char *image, bool &has_ank8) {
   const std::size_t file_size = in.regular ? static_cast<std::size_t>(status.st_size) : 0;
   // A dump is exactly font_rom_size bytes: reading one byte more tells a
   // longer file from a dump.
+  std::copy(head.begin(), head.end(), scratch);
+  in.offset = head.size();
   std::size_t held;
-  if (const failure failed = read_fully(in, scratch, font_rom_size + 1, held))
+  if (const failure failed =
+          read_fully(in, scratch + head.size(), font_rom_size + 1 - head.size(), held))
     return failed;
+  held += head.size();
   if (held == font_rom_size)
     return from_dump(scratch, image, has_ank8);
   if (!is_bitmap({scratch, held}))
-    return neither_format();
+    return neither_format({scratch, held}, in.regular, file_size);
   return read_bitmap(in, held, file_size, image, has_ank8);
 }
 
@@ -203,7 +221,13 @@ failure read_font_file(const char *name, unsigned char *image, bool &has_ank8) {
   input in{-1};
   if (const failure failed = open_file(name, O_RDONLY, in.handle))
     return failed;
-  const failure failed = read_open_file(in, image, has_ank8);
+  const failure failed = read_open_file(in, {}, image, has_ank8);
   ::close(in.handle);
   return failed;
+}
+
+failure read_font_input(int fd, std::span<const unsigned char> head, unsigned char *image,
+                        bool &has_ank8) {
+  input in{fd};
+  return read_open_file(in, head, image, has_ank8);
 }

@@ -6,6 +6,7 @@
 #define CGDOTS_FONT_FONT_FILE_H
 
 #include <cstddef>
+#include <span>
 
 #include "files/failure.h"
 
@@ -16,5 +17,10 @@
 // whatever lies between them. Where the file is not a font image, image is
 // left untouched and the failure says why.
 failure read_font_file(const char *name, unsigned char *image, bool &has_ank8);
+
+// The same, from an open file of which the bytes of head (no more than a
+// dump's size) were read already.
+failure read_font_input(int fd, std::span<const unsigned char> head, unsigned char *image,
+                        bool &has_ank8);
 
 #endif

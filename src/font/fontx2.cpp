@@ -193,7 +193,62 @@ const char *const skip_reasons[fontx2_skip_kinds] = {
     "in an earlier block too (the earlier pattern is kept)",
 };
 
+void put_header(std::vector<unsigned char> &file, const std::string &name, unsigned width,
+                unsigned flag) {
+  const char magic[] = "FONTX2";
+  file.insert(file.end(), magic, magic + 6);
+  for (std::size_t i = 0; i < 8; ++i)
+    file.push_back(i < name.size() ? static_cast<unsigned char>(name[i]) : ' ');
+  file.push_back(static_cast<unsigned char>(width));
+  file.push_back(16);
+  file.push_back(static_cast<unsigned char>(flag));
+}
+
+void put_little_endian_16(std::vector<unsigned char> &file, unsigned value) {
+  file.push_back(static_cast<unsigned char>(value & 0xFF));
+  file.push_back(static_cast<unsigned char>(value >> 8));
+}
+
+// The lead bytes whose codes are the dump's rows, two rows to each.
+constexpr unsigned first_lead = 0x81;
+constexpr unsigned last_lead = jis_to_sjis_pair(font_rom_last_row << 8 | JIS_LAST_BYTE) >> 8;
+
 } // namespace
+
+std::vector<unsigned char> fontx2_file_of(const unsigned char *image, fontx2_set set,
+                                          const std::string &name) {
+  std::vector<unsigned char> file;
+  if (set == fontx2_set::one_byte) {
+    put_header(file, name, 8, 0);
+    file.insert(file.end(), image + font_rom_ank16_offset,
+                image + font_rom_ank16_offset + one_byte_patterns);
+    return file;
+  }
+  put_header(file, name, 16, 1);
+  std::vector<block> blocks;
+  for (unsigned lead = first_lead; lead <= last_lead; ++lead) {
+    if (!sjis_lead_row(lead))
+      continue;
+    blocks.push_back({lead << 8 | 0x40, lead << 8 | 0x7E});
+    blocks.push_back({lead << 8 | 0x80, lead << 8 | 0xFC});
+  }
+  file.push_back(static_cast<unsigned char>(blocks.size()));
+  for (const block &b : blocks) {
+    put_little_endian_16(file, b.first);
+    put_little_endian_16(file, b.last);
+  }
+  for (const block &b : blocks)
+    for (unsigned pair = b.first; pair <= b.last; ++pair) {
+      const unsigned code = sjis_to_jis(static_cast<std::uint16_t>(pair));
+      const unsigned char *cell = image + font_rom_cell_offset(code >> 8, code & 0xFF);
+      const bool half_width = is_halfwidth_row(code >> 8);
+      for (std::size_t r = 0; r < 16; ++r) {
+        file.push_back(cell[r]);
+        file.push_back(half_width ? 0 : cell[16 + r]);
+      }
+    }
+  return file;
+}
 
 failure read_fontx2_file(const char *name, fontx2_set set, unsigned char *image,
                          fontx2_tally &tally) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "files/failure.h"
 
@@ -43,6 +44,15 @@ struct fontx2_tally {
 // cell is refused too; a refused file may have placed some of its patterns.
 failure read_fontx2_file(const char *name, fontx2_set set, unsigned char *image,
                          fontx2_tally &tally);
+
+// The FONTX2 file of set from image (a dump's layout), named name (at most
+// 8 characters, padded with spaces): the one-byte file of the 8x16 set, or
+// the two-byte file of every cell of the dump, each lead byte's codes in two
+// blocks (40h-7Eh and 80h-FCh, around the 7Fh that is no second byte). A
+// cell of a half-width row is 16 dots wide in the file, its right half blank,
+// as the character generator serves it.
+std::vector<unsigned char> fontx2_file_of(const unsigned char *image, fontx2_set set,
+                                          const std::string &name);
 
 // The codes tally passed over, as "N codes passed over: K under lead bytes
 // F0h-F9h (...), ..."; empty where none was.

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/output.h"
+
 // Copies the cached text of code's glyph to out, which has room for
 // output_reserve_limit bytes (output.h), and returns where the text ends;
 // bytes past that end may be written too. nullptr, having written nothing,
@@ -18,6 +20,13 @@ char *copy_cached_glyph(char *out, std::uint16_t code);
 // and short enough to be copied two at a time, as those of one-byte
 // characters (8x8) are; nullptr, having written nothing, otherwise.
 char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t second);
+
+// The same for the count one-byte characters at bytes, one after another
+// from space.next, where every one of them has an 8x8 text cached and all
+// fit in the space; nullptr otherwise, having written what it may in the
+// space. The scanner looks for such runs with 16-byte vectors: a machine
+// without them never gets the call.
+char *copy_cached_narrow_glyphs(output_space space, const unsigned char *bytes, std::size_t count);
 
 // The same for the code that the two bytes of a Shift_JIS character
 // convert to, found by those bytes (the lead byte high), so that a character

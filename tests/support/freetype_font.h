@@ -26,10 +26,12 @@ public:
   freetype_font &operator=(const freetype_font &) = delete;
 
   // The glyph slot with the glyph of code rendered at one bit per pixel, or
-  // null where the font has no glyph for code.
-  FT_GlyphSlot render(unsigned long code) const {
+  // null where the font has no glyph for code. FreeType takes an embedded
+  // bitmap of the size where the font has one, unless flags hold
+  // FT_LOAD_NO_BITMAP.
+  FT_GlyphSlot render(unsigned long code, FT_Int32 flags = 0) const {
     const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
+    if (!index || FT_Load_Glyph(face, index, flags | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
       return nullptr;
     return face->glyph;
   }

@@ -48,20 +48,20 @@ std::vector<unsigned char> format_4(const std::vector<sfnt_glyph> &glyphs) {
   const unsigned segments = static_cast<unsigned>(runs.size());
   const unsigned search_range = 2 * std::bit_floor(segments);
   table_bytes t;
-  t.u16(4);
-  t.u16(16 + 8 * segments);
-  t.u16(0); // language
-  t.u16(2 * segments);
-  t.u16(search_range);
-  t.u16(static_cast<unsigned>(std::countr_zero(search_range / 2)));
-  t.u16(2 * segments - search_range);
+  t.u16(4);                                                         // format
+  t.u16(16 + 8 * segments);                                         // length
+  t.u16(0);                                                         // language
+  t.u16(2 * segments);                                              // segCountX2
+  t.u16(search_range);                                              // searchRange
+  t.u16(static_cast<unsigned>(std::countr_zero(search_range / 2))); // entrySelector
+  t.u16(2 * segments - search_range);                               // rangeShift
   for (const run &r : runs)
-    t.u16(r.last);
-  t.u16(0);
+    t.u16(r.last); // endCode
+  t.u16(0);        // reservedPad
   for (const run &r : runs)
-    t.u16(r.first);
+    t.u16(r.first); // startCode
   for (const run &r : runs)
-    t.u16(r.first == 0xFFFF ? 1 : (r.glyph - r.first) & 0xFFFF);
+    t.u16(r.first == 0xFFFF ? 1 : (r.glyph - r.first) & 0xFFFF); // idDelta
   for (std::size_t i = 0; i < runs.size(); ++i)
     t.u16(0); // idRangeOffset: by the delta alone
   return t.bytes;
@@ -70,15 +70,15 @@ std::vector<unsigned char> format_4(const std::vector<sfnt_glyph> &glyphs) {
 std::vector<unsigned char> format_12(const std::vector<sfnt_glyph> &glyphs) {
   const std::vector<run> runs = runs_of(glyphs, 0x110000);
   table_bytes t;
-  t.u16(12);
-  t.u16(0);
-  t.u32(static_cast<std::uint32_t>(16 + 12 * runs.size()));
-  t.u32(0); // language
-  t.u32(static_cast<std::uint32_t>(runs.size()));
+  t.u16(12);                                                // format
+  t.u16(0);                                                 // reserved
+  t.u32(static_cast<std::uint32_t>(16 + 12 * runs.size())); // length
+  t.u32(0);                                                 // language
+  t.u32(static_cast<std::uint32_t>(runs.size()));           // numGroups
   for (const run &r : runs) {
-    t.u32(r.first);
-    t.u32(r.last);
-    t.u32(r.glyph);
+    t.u32(r.first); // startCharCode
+    t.u32(r.last);  // endCharCode
+    t.u32(r.glyph); // startGlyphID
   }
   return t.bytes;
 }
@@ -95,12 +95,12 @@ sfnt_table cmap_table(const std::vector<sfnt_glyph> &glyphs) {
     std::uint32_t offset;
   } records[] = {{0, 3, at_bmp}, {0, 4, at_full}, {3, 1, at_bmp}, {3, 10, at_full}};
   table_bytes t;
-  t.u16(0);
-  t.u16(4);
+  t.u16(0); // version
+  t.u16(4); // numTables
   for (const auto &r : records) {
-    t.u16(r.platform);
-    t.u16(r.encoding);
-    t.u32(r.offset);
+    t.u16(r.platform); // platformID
+    t.u16(r.encoding); // encodingID
+    t.u32(r.offset);   // subtableOffset
   }
   t.bytes.insert(t.bytes.end(), bmp.begin(), bmp.end());
   t.bytes.insert(t.bytes.end(), full.begin(), full.end());

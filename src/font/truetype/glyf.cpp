@@ -45,17 +45,17 @@ void put_flags(const std::vector<unsigned> &flags, table_bytes &out) {
 }
 
 void put_glyph(const sfnt_glyph &g, table_bytes &out) {
-  out.i16(static_cast<int>(g.contours.size()));
-  out.i16(g.x_min);
-  out.i16(g.y_min);
-  out.i16(g.x_max);
-  out.i16(g.y_max);
+  out.i16(static_cast<int>(g.contours.size())); // numberOfContours
+  out.i16(g.x_min);                             // xMin
+  out.i16(g.y_min);                             // yMin
+  out.i16(g.x_max);                             // xMax
+  out.i16(g.y_max);                             // yMax
   std::size_t end = 0;
   for (const auto &contour : g.contours) {
     end += contour.size();
-    out.u16(static_cast<unsigned>(end - 1));
+    out.u16(static_cast<unsigned>(end - 1)); // endPtsOfContours
   }
-  out.u16(0); // no instructions
+  out.u16(0); // instructionLength: none
   std::vector<unsigned> flags;
   table_bytes xs, ys;
   unit_point last{0, 0};
@@ -67,9 +67,9 @@ void put_glyph(const sfnt_glyph &g, table_bytes &out) {
       flags.push_back(flag);
       last = p;
     }
-  put_flags(flags, out);
-  out.bytes.insert(out.bytes.end(), xs.bytes.begin(), xs.bytes.end());
-  out.bytes.insert(out.bytes.end(), ys.bytes.begin(), ys.bytes.end());
+  put_flags(flags, out);                                               // flags
+  out.bytes.insert(out.bytes.end(), xs.bytes.begin(), xs.bytes.end()); // xCoordinates
+  out.bytes.insert(out.bytes.end(), ys.bytes.begin(), ys.bytes.end()); // yCoordinates
 }
 
 } // namespace
@@ -77,7 +77,7 @@ void put_glyph(const sfnt_glyph &g, table_bytes &out) {
 glyph_data glyf_and_loca(const std::vector<sfnt_glyph> &glyphs) {
   table_bytes glyf, loca;
   for (const sfnt_glyph &g : glyphs) {
-    loca.u32(static_cast<std::uint32_t>(glyf.bytes.size()));
+    loca.u32(static_cast<std::uint32_t>(glyf.bytes.size())); // offsets
     if (g.contours.empty())
       continue; // a glyph of no contour takes no bytes
     put_glyph(g, glyf);

@@ -57,17 +57,17 @@ sfnt_table name_table(const truetype_names &names) {
     if (!text.empty())
       texts.emplace_back(id, utf16_of(text));
   table_bytes t;
-  t.u16(0);
-  t.u16(static_cast<unsigned>(texts.size()));
-  t.u16(static_cast<unsigned>(6 + 12 * texts.size()));
+  t.u16(0);                                            // version
+  t.u16(static_cast<unsigned>(texts.size()));          // count
+  t.u16(static_cast<unsigned>(6 + 12 * texts.size())); // storageOffset
   std::size_t offset = 0;
   for (const auto &[id, text] : texts) {
-    t.u16(3);     // Windows
-    t.u16(1);     // Unicode BMP
-    t.u16(0x409); // English (United States)
-    t.u16(id);
-    t.u16(static_cast<unsigned>(text.size()));
-    t.u16(static_cast<unsigned>(offset));
+    t.u16(3);                                  // platformID: Windows
+    t.u16(1);                                  // encodingID: Unicode BMP
+    t.u16(0x409);                              // languageID: English (United States)
+    t.u16(id);                                 // nameID
+    t.u16(static_cast<unsigned>(text.size())); // length
+    t.u16(static_cast<unsigned>(offset));      // stringOffset
     offset += text.size();
   }
   for (const auto &[id, text] : texts)

@@ -49,10 +49,8 @@ sfnt_table os2_table(const std::vector<sfnt_glyph> &glyphs, const sfnt_metrics &
     pages[0] |= 1u << latin_1_page;
   if (covers(glyphs, 0x3040, 0x30FF) || covers(glyphs, 0x4E00, 0x9FFF))
     pages[0] |= 1u << jis_page;
-  long widths = 0;
   char32_t first = 0xFFFF, last = 0;
   for (const sfnt_glyph &g : glyphs) {
-    widths += g.advance;
     if (g.code) {
       first = std::min(first, g.code);
       last = std::max(last, g.code);
@@ -60,41 +58,51 @@ sfnt_table os2_table(const std::vector<sfnt_glyph> &glyphs, const sfnt_metrics &
   }
   const int half_em = units_per_em / 2;
   table_bytes t;
-  t.u16(4); // version
-  t.i16(static_cast<int>(widths / static_cast<long>(glyphs.size())));
-  t.u16(400); // regular weight
-  t.u16(5);   // medium width
-  t.u16(0);   // installable: no restriction on embedding
+  t.u16(4);          // version
+  t.i16(half_width); // xAvgCharWidth: as the platforms' fixed-pitch Japanese fonts give it
+  t.u16(400);        // usWeightClass: regular
+  t.u16(5);          // usWidthClass: medium
+  t.u16(0);          // fsType: installable, no restriction on embedding
   // Sub- and superscripts at half size, a strikeout one dot thick.
-  for (const int offset : {2 * units_per_dot, 7 * units_per_dot}) {
-    t.i16(half_em);
-    t.i16(half_em);
-    t.i16(0);
-    t.i16(offset);
-  }
-  t.i16(units_per_dot);
-  t.i16(5 * units_per_dot);
-  t.i16(0); // no family class
-  for (int i = 0; i < 10; ++i)
-    t.u8(0); // PANOSE: any
-  for (const std::uint32_t r : ranges)
-    t.u32(r);
-  t.tag("NONE");
-  t.u16(0x40 | 0x80); // regular; the typographic metrics are the line's
-  t.u16(std::min<char32_t>(first, 0xFFFF));
-  t.u16(std::min<char32_t>(last, 0xFFFF));
-  t.i16(metrics.ascent);
-  t.i16(-metrics.descent);
-  t.i16(0);
-  t.u16(static_cast<unsigned>(metrics.ascent));
-  t.u16(static_cast<unsigned>(metrics.descent));
-  t.u32(pages[0]);
-  t.u32(pages[1]);
-  t.i16(top_of(glyphs, U'x'));
-  t.i16(top_of(glyphs, U'H'));
+  t.i16(half_em);           // ySubscriptXSize
+  t.i16(half_em);           // ySubscriptYSize
+  t.i16(0);                 // ySubscriptXOffset
+  t.i16(2 * units_per_dot); // ySubscriptYOffset
+  t.i16(half_em);           // ySuperscriptXSize
+  t.i16(half_em);           // ySuperscriptYSize
+  t.i16(0);                 // ySuperscriptXOffset
+  t.i16(7 * units_per_dot); // ySuperscriptYOffset
+  t.i16(units_per_dot);     // yStrikeoutSize
+  t.i16(5 * units_per_dot); // yStrikeoutPosition
+  t.i16(0);                 // sFamilyClass: no classification
+  // PANOSE: Latin text, and monospaced where the font is; the rest "any".
+  const bool fixed = fixed_pitch(glyphs);
+  t.u8(2);             // bFamilyType: Latin text
+  t.u8(0);             // bSerifStyle
+  t.u8(0);             // bWeight
+  t.u8(fixed ? 9 : 0); // bProportion: monospaced
+  for (int rest = 0; rest < 6; ++rest)
+    t.u8(0);          // bContrast, bStrokeVariation, bArmStyle, bLetterform, bMidline, bXHeight
+  t.u32(ranges[0]);   // ulUnicodeRange1
+  t.u32(ranges[1]);   // ulUnicodeRange2
+  t.u32(ranges[2]);   // ulUnicodeRange3
+  t.u32(ranges[3]);   // ulUnicodeRange4
+  t.tag("NONE");      // achVendID
+  t.u16(0x40 | 0x80); // fsSelection: REGULAR, USE_TYPO_METRICS
+  t.u16(std::min<char32_t>(first, 0xFFFF));      // usFirstCharIndex
+  t.u16(std::min<char32_t>(last, 0xFFFF));       // usLastCharIndex
+  t.i16(metrics.ascent);                         // sTypoAscender
+  t.i16(-metrics.descent);                       // sTypoDescender
+  t.i16(0);                                      // sTypoLineGap
+  t.u16(static_cast<unsigned>(metrics.ascent));  // usWinAscent
+  t.u16(static_cast<unsigned>(metrics.descent)); // usWinDescent
+  t.u32(pages[0]);                               // ulCodePageRange1
+  t.u32(pages[1]);                               // ulCodePageRange2
+  t.i16(top_of(glyphs, U'x'));                   // sxHeight
+  t.i16(top_of(glyphs, U'H'));                   // sCapHeight
   // The geta mark stands for a character the font lacks, where it has one.
-  t.u16(covers(glyphs, 0x3013, 0x3013) ? 0x3013 : 0);
-  t.u16(U' ');
-  t.u16(0); // no glyph depends on its neighbours
+  t.u16(covers(glyphs, 0x3013, 0x3013) ? 0x3013 : 0); // usDefaultChar
+  t.u16(U' ');                                        // usBreakChar
+  t.u16(0); // usMaxContext: no glyph depends on its neighbours
   return {"OS/2", std::move(t.bytes)};
 }

@@ -13,6 +13,12 @@ std::size_t sfnt_glyph::points() const {
   return n;
 }
 
+bool fixed_pitch(const std::vector<sfnt_glyph> &glyphs) {
+  return std::all_of(glyphs.begin(), glyphs.end(), [](const sfnt_glyph &g) {
+    return g.advance == half_width || g.advance == 2 * half_width;
+  });
+}
+
 namespace {
 
 std::uint32_t checksum(const std::vector<unsigned char> &bytes, std::size_t from,
@@ -40,18 +46,18 @@ std::vector<unsigned char> sfnt_file(std::vector<sfnt_table> tables) {
   const unsigned count = static_cast<unsigned>(tables.size());
   const unsigned search_range = 16 * std::bit_floor(count);
   table_bytes file;
-  file.u32(0x00010000); // TrueType outlines
-  file.u16(count);
-  file.u16(search_range);
-  file.u16(static_cast<unsigned>(std::countr_zero(search_range / 16)));
-  file.u16(16 * count - search_range);
+  file.u32(0x00010000);                                                 // sfntVersion: TrueType
+  file.u16(count);                                                      // numTables
+  file.u16(search_range);                                               // searchRange
+  file.u16(static_cast<unsigned>(std::countr_zero(search_range / 16))); // entrySelector
+  file.u16(16 * count - search_range);                                  // rangeShift
   std::size_t offset = 12 + 16 * tables.size(), head_at = 0;
   for (const sfnt_table &t : tables) {
     for (int i = 0; i < 4; ++i)
-      file.u8(static_cast<unsigned char>(t.tag[i]));
-    file.u32(checksum(t.bytes, 0, t.bytes.size()));
-    file.u32(static_cast<std::uint32_t>(offset));
-    file.u32(static_cast<std::uint32_t>(t.bytes.size()));
+      file.u8(static_cast<unsigned char>(t.tag[i]));      // tableTag
+    file.u32(checksum(t.bytes, 0, t.bytes.size()));       // checksum
+    file.u32(static_cast<std::uint32_t>(offset));         // offset
+    file.u32(static_cast<std::uint32_t>(t.bytes.size())); // length
     if (std::strcmp(t.tag, "head") == 0)
       head_at = offset;
     offset += (t.bytes.size() + 3) / 4 * 4;

@@ -17,6 +17,9 @@
 // enough for the metrics that are less than a dot.
 inline constexpr int units_per_dot = 64, units_per_em = 16 * units_per_dot;
 
+// A one-byte cell's width; a two-byte cell is twice as wide.
+inline constexpr int half_width = 8 * units_per_dot;
+
 struct unit_point {
   int x, y;
 };
@@ -30,6 +33,10 @@ struct sfnt_glyph {
   int x_min = 0, y_min = 0, x_max = 0, y_max = 0; // all 0 for a glyph of no contour
   std::size_t points() const;
 };
+
+// Whether every advance is the half width or twice it, as in the platforms'
+// fixed-pitch Japanese fonts.
+bool fixed_pitch(const std::vector<sfnt_glyph> &glyphs);
 
 // The vertical metrics in font units; descent is positive, below the baseline.
 struct sfnt_metrics {
@@ -67,11 +74,18 @@ glyph_data glyf_and_loca(const std::vector<sfnt_glyph> &glyphs);
 sfnt_table cmap_table(const std::vector<sfnt_glyph> &glyphs);
 sfnt_table name_table(const truetype_names &names);
 sfnt_table os2_table(const std::vector<sfnt_glyph> &glyphs, const sfnt_metrics &metrics);
-sfnt_table post_table(const std::vector<sfnt_glyph> &glyphs);
+sfnt_table post_table(const std::vector<sfnt_glyph> &glyphs, const sfnt_metrics &metrics);
 sfnt_table head_table(const std::vector<sfnt_glyph> &glyphs);
 sfnt_table hhea_table(const std::vector<sfnt_glyph> &glyphs, const sfnt_metrics &metrics);
 sfnt_table hmtx_table(const std::vector<sfnt_glyph> &glyphs);
 sfnt_table maxp_table(const std::vector<sfnt_glyph> &glyphs);
+sfnt_table gasp_table();
+// The strike of 16 pixels per em: the dots of each glyph (.notdef's first),
+// descent rows of them below the baseline.
+struct strike_data {
+  sfnt_table eblc, ebdt;
+};
+strike_data eblc_and_ebdt(const std::vector<font_glyph> &glyphs, int descent);
 
 // The font file of tables, in any order, with its directory and checksums.
 std::vector<unsigned char> sfnt_file(std::vector<sfnt_table> tables);

@@ -43,14 +43,29 @@ sfnt_glyph sfnt_glyph_of(const font_glyph &glyph, int descent) {
 } // namespace
 
 std::vector<unsigned char> truetype_font(const std::vector<font_glyph> &glyphs, int descent,
-                                         const truetype_names &names) {
-  std::vector<sfnt_glyph> sfnt_glyphs{sfnt_glyph_of(missing_glyph(), descent)};
-  for (const font_glyph &g : glyphs)
+                                         const truetype_names &names, truetype_strike strike) {
+  std::vector<font_glyph> cells{missing_glyph()};
+  cells.insert(cells.end(), glyphs.begin(), glyphs.end());
+  std::vector<sfnt_glyph> sfnt_glyphs;
+  for (const font_glyph &g : cells)
     sfnt_glyphs.push_back(sfnt_glyph_of(g, descent));
   const sfnt_metrics metrics{(16 - descent) * units_per_dot, descent * units_per_dot};
   glyph_data data = glyf_and_loca(sfnt_glyphs);
-  return sfnt_file({head_table(sfnt_glyphs), hhea_table(sfnt_glyphs, metrics),
-                    maxp_table(sfnt_glyphs), os2_table(sfnt_glyphs, metrics), name_table(names),
-                    cmap_table(sfnt_glyphs), post_table(sfnt_glyphs), std::move(data.loca),
-                    std::move(data.glyf), hmtx_table(sfnt_glyphs)});
+  std::vector<sfnt_table> tables{head_table(sfnt_glyphs),
+                                 hhea_table(sfnt_glyphs, metrics),
+                                 maxp_table(sfnt_glyphs),
+                                 os2_table(sfnt_glyphs, metrics),
+                                 name_table(names),
+                                 cmap_table(sfnt_glyphs),
+                                 post_table(sfnt_glyphs, metrics),
+                                 std::move(data.loca),
+                                 std::move(data.glyf),
+                                 hmtx_table(sfnt_glyphs),
+                                 gasp_table()};
+  if (strike == truetype_strike::with) {
+    strike_data bitmaps = eblc_and_ebdt(cells, descent);
+    tables.push_back(std::move(bitmaps.eblc));
+    tables.push_back(std::move(bitmaps.ebdt));
+  }
+  return sfnt_file(std::move(tables));
 }

@@ -14,10 +14,15 @@ struct truetype_names {
   std::string copyright, licence;
 };
 
+// Whether the font holds a strike of its glyphs' dots at 16 pixels per em,
+// which desktop renderers draw at that size in place of the outlines. A web
+// font goes without: browsers drop the strike's tables unread.
+enum class truetype_strike { with, without };
+
 // The TrueType file of a font whose glyphs are 16 dots high, descent of them
 // below the baseline. The glyphs come in order of their code points, one per
 // code point; a glyph's further code points map to it too.
 std::vector<unsigned char> truetype_font(const std::vector<font_glyph> &glyphs, int descent,
-                                         const truetype_names &names);
+                                         const truetype_names &names, truetype_strike strike);
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "font/character_set.h"
 #include "platform/dos/glyph_text.h"
 #include "platform/font_pattern.h"
 #include "platform/glyph_cache.h"
@@ -26,8 +27,9 @@ constexpr std::size_t narrow_slot_size = slot_size(4 * (8 + 2) + 2);
 constexpr std::size_t wide_slot_size = slot_size(8 * (16 + 2) + 2);
 
 // The sizes say which texts are held. The texts themselves are not cleared
-// as the program starts, which would take more time than a page of
-// ASCII's glyphs saves.
+// as the program starts (dos.ld's .uncleared): each is read only after it
+// was written, and clearing them all would cost every run, however short
+// its input.
 struct narrow_texts {
   std::uint8_t sizes[256]; // 0: not held
 };
@@ -49,11 +51,6 @@ struct wide_texts {
 
 narrow_texts narrow;
 wide_texts wide;
-
-bool may_change(std::uint16_t code) {
-  const unsigned row = code >> 8;
-  return row == 0x76 || row == 0x77;
-}
 
 // The hash scatters codes that follow one another (a row's cells), which
 // would otherwise fill one run of places that every search then walks.
@@ -111,7 +108,7 @@ char *copy_cached_glyph(char *out, std::uint16_t code) {
   }
   char *const end = render(out, code);
   const auto size = static_cast<std::size_t>(end - out);
-  if (wide.held < wide_text_limit && size <= wide_slot_size && !may_change(code)) {
+  if (wide.held < wide_text_limit && size <= wide_slot_size && !is_user_defined(code)) {
     copy_text(wide_slots[wide.held], out, size);
     wide.sizes[wide.held] = static_cast<std::uint8_t>(size);
     wide.codes[place] = code;
@@ -125,6 +122,12 @@ char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t secon
     return nullptr;
   out = copy_text(out, narrow_slots[first], narrow.sizes[first]);
   return copy_text(out, narrow_slots[second], narrow.sizes[second]);
+}
+
+// The scanner finds runs of one-byte characters with 16-byte vectors, which
+// MS-DOS does without.
+char *copy_cached_narrow_glyphs(output_space, const unsigned char *, std::size_t) {
+  return nullptr;
 }
 
 // The texts are found by the code alone: a Shift_JIS character is converted

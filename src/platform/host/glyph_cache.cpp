@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -58,6 +59,23 @@ place places[65536];
 // commonest two-byte text is copied in the fewest steps.
 std::uint16_t sjis_units[65536];
 static_assert(sizeof texts / wide_alignment <= 0xFFFF);
+
+// The 8x8 texts of one-byte characters again, each in a slot of its own
+// found by the byte. Every glyph of a run of them has the same size, so
+// each one's place in the output is known without the one before it, and
+// one test after the run covers them all. A slot is copied as one piece and
+// 16 bytes more, 48 bytes for its 37.
+constexpr std::size_t narrow_text = 4 * (8 + 1) + 1; // 8x8: 4 rows of 8 digits
+constexpr std::size_t narrow_copy = piece + 16;
+static_assert(narrow_copy >= narrow_text && narrow_copy - narrow_text <= output_reserve_limit);
+alignas(64) char narrow_texts[256][64];
+
+constexpr std::array<bool, 256> none_cached() {
+  std::array<bool, 256> table{};
+  table.fill(true);
+  return table;
+}
+std::array<bool, 256> narrow_missing = none_cached();
 
 // The places of the cached texts, found by their bytes: codes with the same
 // glyph share one text (every code outside the character sets prints the
@@ -142,6 +160,25 @@ void cache_sjis_code(std::uint16_t sjis, std::uint16_t code) {
     sjis_units[sjis] = static_cast<std::uint16_t>((where & offset_mask) / wide_alignment);
 }
 
+char *copy_cached_narrow_glyphs(output_space space, const unsigned char *bytes, std::size_t count) {
+  // Each glyph begins before the space's end, so that what its copy writes
+  // past its text stays within the reservation.
+  if (count * narrow_text >= static_cast<std::size_t>(space.end - space.next))
+    return nullptr;
+  typedef char half_piece __attribute__((vector_size(16), aligned(1), may_alias));
+  char *const out = space.next;
+  bool missing = false;
+  for (std::size_t at = 0; at < count; ++at) {
+    const char *const text = narrow_texts[bytes[at]];
+    char *const to = out + at * narrow_text;
+    copy_pieces(to, text, 0, piece);
+    *reinterpret_cast<half_piece *>(to + piece) =
+        *reinterpret_cast<const half_piece *>(text + piece);
+    missing |= narrow_missing[bytes[at]];
+  }
+  return missing ? nullptr : out + count * narrow_text;
+}
+
 // Two 8x8 texts take at most 2 * copy_8x8 bytes from out, within the room
 // of one reservation.
 static_assert(2 * copy_8x8 <= output_reserve_limit);
@@ -161,6 +198,10 @@ char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t secon
 }
 
 void cache_glyph(std::uint16_t code, const char *text, std::size_t size) {
+  if (code < 256 && size == narrow_text) {
+    std::memcpy(narrow_texts[code], text, size);
+    narrow_missing[code] = 0;
+  }
   if (size == 0 || size > longest_cached || places[code] != 0)
     return;
   std::size_t slot = hash_of(text, size) % slot_count;
@@ -186,6 +227,7 @@ void clear_glyph_cache() {
   std::memset(places, 0, sizeof places);
   std::memset(sjis_units, 0, sizeof sjis_units);
   std::memset(slots, 0, sizeof slots);
+  narrow_missing = none_cached();
   texts_used = wide_alignment;
   texts_cached = 0;
 }
