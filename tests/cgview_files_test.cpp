@@ -752,6 +752,7 @@ TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
       {std::string(4097, '\x01'), repeated("\\x01", 4096) + "..."},
       {std::string(room, 'a'), std::string(room, 'a')},
       {std::string(room + 1, 'a'), std::string(room, 'a') + "..."},
+      {std::string(room + 2, 'a'), std::string(room, 'a') + "..."},
       {std::string(room - 1, 'a') + "\n", std::string(room - 1, 'a') + "..."},
       {std::string(room - 2, 'a') + "\n", std::string(room - 2, 'a') + "\\n"},
   };
