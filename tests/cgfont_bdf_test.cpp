@@ -539,6 +539,28 @@ TEST_F(cgfont_bdf_input, places_glyphs_by_their_private_code_points_and_copies) 
   EXPECT_TRUE(made.bytes == expected.bytes);
 }
 
+// What other writers put in a font is taken: CR LF line ends, keywords this
+// reader has no use for (BDF 2.2's METRICSSET and SWIDTH1, an editor's own),
+// and a DOS editor's Ctrl-Z after ENDFONT; the glyph goes in as without them.
+TEST_F(cgfont_bdf_input, takes_what_other_writers_put_in_a_font) {
+  const std::string plain = small_bdf({{"A 65 8 8 1 0 5", {"FF"}}});
+  std::string other = plain;
+  other.replace(other.find("FONTBOUNDINGBOX"), 0, "METRICSSET 0\nXEDITOR_STATE 1 2\n");
+  other.replace(other.find("DWIDTH"), 0, "SWIDTH1 0 0\nXGLYPH_NOTE kept\n");
+  std::string crlf;
+  for (const char c : other)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  crlf += "\x1A";
+  file("plain.bdf", plain);
+  file("other.bdf", crlf);
+  for (const char *font : {"plain.bdf", "other.bdf"}) {
+    const program_result r = cgfont({"convert", "--bdf", font, "--base", "crafted.rom", "-o",
+                                     std::string(font) + ".rom", "--to", "rom"});
+    EXPECT_EQ(r.status, 0) << font << ": " << r.err;
+  }
+  EXPECT_EQ(read_all(dir / "other.bdf.rom"), read_all(dir / "plain.bdf.rom"));
+}
+
 // What --to bdf writes of an image, read back onto that image, gives it byte
 // for byte: a dump, a bitmap, the forms that --wide-ambiguous takes, the 8x8
 // set; through a file or a pipe.
