@@ -1,8 +1,8 @@
-// The TrueType writer's tables, read field by field as the OpenType
-// specification lays them out, for a font of four tiny glyphs: a golden dump
-// of each table names the field that is wrong. Most of these fields are read
-// by some platform's renderer and by none of the clients the other tests run
-// (FreeType, Chromium, fontTools' loader).
+// The TrueType writer's tables, read field by field as OpenType lays them
+// out, for a font of four tiny glyphs: a golden dump of each table names the
+// field that is wrong. Most of these fields are read by some platform's
+// renderer and by none of the clients the other tests run (FreeType,
+// Chromium, fontTools' loader).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +134,7 @@ std::map<std::string, table_record> directory_of(const std::vector<unsigned char
   return tables;
 }
 
-// --- each table, as the specification lays it out --------------------------
+// --- each table, as OpenType lays it out ----------------------------------
 
 // The table records' checksums, offsets and lengths are checked apart.
 void directory(fields &f) {
@@ -521,7 +521,7 @@ struct golden_table {
 };
 
 // Each value follows from the four glyphs, .notdef (an 8x12 box, a hole inside)
-// and the OpenType specification's definition of its field.
+// and OpenType's definition of its field.
 const golden_table golden[] = {
     // Records in order of their tags' bytes; searchRange is 16 times the
     // largest power of two not above numTables (13), entrySelector its
@@ -801,7 +801,7 @@ const golden_table golden[] = {
              "row 15 #...............\n"},
 };
 
-TEST(truetype_tables, hold_each_field_as_the_specification_defines_it) {
+TEST(truetype_tables, hold_each_field_as_opentype_defines_it) {
   const std::vector<unsigned char> font = tiny_font();
   for (const golden_table &t : golden)
     EXPECT_EQ(dump(font, t.tag), t.fields) << t.tag;
@@ -829,7 +829,7 @@ TEST(truetype_tables, put_a_short_glyph_at_the_top_of_its_cell) {
 // taken as 0; the whole file, checkSumAdjustment in it, sums to B1B0AFBAh;
 // each table begins on a 4-byte boundary, after the directory and the table
 // before it, and ends within the file.
-TEST(truetype_tables, have_the_checksums_and_places_the_specification_defines) {
+TEST(truetype_tables, have_the_checksums_and_places_opentype_defines) {
   const std::vector<unsigned char> font = tiny_font();
   std::vector<std::pair<std::uint32_t, std::string>> places;
   for (const auto &[tag, r] : directory_of(font)) {
