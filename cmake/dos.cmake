@@ -2,9 +2,10 @@
 # MS-DOS on a PC-98, in build/dos; `--target dos_test_programs` adds the
 # programs their tests run: CGSTUB.COM (a stand-in for the character
 # generator), RDONLY.COM (which keeps MS-DOS's rule for read-only files),
-# NEWLINES.COM and ERRTO.COM. The code of the system is the same as the
-# host's; only src/platform/dos differs. Needs GCC with 32-bit support
-# (Debian: g++-multilib).
+# NEWLINES.COM, ERRTO.COM, FAILDOS.COM (which fails a DOS call of a program
+# it runs) and FLAGS.COM (which checks the flags the start-up leaves). The
+# code of the system is the same as the host's; only src/platform/dos
+# differs. Needs GCC with 32-bit support (Debian: g++-multilib).
 include(CheckCXXSourceCompiles)
 
 set(CGDOTS_DOS_FLAGS -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
@@ -65,18 +66,21 @@ set(linker_script ${PROJECT_SOURCE_DIR}/src/platform/dos/dos.ld)
 set(link_flags -m32 -nostdlib -static -no-pie -Wl,--build-id=none -Wl,--no-warn-rwx-segments
     -T ${linker_script})
 
-# The program program.COM from the sources.
+# The program program.COM from the sources; FIRST, an object that goes
+# before the start-up's.
 function(cgdots_dos_program program)
+  cmake_parse_arguments(arg "" "FIRST" "" ${ARGN})
   set(objects)
-  foreach(source IN LISTS ARGN)
+  foreach(source IN LISTS arg_UNPARSED_ARGUMENTS)
     cgdots_dos_object(${source} object)
     list(APPEND objects ${object})
   endforeach()
   string(TOLOWER ${program} elf)
   add_custom_command(OUTPUT ${dos_dir}/${program}.COM
-    COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/${elf}.elf ${start_object} ${objects}
+    COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/${elf}.elf ${arg_FIRST} ${start_object}
+            ${objects}
     COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/${elf}.elf ${dos_dir}/${program}.COM
-    DEPENDS ${start_object} ${objects} ${linker_script}
+    DEPENDS ${arg_FIRST} ${start_object} ${objects} ${linker_script}
     COMMENT "Linking ${program}.COM" VERBATIM)
 endfunction()
 
@@ -84,6 +88,15 @@ cgdots_dos_program(CGDOTS ${dos_sources})
 cgdots_dos_program(CGDUMP ${dump_sources})
 # For the tests: the output of the worst case, every byte an LF.
 cgdots_dos_program(NEWLINES tests/dos/newlines.cpp ${dos_output_sources})
+# For the tests: a program that starts with flags of its own and checks that
+# the start-up leaves them as it found them.
+set(flags_entry_object ${dos_dir}/obj/flags_entry.S.o)
+add_custom_command(OUTPUT ${flags_entry_object}
+  COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -c ${PROJECT_SOURCE_DIR}/tests/dos/flags_entry.S
+          -o ${flags_entry_object}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/flags_entry.S ${PROJECT_SOURCE_DIR}/tests/dos/flags.h
+  VERBATIM)
+cgdots_dos_program(FLAGS tests/dos/flags.cpp ${dos_output_sources} FIRST ${flags_entry_object})
 
 # A test program of one assembler source, tests/dos/name.S, with the
 # definitions and the further files it depends on after DEFINITIONS and
@@ -106,6 +119,8 @@ endfunction()
 cgdots_dos_test_program(ERRTO errto)
 # MS-DOS's rule for read-only files, which DOSBox does not keep.
 cgdots_dos_test_program(RDONLY rdonly)
+# A program run with one of its DOS calls failed, or Ctrl-C typed.
+cgdots_dos_test_program(FAILDOS faildos)
 # The character generator's stand-in.
 cgdots_dos_test_program(CGSTUB cgstub DEFINITIONS -DFONT_IMAGE_PATH="${CGDOTS_FONT_IMAGE}"
   DEPENDS ${PROJECT_SOURCE_DIR}/src/font/character_set.h ${PROJECT_SOURCE_DIR}/src/font/font_rom.h
@@ -118,7 +133,7 @@ add_custom_target(dos ALL DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/CGDUMP.COM)
 # The stand-ins are built for the MS-DOS cases (tests/CMakeLists.txt), not by
 # default.
 add_custom_target(dos_test_programs DEPENDS ${dos_dir}/CGSTUB.COM ${dos_dir}/NEWLINES.COM
-  ${dos_dir}/ERRTO.COM ${dos_dir}/RDONLY.COM)
+  ${dos_dir}/ERRTO.COM ${dos_dir}/RDONLY.COM ${dos_dir}/FAILDOS.COM ${dos_dir}/FLAGS.COM)
 add_custom_target(dos_bench_programs DEPENDS ${dos_dir}/CGDOTS.COM ${dos_dir}/TICKS.COM)
 set(CGDOTS_DOS_PROGRAM ${dos_dir}/CGDOTS.COM)
 set(CGDOTS_DOS_DUMP ${dos_dir}/CGDUMP.COM)
@@ -126,3 +141,5 @@ set(CGDOTS_DOS_STUB ${dos_dir}/CGSTUB.COM)
 set(CGDOTS_DOS_NEWLINES ${dos_dir}/NEWLINES.COM)
 set(CGDOTS_DOS_ERRTO ${dos_dir}/ERRTO.COM)
 set(CGDOTS_DOS_RDONLY ${dos_dir}/RDONLY.COM)
+set(CGDOTS_DOS_FAILDOS ${dos_dir}/FAILDOS.COM)
+set(CGDOTS_DOS_FLAGS ${dos_dir}/FLAGS.COM)

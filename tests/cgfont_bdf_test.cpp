@@ -512,11 +512,20 @@ TEST_F(cgfont_bdf_input, places_glyphs_by_their_private_code_points_and_copies) 
                            {"uni301C 12316 16 16 1 0 -2", {"8001"}},
                            {"uF0041 983105 8 8 1 0 13", {"FF"}},
                            {"uF2A7E -1 8 8 1 0 -2", {"C0"}},
-                           {"uF7621 1013281 16 16 1 0 13", {"FFFF"}}}));
+                           {"uF7621 1013281 16 16 1 0 13", {"FFFF"}},
+                           {"uF7D21 1015073 16 16 1 0 13", {"FFFF"}},
+                           {"uF2120 991520 16 16 1 0 13", {"FFFF"}}}));
   const program_result r =
       cgfont({"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.find("went into no cell"), std::string::npos) << r.err;
+  // Five cells, two of them holding no character of the 16-dot sets; row 7Dh
+  // is not in a dump, and column 20h of a row is no code.
+  EXPECT_EQ(
+      r.err,
+      "cgfont: t.bdf: 5 cells from the font, " + std::to_string(held_cells_of_16_dots() - 3) +
+          " from crafted.rom\n"
+          "cgfont: t.bdf: 2 glyphs went into no cell: uF7D21 (no cell holds U+F7D21), uF2120 (no "
+          "cell holds U+F2120)\n");
   const font_image made = image_of(bytes_of("t.rom"));
   font_image expected = image_of(crafted);
   const auto dots = [](int width, int height, std::vector<std::pair<int, std::uint16_t>> inked) {
@@ -537,6 +546,28 @@ TEST_F(cgfont_bdf_input, places_glyphs_by_their_private_code_points_and_copies) 
     EXPECT_EQ(shown(cell_dots_of(made, code)), shown(cell_dots_of(expected, code)))
         << std::hex << code;
   EXPECT_TRUE(made.bytes == expected.bytes);
+}
+
+// What other writers put in a font is taken: CR LF line ends, keywords this
+// reader has no use for (BDF 2.2's METRICSSET and SWIDTH1, an editor's own),
+// and a DOS editor's Ctrl-Z after ENDFONT; the glyph goes in as without them.
+TEST_F(cgfont_bdf_input, takes_what_other_writers_put_in_a_font) {
+  const std::string plain = small_bdf({{"A 65 8 8 1 0 5", {"FF"}}});
+  std::string other = plain;
+  other.replace(other.find("FONTBOUNDINGBOX"), 0, "METRICSSET 0\nXEDITOR_STATE 1 2\n");
+  other.replace(other.find("DWIDTH"), 0, "SWIDTH1 0 0\nXGLYPH_NOTE kept\n");
+  std::string crlf;
+  for (const char c : other)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  crlf += "\x1A";
+  file("plain.bdf", plain);
+  file("other.bdf", crlf);
+  for (const char *font : {"plain.bdf", "other.bdf"}) {
+    const program_result r = cgfont({"convert", "--bdf", font, "--base", "crafted.rom", "-o",
+                                     std::string(font) + ".rom", "--to", "rom"});
+    EXPECT_EQ(r.status, 0) << font << ": " << r.err;
+  }
+  EXPECT_EQ(read_all(dir / "other.bdf.rom"), read_all(dir / "plain.bdf.rom"));
 }
 
 // What --to bdf writes of an image, read back onto that image, gives it byte

@@ -205,7 +205,8 @@ TEST_P(fontx2_file, says_what_it_placed_and_passed_over) {
   for (const auto &[code, pattern] : c.cells) {
     const unsigned jis = sjis_to_jis(static_cast<std::uint16_t>(code));
     const std::size_t at = font_rom_cell_offset(jis >> 8, jis & 0xFF);
-    EXPECT_TRUE(std::all_of(&dump[at], &dump[at + 32], [&](auto b) { return b == pattern; }))
+    EXPECT_TRUE(
+        std::all_of(&dump[at], &dump[at + 32], [ink = pattern](auto b) { return b == ink; }))
         << std::hex << code << "h: not pattern " << pattern;
   }
 }

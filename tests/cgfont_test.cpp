@@ -325,7 +325,7 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
     else if (in_section && line.rfind("    ", 0) == 0)
       examples.push_back(line.substr(4));
   }
-  ASSERT_EQ(examples.size(), 8u);
+  ASSERT_EQ(examples.size(), 10u);
   for (const char *tool : {"bdftopcf", "fonttosfnt"})
     if (!has_program(tool))
       GTEST_SKIP() << tool << " is not installed (Debian: xfonts-utils)";
@@ -336,11 +336,12 @@ TEST_F(cgfont_command_line, runs_the_readmes_examples_as_written) {
   for (const std::string &example : examples) {
     const program_result r =
         run_program({"/bin/sh", "-c", example}, {.env = {"PATH=" + path}, .dir = dir.string()});
-    const bool diff = example.rfind("cgfont diff ", 0) == 0;
-    EXPECT_EQ(r.status, diff ? 1 : 0) << example << "\n" << r.err;
+    // The dump and the free font differ; the BDF made of the dump does not.
+    const bool differ = example.rfind("cgfont diff FONT.ROM FREECG98.BMP", 0) == 0;
+    EXPECT_EQ(r.status, differ ? 1 : 0) << example << "\n" << r.err;
   }
   for (const char *made : {"row13.png", "differences.png", "pc98.bdf", "pc98.pcf", "pc98.otb",
-                           "edited.rom", "pc98.ttf", "pc98.woff2"})
+                           "edited.rom", "PC98.FNT", "PC98H.FNT", "pc98.ttf", "pc98.woff2"})
     EXPECT_TRUE(std::filesystem::exists(dir / made)) << made;
   // The BDF read back onto the dump it was made of gives that dump.
   EXPECT_TRUE(read_all(dir / "edited.rom") == read_all(dir / "FONT.ROM"));

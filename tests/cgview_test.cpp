@@ -357,19 +357,25 @@ TEST_F(cgview, names_an_output_it_cannot_write) {
   }
 }
 
-// A PNG image is bytes, not text: a terminal is no place for it.
+// A PNG image is bytes, not text: a terminal is no place for it, whether
+// standard output is one or the terminal is named by its own name.
 TEST_F(cgview, refuses_to_write_a_png_image_onto_a_terminal) {
   file("glyph", glyph(8, 4));
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const program_result r = run_program({CGVIEW_BINARY, "--png", "-", "glyph"},
-                                       {.dir = dir.string(), .stdout_file = ttyname(slave)});
-  EXPECT_EQ(r.err,
-            "cgview: --png -: standard output is a terminal; name a file or redirect it\n" + usage);
-  EXPECT_EQ(r.status, 2);
-  ::fcntl(master, F_SETFL, O_NONBLOCK);
-  char byte;
-  EXPECT_EQ(::read(master, &byte, 1), -1) << "something was written onto the terminal";
+  const std::string tty = ttyname(slave);
+  for (const auto &[name, reason] :
+       {std::pair<std::string, std::string>{"-", "standard output is a terminal; name a file or "
+                                                 "redirect it"},
+        {tty, "a terminal; name a file"}}) {
+    const program_result r = run_program({CGVIEW_BINARY, "--png", name, "glyph"},
+                                         {.dir = dir.string(), .stdout_file = tty});
+    EXPECT_EQ(r.err, "cgview: --png " + name + ": " + reason + "\n" + usage);
+    EXPECT_EQ(r.status, 2);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    char byte;
+    EXPECT_EQ(::read(master, &byte, 1), -1) << name << ": something was written onto the terminal";
+  }
   ::close(master);
   ::close(slave);
 }

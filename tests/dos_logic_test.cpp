@@ -318,7 +318,70 @@ INSTANTIATE_TEST_SUITE_P(
                     directory_case{"the root", "\\FONT.ROM", "\\"},
                     directory_case{"folders", "DUMPS\\PC98\\FONT.ROM", "DUMPS\\PC98\\"},
                     directory_case{"a slash", "DUMPS/FONT.ROM", "DUMPS/"},
-                    directory_case{"a drive and a folder", "A:DUMPS\\FONT.ROM", "A:DUMPS\\"}),
+                    directory_case{"a drive and a folder", "A:DUMPS\\FONT.ROM", "A:DUMPS\\"},
+                    // 表 is 95h 5Ch in Shift_JIS: its second byte is no separator.
+                    directory_case{"a Japanese name", "\x95\x5C.ROM", ".\\"},
+                    directory_case{"a Japanese folder", "\x95\x5C\\FONT.ROM", "\x95\x5C\\"}),
+    [](const auto &test) { return test_name(test.param.what); });
+
+struct dump_name_case {
+  const char *what;
+  const char *path;
+  const char *fault; // null: taken
+};
+
+void PrintTo(const dump_name_case &c, std::ostream *out) { *out << c.what; }
+
+class dos_dump_name : public testing::TestWithParam<dump_name_case> {};
+
+TEST_P(dos_dump_name, is_taken_only_where_dos_gives_it_back) {
+  const char *const fault = dump_name_fault(GetParam().path);
+  EXPECT_STREQ(fault ? fault : "taken", GetParam().fault ? GetParam().fault : "taken");
+}
+
+constexpr const char *wildcard = "a wildcard names no one file";
+constexpr const char *folder = "names a folder, not a file";
+constexpr const char *bad_character =
+    "not an MS-DOS file name (a character DOS does not take in one)";
+constexpr const char *too_long =
+    "not an MS-DOS file name (longer than 8 characters, a dot and 3 more)";
+constexpr const char *device = "a device, not a file";
+
+INSTANTIATE_TEST_SUITE_P(
+    names, dos_dump_name,
+    testing::Values(
+        dump_name_case{"eight and three", "FONTDUMP.ROM", nullptr},
+        dump_name_case{"small letters", "a:\\dumps\\font.rom", nullptr},
+        dump_name_case{"no extension", "FONT", nullptr},
+        dump_name_case{"a dot and no extension", "FONT.", nullptr},
+        dump_name_case{"punctuation DOS takes", "!#$%&'().-@^", nullptr},
+        dump_name_case{"more punctuation DOS takes", "_`{}~.ROM", nullptr},
+        dump_name_case{"eight Japanese bytes", "\x83\x74\x83\x48\x83\x93\x83\x67.ROM", nullptr},
+        dump_name_case{"a pair whose second byte is a backslash's", "\x95\x5C.ROM", nullptr},
+        dump_name_case{"half-width katakana", "\xcc\xab\xdd\xc4.ROM", nullptr},
+        dump_name_case{"a name like a device's", "CONFIG.ROM", nullptr},
+        dump_name_case{"COM0 is no port", "COM0.ROM", nullptr},
+        dump_name_case{"a folder named like a device", "NUL\\FONT.ROM", nullptr},
+        dump_name_case{"a star", "*.ROM", wildcard},
+        dump_name_case{"a question mark", "?.ROM", wildcard},
+        dump_name_case{"a wildcard in a folder", "DUMP?\\FONT.ROM", wildcard},
+        dump_name_case{"a folder's backslash at the end", "DUMPS\\", folder},
+        dump_name_case{"a drive alone", "A:", folder},
+        dump_name_case{"the folder itself", "A:.", folder},
+        dump_name_case{"the folder above", "..", folder},
+        dump_name_case{"nine letters", "FONTDUMPS.ROM", too_long},
+        dump_name_case{"a four-letter extension", "FONT.ROMS", too_long},
+        dump_name_case{"nine Japanese bytes", "\x83\x74\x83\x48\x83\x93\x83\x67X.ROM", too_long},
+        dump_name_case{"two dots", "FONT.ROM.BAK", bad_character},
+        dump_name_case{"a leading dot", ".ROM", bad_character},
+        dump_name_case{"a plus", "A+B.ROM", bad_character},
+        dump_name_case{"a bracket", "[A].ROM", bad_character},
+        dump_name_case{"a control byte", "A\x01.ROM", bad_character},
+        dump_name_case{"NUL", "NUL", device},
+        dump_name_case{"nul with an extension", "nul.rom", device},
+        dump_name_case{"CON in a folder", "A:\\DUMPS\\CON.ROM", device},
+        dump_name_case{"PRN", "PRN", device}, dump_name_case{"AUX", "AUX.ROM", device},
+        dump_name_case{"COM1", "COM1", device}, dump_name_case{"LPT9", "lpt9.rom", device}),
     [](const auto &test) { return test_name(test.param.what); });
 
 } // namespace

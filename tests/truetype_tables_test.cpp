@@ -1,8 +1,8 @@
-// The TrueType writer's tables, read field by field as the OpenType
-// specification lays them out, for a font of four tiny glyphs: a golden dump
-// of each table names the field that is wrong. Most of these fields are read
-// by some platform's renderer and by none of the clients the other tests run
-// (FreeType, Chromium, fontTools' loader).
+// The TrueType writer's tables, read field by field as OpenType lays them
+// out, for a font of four tiny glyphs: a golden dump of each table names the
+// field that is wrong. Most of these fields are read by some platform's
+// renderer and by none of the clients the other tests run (FreeType,
+// Chromium, fontTools' loader).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +134,7 @@ std::map<std::string, table_record> directory_of(const std::vector<unsigned char
   return tables;
 }
 
-// --- each table, as the specification lays it out --------------------------
+// --- each table, as OpenType lays it out ----------------------------------
 
 // The table records' checksums, offsets and lengths are checked apart.
 void directory(fields &f) {
@@ -521,7 +521,7 @@ struct golden_table {
 };
 
 // Each value follows from the four glyphs, .notdef (an 8x12 box, a hole inside)
-// and the OpenType specification's definition of its field.
+// and OpenType's definition of its field.
 const golden_table golden[] = {
     // Records in order of their tags' bytes; searchRange is 16 times the
     // largest power of two not above numTables (13), entrySelector its
@@ -801,10 +801,25 @@ const golden_table golden[] = {
              "row 15 #...............\n"},
 };
 
-TEST(truetype_tables, hold_each_field_as_the_specification_defines_it) {
+TEST(truetype_tables, hold_each_field_as_opentype_defines_it) {
   const std::vector<unsigned char> font = tiny_font();
   for (const golden_table &t : golden)
     EXPECT_EQ(dump(font, t.tag), t.fields) << t.tag;
+}
+
+// hhea's bearings and extent count the glyphs with contours alone: a blank
+// glyph, whose side bearing is 0, moves none of them. Here the least left
+// bearing is .notdef's (1 dot), the least right one too, and the extent is
+// the dot at the end of the 16-dot glyph's row.
+TEST(truetype_tables, take_the_bearings_of_the_glyphs_with_contours) {
+  const std::vector<unsigned char> font = truetype_font(
+      {glyph_of(U' ', 8, {}), glyph_of(U'x', 8, {{3, 5}}), glyph_of(U'あ', 16, {{13, 5}})}, 2,
+      {"Bearings", "", ""}, truetype_strike::without);
+  const std::string hhea = dump(font, "hhea");
+  const std::size_t from = hhea.find("minLeftSideBearing"), to = hhea.find("caretSlopeRise");
+  EXPECT_EQ(hhea.substr(from, to - from), "minLeftSideBearing 64\n"
+                                          "minRightSideBearing 64\n"
+                                          "xMaxExtent 896\n");
 }
 
 // A glyph shorter than the cell (the 8x8 set's) stands at the cell's top, in
@@ -829,7 +844,7 @@ TEST(truetype_tables, put_a_short_glyph_at_the_top_of_its_cell) {
 // taken as 0; the whole file, checkSumAdjustment in it, sums to B1B0AFBAh;
 // each table begins on a 4-byte boundary, after the directory and the table
 // before it, and ends within the file.
-TEST(truetype_tables, have_the_checksums_and_places_the_specification_defines) {
+TEST(truetype_tables, have_the_checksums_and_places_opentype_defines) {
   const std::vector<unsigned char> font = tiny_font();
   std::vector<std::pair<std::uint32_t, std::string>> places;
   for (const auto &[tag, r] : directory_of(font)) {

@@ -32,4 +32,13 @@ std::size_t make_dump_part(unsigned part, unsigned char *bytes, pattern_source s
 // ".\" where path names no directory, so that the file is made beside path.
 void dump_directory(const char *path, char *directory);
 
+// Why path cannot name the dump, or null where it can. Refused before the
+// dump begins: a wildcard (DOS would make a file literally named "*.ROM",
+// which only the wildcard reaches), a name that DOS would shorten or not
+// take (more than 8 characters, a dot and 3 more; a character no DOS name
+// holds), a folder, and the devices that every folder holds, whatever the
+// extension (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9). Letters of either
+// case and Shift_JIS pairs (Japanese names) are taken.
+const char *dump_name_fault(const char *path);
+
 #endif

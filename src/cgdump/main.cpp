@@ -2,13 +2,15 @@
 // in the layout of a font-ROM dump, which cgdots, cgfont and the PC-98
 // emulators read. The dump goes into a temporary file beside the target,
 // which is renamed to the target only once all of it is written, so that a
-// failure leaves an existing file unchanged and no file of its own behind.
+// failure, or Ctrl-C, leaves an existing file unchanged and no file of its
+// own behind.
 #include <cstdint>
 
 #include "cgdump/font_dump.h"
 #include "command_line/exit_status.h"
 #include "platform/diagnostics.h"
 #include "platform/dos/command_tail.h"
+#include "platform/dos/device_info.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/error_output.h"
 #include "platform/dos/error_texts.h"
@@ -49,18 +51,40 @@ int write_part(std::uint16_t handle, const unsigned char *bytes, std::size_t siz
   return 0;
 }
 
+// Ends the line of marks, where number of them are written, so that a
+// message goes on a line of its own.
+void end_marks(unsigned number) {
+  if (number % marks_a_line)
+    put_error_text("\r\n");
+}
+
+// Ctrl-C is taken between parts, and once more after the last one.
 int write_dump(std::uint16_t handle) {
-  for (unsigned number = 0; number < dump_part_count; ++number) {
+  for (unsigned number = 0;; ++number) {
+    if (break_requested) {
+      end_marks(number);
+      return dos_error(stopped_by_break);
+    }
+    if (number == dump_part_count)
+      return 0;
     const std::size_t size = make_dump_part(number, part, read_pattern);
     if (const int error = write_part(handle, part, size)) {
-      // The message on a line of its own.
-      if (number % marks_a_line)
-        put_error_text("\r\n");
+      end_marks(number);
       return error;
     }
     put_error_text((number + 1) % marks_a_line && number + 1 != dump_part_count ? "." : ".\r\n");
   }
-  return 0;
+}
+
+// Whether name is a device that DOS has installed, such as CLOCK$ or a
+// driver's own, which dump_name_fault() cannot know of.
+bool names_a_device(const char *name) {
+  const dos_result opened = dos_open_for_reading(name);
+  if (opened.failed)
+    return false;
+  const dos_result information = dos_device_information(opened.value);
+  dos_close(opened.value);
+  return !information.failed && (information.value & is_device_bit);
 }
 
 [[noreturn]] void fail(const char *file, int error) {
@@ -76,6 +100,11 @@ int main(int argc, char **argv) {
     return status_usage;
   }
   const char *const file = argv[1];
+  const char *const fault = dump_name_fault(file);
+  if (fault || names_a_device(file)) {
+    report_problem(file, fault ? fault : "a device, not a file");
+    return status_failure;
+  }
   // Checked before the dump: MS-DOS would refuse to delete a read-only file
   // or a folder only after the whole dump was written, and some emulators
   // delete a read-only file.
@@ -86,6 +115,9 @@ int main(int argc, char **argv) {
   // DOS's prompt, whose "Abort" would end the program with its temporary
   // file left.
   dos_set_vector(0x24, fail_critical_error);
+  // Ctrl-C (or Ctrl-Break) would end the program with its temporary file
+  // left; it stops the dump instead, which removes the file.
+  dos_set_vector(0x23, note_break);
 
   dump_directory(file, temporary);
   const dos_result created = dos_create_unique(temporary);

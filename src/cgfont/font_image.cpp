@@ -347,12 +347,14 @@ bool load_bdf_image(const char *name, font_image &image, int fd, std::string_vie
       placed[cell] = by_private_code[cell] = true;
       return failure{};
     }
+    // The cells of the character that are as wide as the glyph, all of one
+    // size: where the glyph goes among them is known once every glyph is read.
     const auto found = code < 0 ? cells.of.end() : cells.of.find(static_cast<char32_t>(code));
-    std::uint16_t first = 0;
+    const std::uint16_t *first = nullptr;
     if (found != cells.of.end())
-      for (const std::uint16_t at : found->second)
+      for (const std::uint16_t &at : found->second)
         if (cell_dots_of(image, at).width == g.advance) {
-          first = at;
+          first = &at;
           break;
         }
     if (!first) {
@@ -360,17 +362,19 @@ bool load_bdf_image(const char *name, font_image &image, int fd, std::string_vie
         first_unplaced.push_back(unplaced(g, code, cells, loaded));
       return failure{};
     }
-    cell_dots p = cell_dots_of(image, first);
-    if (const failure failed = place(g, ascent, first, p))
+    cell_dots p = cell_dots_of(image, *first);
+    if (const failure failed = place(g, ascent, *first, p))
       return failed;
     characters.push_back({static_cast<char32_t>(code), g.advance, p});
     return failure{};
   };
   failure failed = fd < 0 ? read_bdf_file(name, taker) : read_bdf_input(fd, head, taker);
-  // A glyph of a character goes into the cells of its form in the base; where
-  // the font gives each of those at its private code point, it is a font of a
-  // whole image, whose glyph of the character is the one cell of it that the
-  // font gives no other way.
+  // A glyph of a character goes into the cells of its form in the base, but
+  // not into one that the font gives at its private code point. Where the
+  // font gives all of those so, it is a font of a whole image, and its glyph
+  // of the character is the cell of it that the font gives no other way (and
+  // any of its cells that that image left blank, which the base's pattern
+  // would not give back either).
   for (const character_glyph &c : characters) {
     const std::vector<std::uint16_t> &holding = cells.of.at(c.code);
     std::vector<std::uint16_t> codes;

@@ -27,6 +27,13 @@ constexpr bool is_halfwidth_row(unsigned row) {
   return row >= JIS_FIRST_HALFWIDTH_ROW && row <= JIS_LAST_HALFWIDTH_ROW;
 }
 
+/* Whether the byte begins a Shift_JIS pair. is_lead_byte() below looks the
+   same up in a table, which a program that tests only a few bytes need not
+   carry. */
+constexpr bool sjis_is_lead(unsigned byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 /* Rows 76h and 77h hold the user-defined characters, which programs give
    their patterns while they run (INT 18h function 1Ah): no character of
    their own, and a dump holds what was defined when it was taken. */
@@ -68,7 +75,7 @@ struct sjis_tables {
 constexpr sjis_tables make_sjis_tables() {
   sjis_tables tables{};
   for (unsigned b = 0; b < 256; ++b) {
-    tables.lead[b] = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    tables.lead[b] = sjis_is_lead(b);
     tables.lead_row[b] = static_cast<std::uint8_t>(sjis_lead_row(b));
     tables.trail_cell[b] = static_cast<std::uint16_t>(sjis_trail_cell(b));
   }

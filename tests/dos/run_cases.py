@@ -4,7 +4,7 @@ interrupt 18h, and checks what CGDOTS.COM prints against the host's cgdots
 and what CGDUMP.COM writes against what the stand-in serves.
 
 usage: run_cases.py DOSBOX CGDOTS.COM CGDUMP.COM CGSTUB.COM NEWLINES.COM ERRTO.COM
-                    RDONLY.COM HOST_CGDOTS FONT_IMAGE
+                    RDONLY.COM FAILDOS.COM FLAGS.COM HOST_CGDOTS FONT_IMAGE
 
 All the cases of a session run in one DOSBox start: a batch file runs each,
 keeps its output in a file, its standard error in another (through
@@ -16,7 +16,10 @@ with the stand-in recording the registers of each call, and one that ends
 on a read of the console, which waits for a key for ever: all the output
 before it must have been written by then. A last start mounts two floppy
 images made with mtools: a full one, and one with read-only files, whose
-rule RDONLY.COM makes DOSBox keep as MS-DOS does.
+rule RDONLY.COM makes DOSBox keep as MS-DOS does. One more start tries the
+names CGDUMP.COM must refuse, and its failure paths: FAILDOS.COM fails a
+chosen DOS call of the dump, or types Ctrl-C at a chosen call, which the
+emulator never does. FLAGS.COM checks the flags the start-up leaves.
 """
 import os
 import re
@@ -28,7 +31,7 @@ import tempfile
 import time
 
 dosbox, cgdots_com, cgdump_com, cgstub_com, newlines_com, errto_com, rdonly_com, \
-    host_cgdots, font_image = (os.path.abspath(a) for a in sys.argv[1:10])
+    faildos_com, flags_com, host_cgdots, font_image = (os.path.abspath(a) for a in sys.argv[1:12])
 for tool in ("mformat", "mcopy", "mattrib", "mdir"):
     if not shutil.which(tool):
         sys.exit(f"run_cases.py: {tool} not found (Debian: mtools)")
@@ -300,6 +303,130 @@ def disk_cases(work):
     return failures
 
 
+# CGDUMP.COM's refusals of a name before the dump begins: name, argument,
+# reason. SUB is a folder; EMMXXXX0 is the device of DOSBox's expanded
+# memory, which no list of names holds.
+NAME_REFUSALS = [
+    ("STAR", "*.ROM", "a wildcard names no one file"),
+    ("QMARK", "?.ROM", "a wildcard names no one file"),
+    ("LONGNAME", "LONGNAME1.ROM", "not an MS-DOS file name (longer than 8 characters, a dot "
+                                  "and 3 more)"),
+    # (the cases' names are those of files: not NUL or CON)
+    ("NULNAME", "NUL", "a device, not a file"),
+    ("NULEXT", "nul.rom", "a device, not a file"),
+    ("CONNAME", "CON", "a device, not a file"),
+    ("COMPORT", "COM1", "a device, not a file"),
+    ("PRINTER", "LPT1.ROM", "a device, not a file"),
+    ("EMS", "EMMXXXX0", "a device, not a file"),
+    ("FOLDER", "SUB", "Permission denied"),
+    ("FOLDERBS", "SUB\\", "names a folder, not a file"),
+]
+
+# CGDUMP.COM with a DOS call failed (FAILDOS.COM): name, the function, which
+# call of it, the error (CC: Ctrl-C typed at that call), the marks before
+# the message, the message. Each target is an earlier file, which the dump
+# opens and closes once to see whether it is a device, and which must be
+# left as it was. The 40h calls alternate: a part into the file, then its
+# mark on standard error.
+DUMP_PARTS = 94
+FAULTS = [
+    ("CREATE", 0x5A, 1, 0x04, 0, "Too many open files"),
+    ("WRITE", 0x40, 3, 0x1D, 1, "Input/output error"),
+    ("CLOSE", 0x3E, 2, 0x06, DUMP_PARTS, "Bad file descriptor"),
+    ("DELETE", 0x41, 1, 0x05, DUMP_PARTS, "Permission denied"),
+    ("STOP", 0x40, 6, 0xCC, 3, "stopped by Ctrl-C"),
+    ("STOPLAST", 0x40, 2 * DUMP_PARTS, 0xCC, DUMP_PARTS, "stopped by Ctrl-C"),
+]
+
+
+def marks(count):
+    """The progress marks of count parts, on lines of their own."""
+    text = b""
+    for line in range(0, count, DUMP_PARTS // 2):
+        text += b"." * min(DUMP_PARTS // 2, count - line) + b"\r\n"
+    return text
+
+
+def dump_refusal_cases():
+    """The names CGDUMP.COM refuses, the failure paths of a dump, and the
+    flags the start-up leaves, in a folder of their own: no file but the
+    cases' own may be left in it."""
+    failures = []
+    work = tempfile.mkdtemp(prefix="cgdots-dos-dump-")
+    try:
+        for name, path in (("CGDUMP.COM", cgdump_com), ("CGSTUB.COM", cgstub_com),
+                           ("ERRTO.COM", errto_com), ("FAILDOS.COM", faildos_com),
+                           ("FLAGS.COM", flags_com)):
+            shutil.copy(path, os.path.join(work, name))
+        os.mkdir(os.path.join(work, "SUB"))
+        old = b"an earlier dump\r\n"
+        targets = {f"{name}.ROM": old for name, *_ in FAULTS + [("RENAME",)]}
+        for name, data in targets.items():
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+        before = set(os.listdir(work))
+        commands = ["CGSTUB"]
+        runs = [(name, f"CGDUMP.COM {argument}") for name, argument, _ in NAME_REFUSALS]
+        runs += [(name, f"FAILDOS.COM {function:02X} {count:02X} {error:02X} CGDUMP.COM {name}.ROM")
+                 for name, function, count, error, _, _ in FAULTS]
+        runs += [("RENAME", "FAILDOS.COM 56 01 05 CGDUMP.COM RENAME.ROM"), ("FLAGS", "FLAGS.COM")]
+        for number, (name, command) in enumerate(runs):
+            commands.append(f"ERRTO {name}.ERR {command} > {name}.OUT")
+            commands += status_lines(f"R{number}", name)
+        run_session(work, commands)
+        made = {f"{name}.{kind}" for name, _ in runs for kind in ("ERR", "ST", "OUT")}
+        made |= {"RUN.BAT", "dosbox.conf"}
+
+        for name, argument, reason in NAME_REFUSALS:
+            found = check_run(work, name, 1, f"cgdump: {argument}: {reason}\r\n".encode())
+            failures += found
+            print(f"{'FAIL' if found else 'ok'} {name}: {argument} refused")
+        for name, _, _, _, count, reason in FAULTS:
+            found = check_run(work, name, 1,
+                              marks(count) + f"cgdump: {name}.ROM: {reason}\r\n".encode())
+            if read(work, f"{name}.ROM") != old:
+                found.append(f"{name}: {name}.ROM is not as it was")
+            failures += found
+            print(f"{'FAIL' if found else 'ok'} {name}")
+
+        # Once the old file is deleted, a rename that fails leaves the dump
+        # under its temporary name, which the second line gives.
+        error = read(work, "RENAME.ERR")
+        left = re.fullmatch(re.escape(marks(DUMP_PARTS)) +
+                            rb"cgdump: RENAME.ROM: Permission denied\r\n"
+                            rb"cgdump: \.\\([0-9A-Z_]{1,8}): the dump is left under this name\r\n",
+                            error)
+        found = check_run(work, "RENAME", 1, re.compile(re.escape(error)))
+        if not left:
+            found.append(f"RENAME: standard error {error!r}")
+        elif not os.path.exists(os.path.join(work, left.group(1).decode())):
+            found.append(f"RENAME: no file {left.group(1).decode()}")
+        elif read(work, left.group(1).decode()) != stub_dump():
+            found.append(f"RENAME: {left.group(1).decode()} is not the dump")
+        else:
+            made.add(left.group(1).decode())
+        if os.path.exists(os.path.join(work, "RENAME.ROM")):
+            found.append("RENAME: RENAME.ROM was not deleted")
+        targets.pop("RENAME.ROM")
+        failures += found
+        print(f"{'FAIL' if found else 'ok'} RENAME")
+
+        found = check_run(work, "FLAGS", 0, b"")
+        failures += found
+        print(f"{'FAIL' if found else 'ok'} FLAGS: the start-up leaves the flags as it found them")
+
+        # Neither a file named by a refused name nor a temporary file.
+        others = set(os.listdir(work)) - before - made
+        before.discard("RENAME.ROM")
+        if others or not before <= set(os.listdir(work)):
+            failures.append(f"the dump cases leave {sorted(others)}, and of the files before "
+                            f"{sorted(before - set(os.listdir(work)))} are gone")
+        print(f"{'FAIL' if others else 'ok'} no other file left")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return failures
+
+
 def main():
     failures = []
     work = tempfile.mkdtemp(prefix="cgdots-dos-")
@@ -369,6 +496,7 @@ def main():
         print(f"{'ok' if dump == stub_dump() else 'FAIL'} DUMP")
 
         failures += disk_cases(work)
+        failures += dump_refusal_cases()
 
         # The console is a device, and a read of it waits for a key: all that
         # came before has been written out by then.

@@ -11,6 +11,7 @@ const char *dos_error_text(int error) {
   case 0x13: return "Read-only file system"; // a write-protected disk
   case disk_full: return "No space left on device";
   case buffer_overrun: return "Output buffer overrun";
+  case stopped_by_break: return "stopped by Ctrl-C";
   default: return "Input/output error";
   }
 }

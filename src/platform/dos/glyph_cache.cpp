@@ -27,8 +27,9 @@ constexpr std::size_t narrow_slot_size = slot_size(4 * (8 + 2) + 2);
 constexpr std::size_t wide_slot_size = slot_size(8 * (16 + 2) + 2);
 
 // The sizes say which texts are held. The texts themselves are not cleared
-// as the program starts, which would take more time than a page of
-// ASCII's glyphs saves.
+// as the program starts (dos.ld's .uncleared): each is read only after it
+// was written, and clearing them all would cost every run, however short
+// its input.
 struct narrow_texts {
   std::uint8_t sizes[256]; // 0: not held
 };

@@ -13,6 +13,12 @@ extern "C" const char program_name[];
 
 /* What the critical-error handler of start.S is: a far address DOS calls. */
 extern "C" void fail_critical_error();
+
+/* The Ctrl-C handler of start.S (interrupt 23h), for a program that must
+   stop in its own time: it sets break_requested, which the program checks,
+   and DOS goes on with the call it was in. */
+extern "C" void note_break();
+extern "C" volatile unsigned char break_requested;
 #endif
 
 #endif

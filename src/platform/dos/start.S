@@ -151,4 +151,18 @@ fail_critical_error:
 	movb	$3, %al
 	iret
 
+// The Ctrl-C handler of a program that sets it: instead of DOS's default,
+// which ends the program at once, it leaves a note for the program, which
+// stops at the next point where it can clean up. DS may be any segment
+// here; a .COM program's data lies in CS.
+	.globl note_break
+note_break:
+	movb	$1, %cs:break_requested
+	iret
+
+	.bss
+	.globl break_requested
+break_requested:
+	.byte	0
+
 	.section .note.GNU-stack, "", @progbits
