@@ -1,6 +1,5 @@
 #include "cgdots/text_reader.h"
 
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
