@@ -28,6 +28,16 @@ std::vector<unsigned char> before() {
   return image;
 }
 
+// The failure with what only a regular file's reader can know left out: the
+// size of a file that is not a font image, which a pipe's reader tells only
+// where the pipe ended within a dump's size.
+std::string without_size(const std::string &failed) {
+  const std::string neither = "not a font image (";
+  if (failed.compare(0, neither.size(), neither) != 0)
+    return failed;
+  return failed.substr(0, failed.find(')') + 1);
+}
+
 reading read_named(const char *name) {
   reading r{{}, false, before()};
   r.failed = failure_text(read_font_file(name, r.image.data(), r.has_ank8));
@@ -44,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   read_as_regular_file(in.bytes, [&](const char *name) { from_file = read_named(name); });
   read_through_pipe(in.bytes, in.pieces_seed,
                     [&](const char *name) { from_pipe = read_named(name); });
-  if (from_file.failed != from_pipe.failed || from_file.image != from_pipe.image ||
+  if (without_size(from_file.failed) != without_size(from_pipe.failed) ||
+      from_file.image != from_pipe.image ||
       (from_file.failed.empty() && from_file.has_ank8 != from_pipe.has_ank8))
     __builtin_trap();
   const std::vector<unsigned char> untouched = before();

@@ -597,6 +597,24 @@ TEST_F(cgview_shared, keeps_the_owner_group_mode_and_links_of_a_file) {
   }
 }
 
+// A set-group-ID bit the writer may not give (the file's group, which a new
+// file takes from the folder, is not the writer's) would go without a word
+// from a replacing file: the file is written into instead, its mode left as
+// the kernel leaves it for `cat > FILE`.
+TEST_F(cgview_shared, writes_into_a_file_whose_set_group_id_bit_it_cannot_give) {
+  ASSERT_EQ(shell("mkdir open && chgrp 3000 open && chmod 2777 open && for f in f g; do echo old "
+                  "> open/$f && chown 1002:3000 open/$f && chmod 2664 open/$f; done"),
+            0);
+  const ino_t before = status("open/f").st_ino;
+  const std::string writer = "setpriv --reuid=1002 --regid=1002 --clear-groups ";
+  EXPECT_EQ(shell(writer + cgview_png + "open/f in"), 0);
+  EXPECT_EQ(shell(writer + "sh -c 'cat in > open/g'"), 0);
+  EXPECT_EQ(status("open/f").st_ino, before);
+  EXPECT_EQ(status("open/f").st_mode, status("open/g").st_mode);
+  EXPECT_TRUE(is_the_picture(dir / "open/f"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "open"), fs::directory_iterator()), 2);
+}
+
 // What the ACL and the extended attributes of a file let others do stays
 // as it was: a replaced file takes them over, and one whose attributes the
 // writer may not give (security.*, which only root gives) is written into.
@@ -734,6 +752,7 @@ TEST_F(messages, show_the_control_bytes_of_a_name_escaped) {
       {std::string(4097, '\x01'), repeated("\\x01", 4096) + "..."},
       {std::string(room, 'a'), std::string(room, 'a')},
       {std::string(room + 1, 'a'), std::string(room, 'a') + "..."},
+      {std::string(room + 2, 'a'), std::string(room, 'a') + "..."},
       {std::string(room - 1, 'a') + "\n", std::string(room - 1, 'a') + "..."},
       {std::string(room - 2, 'a') + "\n", std::string(room - 2, 'a') + "\\n"},
   };

@@ -255,7 +255,6 @@ struct refused_case {
   const char *what;
   std::string file;
   std::string why;
-  std::string why_from_a_pipe = ""; // where a pipe, whose size is not known, says otherwise
 };
 
 class refused_font_file : public testing::TestWithParam<std::tuple<refused_case, font_file_kind>> {
@@ -265,8 +264,7 @@ TEST_P(refused_font_file, is_not_a_font_image) {
   const auto &[c, kind] = GetParam();
   const read_back back = read_font_bytes(c.file, kind);
   EXPECT_EQ(back.failed.error, 0);
-  EXPECT_EQ(back.failed.why,
-            kind == font_file_kind::pipe && !c.why_from_a_pipe.empty() ? c.why_from_a_pipe : c.why);
+  EXPECT_EQ(back.failed.why, c.why);
   EXPECT_TRUE(std::all_of(back.image.begin(), back.image.end(), [](auto b) { return b == 0x5A; }));
 }
 
@@ -285,8 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(
             refused_case{"empty", "", neither + "0 bytes"},
             refused_case{"a dump one byte short", dump.substr(1), neither + "288767 bytes"},
-            refused_case{"a dump one byte long", dump + '\0', neither + "288769 bytes, and no BMP",
-                         neither + "more than 288768 bytes, and no BMP"},
+            refused_case{"a dump one byte long", dump + '\0', neither + "288769 bytes, and no BMP"},
             refused_case{"one byte", "B", neither + "1 byte"},
             refused_case{"a BDF font", "STARTFONT 2.1\n",
                          neither + "a BDF font (cgfont convert --bdf makes an image of it)"},
@@ -346,8 +343,10 @@ INSTANTIATE_TEST_SUITE_P(
                          font_bitmap_of(crafted().data(), {.colours = 256}),
                          "BMP: palette size 256: a font bitmap's palette has two colours"},
             refused_case{"not BM", "BN" + bitmap.substr(2),
-                         neither + std::to_string(bitmap.size()) + " bytes, and no BMP",
-                         neither + "more than 288768 bytes, and no BMP"}),
+                         neither + std::to_string(bitmap.size()) + " bytes, and no BMP"},
+            // A pipe is read no further than this to tell the size.
+            refused_case{"longer than a size is told", std::string((1 << 24) + 1, 'x'),
+                         neither + "more than 16777216 bytes, and no BMP"}),
         testing::Values(font_file_kind::regular, font_file_kind::pipe)),
     [](const auto &test) {
       return test_name(std::get<0>(test.param).what) + "_from_" +

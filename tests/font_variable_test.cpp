@@ -212,7 +212,6 @@ struct refused_case {
   made what_is_made = made::nothing;
   std::string bytes = {}; // the file's
   std::vector<std::string> env = {};
-  std::string piped_reason = {}; // where a pipe, whose size is not known, gives another
 };
 
 class refused_image : public font_variable, public testing::WithParamInterface<refused_case> {};
@@ -236,8 +235,7 @@ TEST_P(refused_image, stops_the_program_before_any_output) {
       run_program({CGDOTS_BINARY, "input"},
                   {.input = c.bytes, .env = {"CGDOTS_FONT_IMAGE=/dev/stdin"}, .dir = dir.string()});
   EXPECT_EQ(piped.out, "");
-  EXPECT_EQ(piped.err,
-            "cgdots: /dev/stdin: " + (c.piped_reason.empty() ? c.reason : c.piped_reason) + "\n");
+  EXPECT_EQ(piped.err, "cgdots: /dev/stdin: " + c.reason + "\n");
   EXPECT_EQ(piped.status, 1);
 }
 
@@ -254,13 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         refused_case{"a short file", "short.rom", not_a_font_image + ": 288767 bytes", made::file,
                      dump_bytes.substr(1)},
-        refused_case{"a long file",
-                     "long.rom",
-                     not_a_font_image + ": 288769 bytes, and no BMP",
-                     made::file,
-                     dump_bytes + "\n",
-                     {},
-                     not_a_font_image + ": more than 288768 bytes, and no BMP"},
+        refused_case{"a long file", "long.rom", not_a_font_image + ": 288769 bytes, and no BMP",
+                     made::file, dump_bytes + "\n"},
         refused_case{"an empty file", "empty.rom", not_a_font_image + ": 0 bytes", made::file, ""},
         refused_case{"a truncated bitmap", "cut.bmp", "BMP: pixels end past the file", made::file,
                      bitmap_bytes.substr(0, bitmap_bytes.size() - 1)},

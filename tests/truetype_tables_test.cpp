@@ -807,6 +807,21 @@ TEST(truetype_tables, hold_each_field_as_opentype_defines_it) {
     EXPECT_EQ(dump(font, t.tag), t.fields) << t.tag;
 }
 
+// hhea's bearings and extent count the glyphs with contours alone: a blank
+// glyph, whose side bearing is 0, moves none of them. Here the least left
+// bearing is .notdef's (1 dot), the least right one too, and the extent is
+// the dot at the end of the 16-dot glyph's row.
+TEST(truetype_tables, take_the_bearings_of_the_glyphs_with_contours) {
+  const std::vector<unsigned char> font = truetype_font(
+      {glyph_of(U' ', 8, {}), glyph_of(U'x', 8, {{3, 5}}), glyph_of(U'あ', 16, {{13, 5}})}, 2,
+      {"Bearings", "", ""}, truetype_strike::without);
+  const std::string hhea = dump(font, "hhea");
+  const std::size_t from = hhea.find("minLeftSideBearing"), to = hhea.find("caretSlopeRise");
+  EXPECT_EQ(hhea.substr(from, to - from), "minLeftSideBearing 64\n"
+                                          "minRightSideBearing 64\n"
+                                          "xMaxExtent 896\n");
+}
+
 // A glyph shorter than the cell (the 8x8 set's) stands at the cell's top, in
 // the outlines and in the strike alike: a dot in its last row is in the
 // cell's eighth, 6 dots above the baseline.

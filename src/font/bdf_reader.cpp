@@ -138,6 +138,8 @@ bool is_other_glyph_keyword(std::string_view keyword) {
   return is_one_of(keyword, {"SWIDTH", "SWIDTH1", "DWIDTH1", "VVECTOR", "ATTRIBUTES"});
 }
 
+// The CHARSET_REGISTRY and CHARSET_ENCODING of the fonts taken, and what
+// their codes are.
 struct registry_name {
   const char *registry, *encoding;
   bdf_encoding codes;

@@ -18,18 +18,20 @@
 
 namespace {
 
-// Says what the file was instead: its size (a pipe's only where it ended
-// within a dump's size), or that it is a BDF font, which cgfont reads.
-failure neither_format(std::span<const unsigned char> head, bool regular, std::size_t file_size) {
+// The size a refusal tells at most: a pipe is read no further to learn it.
+constexpr std::size_t largest_size_told = std::size_t{1} << 24;
+
+// Says what the file was instead: its size, or that it is a BDF font, which
+// cgfont reads. size is the file's, or more than largest_size_told.
+failure neither_format(std::span<const unsigned char> head, std::size_t size) {
   const char *const neither =
       "not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)";
   char what[96];
   std::snprintf(what, sizeof what, neither, font_rom_size, font_bitmap_side, font_bitmap_side);
   if (begins_as_bdf({reinterpret_cast<const char *>(head.data()), head.size()}))
     return refusal("%s: a BDF font (cgfont convert --bdf makes an image of it)", what);
-  if (!regular && head.size() > font_rom_size)
-    return refusal("%s: more than %zu bytes, and no BMP", what, font_rom_size);
-  const std::size_t size = regular ? file_size : head.size();
+  if (size > largest_size_told)
+    return refusal("%s: more than %zu bytes, and no BMP", what, largest_size_told);
   return refusal("%s: %zu byte%s%s", what, size, size == 1 ? "" : "s",
                  size > font_rom_size ? ", and no BMP" : "");
 }
@@ -169,6 +171,21 @@ failure skip_to(input &in, std::size_t offset, unsigned char *scratch, std::size
 // that a program that reads no font file pays nothing for it.
 alignas(64) unsigned char scratch[font_bitmap_pixels_size];
 
+// The size of a file that is no font image, so that a pipe's refusal says
+// what a regular file's says: a pipe is read on, into scratch, to its end or
+// past largest_size_told.
+failure size_of(input &in, std::size_t held, std::size_t file_size, std::size_t &size) {
+  if (in.regular) {
+    size = file_size;
+    return {};
+  }
+  size = held;
+  for (std::size_t count = 1; count > 0 && size <= largest_size_told; size += count)
+    if (const failure failed = read_fully(in, scratch, sizeof scratch, count))
+      return failed;
+  return {};
+}
+
 failure read_bitmap(input &in, std::size_t held, std::size_t file_size, unsigned char *image,
                     bool &has_ank8) {
   const bitmap_layout layout = read_bitmap_headers({scratch, held});
@@ -210,8 +227,14 @@ failure read_open_file(input &in, std::span<const unsigned char> head, unsigned 
   held += head.size();
   if (held == font_rom_size)
     return from_dump(scratch, image, has_ank8);
-  if (!is_bitmap({scratch, held}))
-    return neither_format({scratch, held}, in.regular, file_size);
+  if (!is_bitmap({scratch, held})) {
+    if (begins_as_bdf({reinterpret_cast<const char *>(scratch), held}))
+      return neither_format({scratch, held}, held);
+    std::size_t size;
+    if (const failure failed = size_of(in, held, file_size, size))
+      return failed;
+    return neither_format({}, size);
+  }
   return read_bitmap(in, held, file_size, image, has_ank8);
 }
 

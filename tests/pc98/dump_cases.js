@@ -5,7 +5,8 @@
 // boots: one with the host's image, one with an image of the test's own that
 // differs from it in every cell a dump takes from the BIOS, so that a dump
 // that merely holds the host's image fails. The first boot also tries the
-// refusals: the usage, a read-only file, and a file replaced.
+// refusals: the usage, a read-only file, a wildcard and a device, and a file
+// replaced.
 //
 // usage: node dump_cases.js NODE_DIR CGDUMP.COM ERRTO.COM FONT_IMAGE HOST_CGFONT
 'use strict';
@@ -202,6 +203,8 @@ async function main() {
         { program: 'CGDUMP.COM' },
         { program: 'CGDUMP.COM', args: 'A.ROM B.ROM' },
         { program: 'CGDUMP.COM', args: 'RO.ROM' },
+        { program: 'CGDUMP.COM', args: '*.ROM' },
+        { program: 'CGDUMP.COM', args: 'NUL' },
       ],
       timeoutSeconds: 120,
     }),
@@ -212,7 +215,7 @@ async function main() {
       timeoutSeconds: 120,
     }),
   ]);
-  console.log(`two boots, six runs: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`two boots, eight runs: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cgdots-pc98-dump-'));
   try {
@@ -239,7 +242,12 @@ async function main() {
       ...checkRefusal(builtIn.runs[4], 1, 'cgdump: RO.ROM: Permission denied\r\n'),
       ...(kept && kept.equals(readOnly) ? [] : ['RO.ROM is not as it was']),
     ]);
-    // Nothing but the files given and the dumps: no temporary file.
+    failed += report('a wildcard', checkRefusal(builtIn.runs[5], 1,
+                                                'cgdump: *.ROM: a wildcard names no one file\r\n'));
+    failed += report('a device', checkRefusal(builtIn.runs[6], 1,
+                                              'cgdump: NUL: a device, not a file\r\n'));
+    // Nothing but the files given and the dumps: no temporary file, and no
+    // file named by a wildcard.
     const left = Object.keys(builtIn.files).sort().join(' ');
     const expected = 'CGDUMP.COM DUMP.ROM ERRTO.COM FONT.ROM OLD.ROM RO.ROM RUN.BAT';
     failed += report('no other file left', left === expected ? [] : [`the files are ${left}`]);
