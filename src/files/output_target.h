@@ -26,10 +26,6 @@ struct output_target {
 // that can be written, or through a link it refuses.
 failure find_target(const char *name, output_target &target);
 
-// The open descriptor that the output named is ("-" is standard output's),
-// or -1.
-int target_descriptor(const char *name);
-
 // Whether the output named is standard output: "-", a name of its
 // descriptor, or the regular file it was opened on (`> X --png X`).
 bool target_is_standard_output(const char *name);
