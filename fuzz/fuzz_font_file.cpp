@@ -21,10 +21,13 @@ struct reading {
 
 // The image before a reading: bytes no reader makes, so that every byte it
 // leaves alone can be told from one it wrote.
-std::vector<unsigned char> before() {
-  std::vector<unsigned char> image(font_rom_size);
-  for (std::size_t i = 0; i < image.size(); ++i)
-    image[i] = static_cast<unsigned char>(i * 7 + 3);
+const std::vector<unsigned char> &before() {
+  static const std::vector<unsigned char> image = [] {
+    std::vector<unsigned char> bytes(font_rom_size);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    return bytes;
+  }();
   return image;
 }
 
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       from_file.image != from_pipe.image ||
       (from_file.failed.empty() && from_file.has_ank8 != from_pipe.has_ank8))
     __builtin_trap();
-  const std::vector<unsigned char> untouched = before();
+  const std::vector<unsigned char> &untouched = before();
   if (!from_file.failed.empty()) {
     if (from_file.image != untouched)
       __builtin_trap();

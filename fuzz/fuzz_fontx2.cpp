@@ -18,10 +18,13 @@ struct reading {
   std::vector<unsigned char> image;
 };
 
-std::vector<unsigned char> before() {
-  std::vector<unsigned char> image(font_rom_size);
-  for (std::size_t i = 0; i < image.size(); ++i)
-    image[i] = static_cast<unsigned char>(i * 7 + 3);
+const std::vector<unsigned char> &before() {
+  static const std::vector<unsigned char> image = [] {
+    std::vector<unsigned char> bytes(font_rom_size);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    return bytes;
+  }();
   return image;
 }
 
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (from_file.failed.empty() &&
       (from_file.image != from_pipe.image || !same_tally(from_file.tally, from_pipe.tally)))
     __builtin_trap();
-  const std::vector<unsigned char> untouched = before();
+  const std::vector<unsigned char> &untouched = before();
   if (!from_file.failed.empty() && from_file.image != untouched)
     __builtin_trap();
   // The bytes outside the set's part of the dump.

@@ -457,36 +457,42 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
   EXPECT_EQ(endless.err, "cgfont: /dev/zero: line 1: a line longer than 65536 bytes\n");
 }
 
-// What --to bdf writes of an image comes back without the image: every
-// served cell of one inked in every byte, and the 8x8 font; where the 8x8
-// set's backslash (00FCh) is blank, its font's U+005C stands in for it with
-// 5Ch's yen sign and goes back only to 5Ch (the base gives the blank 00FCh).
-// Nothing is left over.
+// What --to bdf writes of an image comes back without the image, every
+// served cell of it, blank or not: of one inked in every byte, of one with
+// blank cells where the built-in image has ink, of the built-in image, and
+// the 8x8 fonts of each. Where the 8x8 set's backslash (00FCh) is blank, its
+// font's U+005C stands in for it with 5Ch's yen sign and goes back only to
+// 5Ch. Nothing is left over.
 TEST_F(cgfont_bdf_input, takes_its_own_bdf_back_without_the_image) {
-  std::vector<unsigned char> no_backslash = crafted;
-  std::fill_n(no_backslash.begin() + font_rom_ank8_offset + 0xFC * 8, 8, 0);
-  file("no-backslash.rom", std::string(no_backslash.begin(), no_backslash.end()));
+  // Blank where the built-in image draws: the 8x8 backslash, ∩ of row 22h
+  // (before NEC's in row 2Dh), the 8x16 ¥ (before row 29h's) and 纊.
+  font_image blanks = image_of(crafted);
+  for (const std::uint16_t code : {0x00FC, 0x2240, 0x805C, 0x7921})
+    put_cell_dots(blanks, code,
+                  cell_dots{code == 0x00FC   ? 8
+                            : code == 0x805C ? 8
+                                             : 16,
+                            code == 0x00FC ? 8 : 16,
+                            {}});
+  file("blanks.rom", std::string(blanks.bytes.begin(), blanks.bytes.end()));
   const std::vector<std::vector<std::string>> cases = {
       {"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf"},
       {"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf", "--wide-ambiguous"},
       {"convert", "crafted.rom", "-o", "f.bdf", "--to", "bdf", "--8x8"},
-      {"convert", "no-backslash.rom", "-o", "f.bdf", "--to", "bdf", "--8x8"},
+      {"convert", "blanks.rom", "-o", "f.bdf", "--to", "bdf"},
+      {"convert", "blanks.rom", "-o", "f.bdf", "--to", "bdf", "--8x8"},
+      {"convert", "-o", "f.bdf", "--to", "bdf"},
       {"convert", "-o", "f.bdf", "--to", "bdf", "--8x8"}};
   for (const std::vector<std::string> &to_bdf : cases) {
     const std::string what = to_bdf[1] + (to_bdf.size() > 7 ? " " + to_bdf.back() : "");
     ASSERT_EQ(cgfont(to_bdf).status, 0) << what;
-    // A blank cell gives no glyph, so it comes back as the base has it.
-    std::vector<std::string> from_bdf{"convert", "--bdf", "f.bdf", "-o", "back", "--to", "rom"};
-    if (to_bdf[1] == "no-backslash.rom")
-      from_bdf.insert(from_bdf.end(), {"--base", "no-backslash.rom"});
-    const program_result back = cgfont(from_bdf);
+    const program_result back = cgfont({"convert", "--bdf", "f.bdf", "-o", "back", "--to", "rom"});
     ASSERT_EQ(back.status, 0) << what << back.err;
     EXPECT_EQ(back.err.find("went into no cell"), std::string::npos) << what << back.err;
     const bool ank8 = to_bdf.back() == "--8x8";
-    const font_image original =
-        image_of(to_bdf[1] == "crafted.rom"        ? crafted
-                 : to_bdf[1] == "no-backslash.rom" ? no_backslash
-                                                   : builtin_font_image().bytes);
+    const font_image original = to_bdf[1] == "crafted.rom"  ? image_of(crafted)
+                                : to_bdf[1] == "blanks.rom" ? blanks
+                                                            : builtin_font_image();
     const font_image made = image_of(bytes_of("back"));
     for (const cell_set set : all_sets()) {
       if (ank8 && set != ank8_set)

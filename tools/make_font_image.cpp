@@ -290,6 +290,10 @@ result make_image(const fonts &fs) {
       const auto code = static_cast<std::uint16_t>(cell);
       if (r.how.count(code))
         fail(hex(cell, 4) + ": named twice in the table of sources");
+      // A run that crosses from one row to the next passes codes that are
+      // no cell, which put() would write over the start of the image.
+      if (!pattern_cell_of(code).in_image)
+        fail(hex(cell, 4) + ": in the table of sources, but not a cell of the image");
       const made m = make_cell(s, code, fs, r.held, r.im);
       put(r.im, code, m.g);
       r.how[code] = m.how;

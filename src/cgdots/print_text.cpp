@@ -40,8 +40,9 @@ unsigned lead_bytes_of(const unsigned char *from) {
   return static_cast<unsigned>(_mm_movemask_epi8(leads));
 }
 
-// Runs of one-byte characters are looked for this many bytes at a time.
-constexpr std::size_t window = 32;
+// Runs of one-byte characters are looked for this many bytes at a time,
+// and copied whole from this length on.
+constexpr std::size_t window = 32, shortest_run = 4;
 
 // How many of the window's bytes from from, which is no lead byte, are
 // one-byte characters: those before the first lead byte.
@@ -102,23 +103,23 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
     // pages).
 #ifdef __SSE2__
     // A run within the window whose texts are all cached is copied whole,
-    // with one test for all its glyphs. A lone one between pairs (the spaces
-    // and slashes of kanji text) goes the plain way, which costs less than
-    // the window's test.
+    // with one test for all its glyphs. The few between pairs (the spaces
+    // and slashes of kanji text) go the plain way, which costs less than the
+    // window's test for a lone one and than the run's copy for two or three.
     if (static_cast<std::size_t>(end - p) >= window && !is_lead_byte(p[1])) {
       const std::size_t run = one_byte_run(p);
-      if (char *const copied = copy_cached_narrow_glyphs(space, p, run)) {
+      char *const copied = run >= shortest_run ? copy_cached_narrow_glyphs(space, p, run) : nullptr;
+      if (copied) {
         space.next = copied;
         p += run;
         continue;
       }
     }
+#endif
     ++p;
     space = print_glyph_into(space, byte);
-#else
+#ifndef __SSE2__
     // After one, they go two at a time, with fewer tests for each.
-    ++p;
-    space = print_glyph_into(space, byte);
     while (p < last && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
            print_glyph_pair_into(space, p[0], p[1]))
       p += 2;

@@ -64,8 +64,10 @@ bool is_space(char32_t c) { return c == 0x20 || c == 0x3000; }
 font_glyph glyph_of(char32_t c, const cell_dots &p) { return {c, p.width, p.height, p.rows}; }
 
 // The glyphs of the cells of sets, and of the cells of private_sets each at
-// its private code point. A cell the image leaves blank gives no glyph,
-// except a space's.
+// its private code point. A cell the image leaves blank where the machine
+// holds a character (but a space) is a blank glyph at its private code
+// point, so that the font gives it back blank; one where the machine holds
+// nothing gives no glyph.
 std::vector<font_glyph> glyphs_of(const font_image &image, std::span<const cell_set> sets,
                                   std::span<const cell_set> private_sets, cell_set one_byte_set,
                                   bool wide_ambiguous) {
@@ -81,12 +83,12 @@ std::vector<font_glyph> glyphs_of(const font_image &image, std::span<const cell_
       const cell_dots p = cell_dots_of(image, code);
       if (c && (!is_blank(p) || is_space(c)))
         held[c].push_back({code, p});
-      else if (!is_blank(p))
+      else if (c || !is_blank(p))
         glyphs.push_back(glyph_of(private_code_point(code), p));
     }
   for (const cell_set set : private_sets)
     for (const std::uint16_t code : codes_of(set))
-      if (const cell_dots p = cell_dots_of(image, code); !is_blank(p))
+      if (const cell_dots p = cell_dots_of(image, code); held_character(code) || !is_blank(p))
         glyphs.push_back(glyph_of(private_code_point(code), p));
   std::map<std::uint16_t, std::size_t> glyph_of_cell;
   std::map<char32_t, std::size_t> glyph_of_character;

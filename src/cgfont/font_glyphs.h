@@ -9,13 +9,14 @@
 
 struct font_image;
 
-// The font of the whole image, one glyph for each cell that is not blank (and
-// each space), in the order of their code points. A character's glyph is the
+// The font of the whole image, one glyph for each cell that is not blank or
+// holds a character, in the order of their code points. A character's glyph is the
 // cell of the 8x16 one-byte set and the rows that holds it, the first whose
 // width is the one a terminal gives it (two columns for the East Asian
 // Ambiguous characters where wide_ambiguous), else the first; the 8x16 set
-// comes before the rows. Every other cell, the 8x8 set's among them (where
-// the image has its own), is at its private code point. A printable ASCII
+// comes before the rows; a blank cell is no character's glyph but a space's.
+// Every other cell, the 8x8 set's among them (where the image has its own),
+// is at its private code point, blank or not. A printable ASCII
 // character that no cell holds is reached at the 8x16 cell of its byte, as
 // the machine shows that byte, and the JIS form of a character of two forms
 // at its code page 932 form's glyph.
