@@ -115,12 +115,11 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
         continue;
       }
     }
+#endif
     ++p;
     space = print_glyph_into(space, byte);
-#else
+#ifndef __SSE2__
     // After one, they go two at a time, with fewer tests for each.
-    ++p;
-    space = print_glyph_into(space, byte);
     while (p < last && !is_lead_byte(p[0]) && !is_lead_byte(p[1]) &&
            print_glyph_pair_into(space, p[0], p[1]))
       p += 2;

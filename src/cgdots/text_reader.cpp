@@ -1,7 +1,5 @@
 #include "cgdots/text_reader.h"
 
-#include <cstdint>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif

@@ -165,15 +165,15 @@ char *copy_cached_narrow_glyphs(output_space space, const unsigned char *bytes, 
   // past its text stays within the reservation.
   if (count * narrow_text >= static_cast<std::size_t>(space.end - space.next))
     return nullptr;
-  typedef char half_piece __attribute__((vector_size(16), aligned(1), may_alias));
+  typedef char rest_bytes __attribute__((vector_size(narrow_copy - piece), aligned(1), may_alias));
   char *const out = space.next;
   bool missing = false;
   for (std::size_t at = 0; at < count; ++at) {
     const char *const text = narrow_texts[bytes[at]];
     char *const to = out + at * narrow_text;
     copy_pieces(to, text, 0, piece);
-    *reinterpret_cast<half_piece *>(to + piece) =
-        *reinterpret_cast<const half_piece *>(text + piece);
+    *reinterpret_cast<rest_bytes *>(to + piece) =
+        *reinterpret_cast<const rest_bytes *>(text + piece);
     missing |= narrow_missing[bytes[at]];
   }
   return missing ? nullptr : out + count * narrow_text;
@@ -200,7 +200,7 @@ char *copy_cached_glyph_pair(char *out, std::uint16_t first, std::uint16_t secon
 void cache_glyph(std::uint16_t code, const char *text, std::size_t size) {
   if (code < 256 && size == narrow_text) {
     std::memcpy(narrow_texts[code], text, size);
-    narrow_missing[code] = 0;
+    narrow_missing[code] = false;
   }
   if (size == 0 || size > longest_cached || places[code] != 0)
     return;
