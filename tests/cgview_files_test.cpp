@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bytes.h"
 #include "support/cgview_support.h"
 #include "support/run_program.h"
 
@@ -497,10 +498,13 @@ TEST_F(cgview_path, writes_the_file_that_open_reaches) {
       EXPECT_EQ(read_all(dir / "err"), std::string("cgview: ") + c.name + ": " + c.refusal + "\n")
           << c.name;
     }
+    // Every other file of the tree is as it was.
     const std::string reached = c.reaches ? c.reaches : "";
-    for (const std::string &f : files)
-      EXPECT_EQ(read_all(dir / f), f == reached ? read_all(dir / f) : "old\n")
-          << c.name << ": " << f;
+    for (const std::string &f : files) {
+      if (f != reached) {
+        EXPECT_EQ(read_all(dir / f), "old\n") << c.name << ": " << f;
+      }
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "a/b"), fs::directory_iterator()),
               reached == "a/b/new.png" ? 6 : 5)
         << c.name;
@@ -724,13 +728,6 @@ TEST_F(cgview_shared, follows_a_link_in_a_shared_sticky_folder_only_as_the_kerne
 namespace {
 
 class messages : public cgview_folder {};
-
-std::string repeated(const std::string &text, std::size_t times) {
-  std::string all;
-  for (std::size_t i = 0; i < times; ++i)
-    all += text;
-  return all;
-}
 
 // A name cannot forge a second line of a message, nor send the terminal
 // its commands: its control bytes are shown as escapes.

@@ -11,6 +11,7 @@
 
 #include "command_line/command_line.h"
 #include "png/png_image.h"
+#include "support/bytes.h"
 #include "support/glyph_text.h"
 #include "support/png_pixels.h"
 #include "support/run_program.h"
@@ -19,13 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string repeated(const std::string &text, std::size_t times) {
-  std::string all;
-  for (std::size_t i = 0; i < times; ++i)
-    all += text;
-  return all;
-}
 
 class cgview_and_cgfont : public test_folder {
 protected:

@@ -108,9 +108,11 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
+// The folder that holds path, ending in a slash, so that a name can be put
+// after it.
 std::string folder_of(const std::string &path) {
   const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 // Makes the temporary file beside path; returns the errno of the failure,

@@ -156,14 +156,16 @@ failure find_target(const char *name, output_target &target) {
   return {};
 }
 
-int target_descriptor(const char *name) {
-  if (std::strcmp(name, "-") == 0)
-    return STDOUT_FILENO;
-  output_target target;
-  return find_target(name, target) ? -1 : target.descriptor;
-}
-
 namespace {
+
+// find_target, where "-" is standard output's descriptor.
+failure find_output(const char *name, output_target &target) {
+  if (std::strcmp(name, "-") != 0)
+    return find_target(name, target);
+  target = {};
+  target.descriptor = STDOUT_FILENO;
+  return {};
+}
 
 // The stream a descriptor is, as a message names it.
 std::string stream_name(int fd) {
@@ -178,11 +180,12 @@ std::string stream_name(int fd) {
 // Why binary output may not go where name leads, or an empty string: a
 // terminal would take the bytes as its commands.
 std::string terminal_refusal(const char *name) {
-  const int fd = target_descriptor(name);
-  if (fd >= 0)
-    return ::isatty(fd) ? stream_name(fd) + " is a terminal; name a file or redirect it" : "";
   output_target target;
-  if (find_target(name, target) || !target.exists || !S_ISCHR(target.status.st_mode))
+  if (find_output(name, target))
+    return {}; // the output's own opening says why
+  if (const int fd = target.descriptor; fd >= 0)
+    return ::isatty(fd) ? stream_name(fd) + " is a terminal; name a file or redirect it" : "";
+  if (!target.exists || !S_ISCHR(target.status.st_mode))
     return {};
   // Opening a terminal with O_NOCTTY and O_NONBLOCK neither makes it ours
   // nor waits for its line.
@@ -227,7 +230,7 @@ bool target_is_an_input(const char *name, const std::vector<const char *> &input
 }
 
 bool target_is_standard_output(const char *name) {
-  if (target_descriptor(name) == STDOUT_FILENO)
+  if (output_target found; !find_output(name, found) && found.descriptor == STDOUT_FILENO)
     return true;
   struct stat out {
   }, target{};

@@ -26,20 +26,19 @@ struct output_target {
 // that can be written, or through a link it refuses.
 failure find_target(const char *name, output_target &target);
 
-// The open descriptor that the output named is ("-" is standard output's),
-// or -1.
-int target_descriptor(const char *name);
-
 // Whether the output named is standard output: "-", a name of its
 // descriptor, or the regular file it was opened on (`> X --png X`).
 bool target_is_standard_output(const char *name);
 
-// Why the output that option names (name, "-" for standard output) may not
-// be written, checked before any work: binary output onto a terminal, or a
-// file that is one of the inputs (null ones are passed over), named in the
-// message as `what` ("picture", "font"). Whether it is a terminal is asked
-// of the open file: the descriptor the name stands for, or the device it
-// leads to. Gives "NAME: reason", or an empty string where it may be written.
+// Why the output named by option (name, or "-" for standard output) must
+// not be written, asked before any work is done: binary output onto a
+// terminal, or a file that is one of the inputs (null ones are skipped).
+// Gives the message without the program's name, such as "--png -: standard
+// output is a terminal; name a file or redirect it" or, where what is
+// "picture", "x.png: the picture would replace its own input"; or an empty
+// string where the output may be written. A terminal is told by isatty() on
+// the descriptor the name stands for, or on the device the name leads to,
+// never by the name itself.
 std::string output_refusal(const char *option, const char *name, bool binary,
                            const std::vector<const char *> &inputs, const char *what);
 

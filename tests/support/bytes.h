@@ -2,6 +2,7 @@
 #ifndef CGDOTS_TESTS_SUPPORT_BYTES_H
 #define CGDOTS_TESTS_SUPPORT_BYTES_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ inline std::string every_lead_byte_pair() {
       for (int trail = 0x40; trail <= 0xFC; ++trail)
         text += {static_cast<char>(lead), static_cast<char>(trail)};
   return text;
+}
+
+// text, times over.
+inline std::string repeated(const std::string &text, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i)
+    all += text;
+  return all;
 }
 
 #endif
