@@ -535,7 +535,10 @@ TEST_F(cgview_path, writes_into_no_file_put_in_place_of_the_one_it_looked_at) {
   } cases[] = {
       {"a hard link to another file", "ln -f victim out.png",
        "replaced by another file while it was being opened"},
-      {"a FIFO that no one reads", "rm out.png && mkfifo out.png", "No such device or address"},
+      {"a FIFO that no one reads", "rm out.png && mkfifo out.png",
+       "replaced by another file while it was being opened"},
+      {"a symbolic link to another file", "ln -sf victim out.png",
+       "replaced by another file while it was being opened"},
   };
   for (const auto &c : cases) {
     const std::string script =

@@ -241,15 +241,18 @@ failure take_over(output_file &out, const struct stat &existing, bool &kept) {
 // file (a hard link to someone else's, a FIFO that would wait for a reader)
 // may have been put in its place since.
 failure open_in_place(const char *program, output_file &out, const struct stat &existing) {
+  const failure replaced = refusal("replaced by another file while it was being opened");
   if (failure failed =
           open_file(out.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, out.in_place))
-    return failed;
+    // A symbolic link (O_NOFOLLOW) or a FIFO that no one reads (O_NONBLOCK)
+    // where a regular file was.
+    return failed.error == ELOOP || failed.error == ENXIO ? replaced : failed;
   struct stat opened {};
   failure failed;
   if (::fstat(out.in_place, &opened) != 0)
     failed = failure(errno);
   else if (!S_ISREG(opened.st_mode) || !same_file(opened, existing))
-    failed = refusal("replaced by another file while it was being opened");
+    failed = replaced;
   else if (out.fd = ::memfd_create(program, MFD_CLOEXEC); out.fd < 0)
     failed = failure(errno);
   if (failed) {
