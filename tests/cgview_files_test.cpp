@@ -554,6 +554,27 @@ TEST_F(cgview_path, writes_into_no_file_put_in_place_of_the_one_it_looked_at) {
   }
 }
 
+// A file server's lease on a file makes an opening for writing wait until
+// the lease is given up, as it does for the shell's `>`; the opening that
+// may not wait for a FIFO must not fail there instead. Python holds the
+// lease and gives it up when the kernel asks it to (SIGIO).
+TEST_F(cgview_path, writes_into_a_leased_file_once_the_lease_is_given_up) {
+  file("in", glyph(8, 4) + glyph(16, 8, '1'));
+  ASSERT_EQ(shell("echo old > out.png && ln out.png other.png"), 0);
+  const std::string lease_holder =
+      "import fcntl, os, signal, subprocess, sys\n"
+      "fd = os.open('out.png', os.O_RDONLY)\n"
+      "signal.signal(signal.SIGIO, lambda *_: fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_UNLCK))\n"
+      "fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_RDLCK)\n"
+      "sys.exit(subprocess.run(sys.argv[1:]).returncode)\n";
+  const program_result r =
+      run_program({"python3", "-c", lease_holder, CGVIEW_BINARY, "--png", "out.png", "in"},
+                  {.dir = dir.string()});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(is_the_picture(dir / "other.png"));
+}
+
 // The view appended to one of its own inputs would be read back and grow
 // without end.
 TEST_F(cgview_path, refuses_to_view_onto_its_own_input) {

@@ -242,13 +242,17 @@ failure take_over(output_file &out, const struct stat &existing, bool &kept) {
 // may have been put in its place since.
 failure open_in_place(const char *program, output_file &out, const struct stat &existing) {
   const failure replaced = refusal("replaced by another file while it was being opened");
-  if (failure failed =
-          open_file(out.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, out.in_place))
-    // A symbolic link (O_NOFOLLOW) or a FIFO that no one reads (O_NONBLOCK)
-    // where a regular file was.
+  const int flags = O_WRONLY | O_NOCTTY | O_NOFOLLOW;
+  failure failed = open_file(out.path.c_str(), flags | O_NONBLOCK, out.in_place);
+  // A lease on the file (a file server's) makes an opening that may not
+  // wait fail, where the shell's waits until the lease is given up.
+  if (failed.error == EWOULDBLOCK)
+    failed = open_file(out.path.c_str(), flags, out.in_place);
+  // A symbolic link (O_NOFOLLOW) or a FIFO that no one reads (O_NONBLOCK)
+  // where a regular file was.
+  if (failed)
     return failed.error == ELOOP || failed.error == ENXIO ? replaced : failed;
   struct stat opened {};
-  failure failed;
   if (::fstat(out.in_place, &opened) != 0)
     failed = failure(errno);
   else if (!S_ISREG(opened.st_mode) || !same_file(opened, existing))
