@@ -347,6 +347,16 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
     text.replace(text.find(from), from.size(), to);
     return text;
   };
+  // text made a font of the JIS registry given, with from replaced by to.
+  const auto replaced_jis = [](std::string text, const std::string &from, const std::string &to,
+                               const std::string &registry = "JISX0208.1983") {
+    const std::string unicode = "\"ISO10646\"\nCHARSET_ENCODING \"1\"";
+    text.replace(text.find(unicode), unicode.size(),
+                 "\"" + registry + "\"\nCHARSET_ENCODING \"0\"");
+    if (!from.empty())
+      text.replace(text.find(from), from.size(), to);
+    return text;
+  };
   struct refusal_case {
     const char *what;
     std::string bdf, why;
@@ -425,6 +435,18 @@ TEST_F(cgfont_bdf_input, refuses_a_font_it_cannot_take_naming_the_line) {
        "8"},
       {"a code twice", small_bdf({{"A 65 8 1 1 0 0", {"80"}}, {"A2 65 8 1 1 0 0", {"80"}}}),
        "line 19: glyph A2: U+0041 again (first at line 11)"},
+      {"a JIS X 0208 code past two bytes", replaced_jis(a, "ENCODING 65", "ENCODING 65536"),
+       "line 11: glyph A: ENCODING is not a JIS X 0208 code or -1"},
+      {"a JIS X 0201 code past a byte",
+       replaced_jis(a, "ENCODING 65", "ENCODING 256", "JISX0201.1976"),
+       "line 11: glyph A: ENCODING is not a JIS X 0201 code or -1"},
+      {"a JIS code twice",
+       replaced_jis(small_bdf({{"A 9250 8 1 1 0 0", {"80"}}, {"A2 9250 8 1 1 0 0", {"80"}}}), "",
+                    ""),
+       "line 19: glyph A2: code 2422h again (first at line 11)"},
+      {"JIS X 0208 eight dots high",
+       replaced_jis(a, "FONT_ASCENT 14\nFONT_DESCENT 2", "FONT_ASCENT 8\nFONT_DESCENT 0"),
+       "a JIS X 0208 font 8 dots high: its cells are 16 high"},
       {"wider than its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 1 -2"),
        "line 10: glyph A: 8 dots wide from column 1: wider than its 8-dot cell 8041h"},
       {"taller than its cell", replaced("BBX 8 16 0 -2", "BBX 8 16 0 -1"),
@@ -716,6 +738,20 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
       put(0x2422, 0xFFFF);
     EXPECT_TRUE(bytes_of("t.rom") == expected.bytes);
   }
+
+  // A JIS X 0201 font 8 dots high goes into the 8x8 set.
+  file("t.bdf", small_bdf({{"A 65 8 8 8 0 0", std::vector<std::string>(8, "81")}},
+                          "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 8\n"
+                          "FONT_DESCENT 0\nCHARSET_REGISTRY \"JISX0201.1976\"\n"
+                          "CHARSET_ENCODING \"0\"\nENDPROPERTIES\n"));
+  const program_result r =
+      cgfont({"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "cgfont: t.bdf: " + of_0201 + "\ncgfont: t.bdf: 1 cells from the font, " +
+                       std::to_string(codes_of(ank8_set).size() - 1) + " from crafted.rom\n");
+  std::vector<unsigned char> expected = crafted;
+  std::fill_n(expected.begin() + font_rom_ank8_offset + 8 * 0x41, 8, 0x81);
+  EXPECT_TRUE(bytes_of("t.rom") == expected);
 }
 
 // Shinonome's fonts as Debian ships them (PCF, made BDF by pcf2bdf): the

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cgdots/print_glyph.h"
-#include "cgdots/print_text.h"
 #include "platform/dos/glyph_cache.h"
 #include "platform/dos/glyph_text.h"
 #include "support/builtin_glyphs.h"
 #include "support/fake_platform.h"
 #include "support/model.h"
+#include "support/printing.h"
 #include "support/reference.h"
 #include "support/test_names.h"
 
@@ -110,18 +109,6 @@ std::string served(std::uint16_t code) {
   return cr_lf(reference_rows(record));
 }
 
-struct printed {
-  std::string text;
-  bool asked; // whether the character generator was asked
-};
-
-printed print(std::uint16_t code) {
-  fake::output.clear();
-  fake::calls.clear();
-  print_glyph(code);
-  return {fake::output, !fake::calls.empty()};
-}
-
 class dos_glyph_cache : public testing::Test {
 protected:
   void SetUp() override {
@@ -201,17 +188,10 @@ TEST_F(dos_glyph_cache, prints_a_text_as_its_glyphs_one_by_one) {
   for (int i = 0; i < 40000; ++i)
     text +=
         static_cast<char>(i < 20000 ? "\x41\x0A\x30\x82\xA0\x88\x9F\xF0"[random() % 8] : random());
-  unsigned char pending = 0;
-  for (std::size_t at = 0; at < text.size(); at += 255)
-    print_text(reinterpret_cast<const unsigned char *>(text.data()) + at,
-               std::min<std::size_t>(255, text.size() - at), pending);
-  end_of_input(pending);
+  print_in_reads(text);
   const std::string expected = cr_lf(builtin_glyphs(model_codes(text)));
-  const std::size_t same =
-      std::mismatch(fake::output.begin(), fake::output.end(), expected.begin(), expected.end())
-          .first -
-      fake::output.begin();
-  EXPECT_EQ(same, expected.size()) << "of " << fake::output.size() << " bytes printed";
+  EXPECT_EQ(output_matching(expected), expected.size())
+      << "of " << fake::output.size() << " bytes printed";
 }
 
 } // namespace

@@ -9,27 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "cgdots/print_glyph.h"
 #include "cgdots/print_text.h"
 #include "platform/host/glyph_cache.h"
 #include "support/builtin_glyphs.h"
 #include "support/fake_platform.h"
 #include "support/model.h"
+#include "support/printing.h"
 #include "support/reference.h"
 
 namespace {
-
-struct printed {
-  std::string text;
-  bool asked; // whether the character generator was asked
-};
-
-printed print(std::uint16_t code) {
-  fake::output.clear();
-  fake::calls.clear();
-  print_glyph(code);
-  return {fake::output, !fake::calls.empty()};
-}
 
 std::string rendered(std::uint16_t code) {
   std::uint8_t record[34] = {};
@@ -138,11 +126,7 @@ TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
     for (int i = 0; i < 20000; ++i)
       text += static_cast<char>(random());
     fake::calls.clear();
-    unsigned char pending = 0;
-    for (std::size_t at = 0; at < text.size(); at += 255)
-      print_text(reinterpret_cast<const unsigned char *>(text.data()) + at,
-                 std::min<std::size_t>(255, text.size() - at), pending);
-    end_of_input(pending);
+    print_in_reads(text);
 
     std::string expected;
     std::set<std::uint16_t> codes;
@@ -150,11 +134,8 @@ TEST_F(glyph_cache, prints_a_text_as_its_glyphs_rendered_one_by_one) {
       expected += rendered(code);
       codes.insert(code);
     }
-    const std::size_t same =
-        std::mismatch(fake::output.begin(), fake::output.end(), expected.begin(), expected.end())
-            .first -
-        fake::output.begin();
-    EXPECT_EQ(same, expected.size()) << "of " << fake::output.size() << " bytes printed";
+    EXPECT_EQ(output_matching(expected), expected.size())
+        << "of " << fake::output.size() << " bytes printed";
     if (each == read_builtin_pattern) {
       EXPECT_EQ(fake::calls.size(), codes.size()) << "each code's pattern is asked for once";
     }

@@ -1,6 +1,5 @@
 #include "cgdots/print_glyph.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -79,10 +78,9 @@ void render_glyph(std::uint16_t code) {
   else if (record.width != 1 && record.height == 2)
     out = put_wide_rows(out, record.bits, 8);
   else if (record.width == 1)
-    // A header may ask for more rows than the pattern area holds.
-    out = put_narrow_rows(out, record.bits, std::min<std::size_t>(record.height * 4u, 16));
+    out = put_narrow_rows(out, record.bits, digit_rows(record));
   else
-    out = put_wide_rows(out, record.bits, std::min<std::size_t>(record.height * 4u, 8));
+    out = put_wide_rows(out, record.bits, digit_rows(record));
   *out++ = '\n';
   cache_glyph(code, text, static_cast<std::size_t>(out - text));
   commit_output(out);

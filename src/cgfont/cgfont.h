@@ -34,9 +34,8 @@ int run_diff(const diff_options &o);
 
 enum class target_format { rom, bmp, bdf, ttf, woff2, fontx2 };
 struct convert_options {
-  const char *image = nullptr;                               // nullptr: the built-in image
-  const char *fontx2_half = nullptr, *fontx2_full = nullptr; // with --fontx2
-  const char *bdf = nullptr, *base = nullptr;                // --bdf FONT [--base IMAGE]
+  font_source image;                          // IMAGE or --fontx2 HALF FULL
+  const char *bdf = nullptr, *base = nullptr; // --bdf FONT [--base IMAGE]
   const char *output = nullptr;
   const char *half = nullptr; // --half: with --to fontx2, the one-byte file
   target_format to = target_format::rom;

@@ -39,7 +39,7 @@ bdf_font bdf_font_of(const convert_options &o, bool builtin_glyphs) {
 std::string family_of(const convert_options &o) {
   if (o.name)
     return o.name;
-  const char *file = o.fontx2_full ? o.fontx2_full : o.bdf ? o.bdf : o.image;
+  const char *file = o.image.fontx2_full ? o.image.fontx2_full : o.bdf ? o.bdf : o.image.file;
   std::string family = file ? std::filesystem::path(file).stem().string() : "cgdots PC-98";
   if (family.empty())
     family = "cgfont";
@@ -88,12 +88,10 @@ bool write_fontx2_files(const convert_options &o, const font_image &image) {
 
 // The image to convert: a file, FONTX2 files, or a BDF font on a base image.
 bool load_input(const convert_options &o, font_image &image) {
-  if (o.fontx2_half)
-    return load_fontx2_image(o.fontx2_half, o.fontx2_full, image);
   if (o.bdf)
     return (!o.base || load_font_image(o.base, image, builtin_font_image())) &&
            load_bdf_image(o.bdf, image);
-  return !o.image || load_font_image(o.image, image, builtin_font_image());
+  return load_font(o.image, builtin_font_image(), image);
 }
 
 } // namespace

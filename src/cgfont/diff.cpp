@@ -114,7 +114,6 @@ bool print_counts(std::size_t cells, std::size_t bytes, bool bytes_compared) {
 
 // --- the picture -------------------------------------------------------
 
-constexpr std::size_t line_height = 20, heading_lines = 3;
 constexpr std::size_t codes_width = 11 * 8, name_width = 7 * 8, blank = 8;
 constexpr std::size_t character_x = codes_width + blank;
 constexpr std::size_t name_x = character_x + 2 + 16 + blank;
@@ -131,6 +130,18 @@ std::string shown_name(const std::string &name) {
   if (shown.size() > longest_name)
     shown = "..." + shown.substr(shown.size() - (longest_name - 3));
   return shown;
+}
+
+// The height of the listing: the heading, a line for each cell that
+// differs, and one for the bytes outside the served cells where any differ.
+std::size_t listing_height(std::size_t cells, std::size_t unserved) {
+  return (diff_heading_lines + cells + (unserved ? 1 : 0)) * diff_line_height;
+}
+
+// The width the names of A and B take on the heading.
+std::size_t names_width(const font_image &a, const font_image &b) {
+  return heading_place(0).x + 16 +
+         8 * std::max(shown_name(a.name).size(), shown_name(b.name).size());
 }
 
 // The heading's first two lines: the names of A and B.
@@ -170,20 +181,17 @@ void draw_difference(picture &p, const difference &d, const font_image &builtin,
   const std::size_t top = at.panels[0].y - 2;
   for (std::size_t i = 0; i < 3; ++i) {
     fill_box(p, panels_x + i * diff_panel, top, diff_panel - 1, 1, grid);
-    fill_box(p, panels_x + i * diff_panel, top + line_height - 1, diff_panel - 1, 1, grid);
+    fill_box(p, panels_x + i * diff_panel, top + diff_line_height - 1, diff_panel - 1, 1, grid);
   }
 }
 
 // The bytes outside the served cells, where any differ, on a last line.
 picture draw_differences(const font_image &a, const font_image &b,
                          const std::vector<difference> &found, std::size_t unserved) {
-  std::size_t width = picture_width;
-  for (const font_image *image : {&a, &b})
-    width = std::max(width, heading_place(0).x + 16 + 8 * shown_name(image->name).size());
+  std::size_t width = std::max(picture_width, names_width(a, b));
   if (unserved)
     width = std::max(width, 8 * unserved_text(unserved).size());
-  picture p =
-      blank_picture(width, (heading_lines + found.size() + (unserved ? 1 : 0)) * line_height);
+  picture p = blank_picture(width, listing_height(found.size(), unserved));
   draw_heading(p, a, b, found.empty());
   const font_image builtin = builtin_font_image();
   for (std::size_t i = 0; i < found.size(); ++i)
@@ -232,9 +240,8 @@ picture draw_sheet(const font_image &a, const font_image &b, const std::vector<d
   for (const difference &d : found)
     marks.marked[d.code] = true;
   const picture chart = draw_chart(a, sets, marks);
-  std::size_t width = std::max(chart.width, legend_width(found.size(), unserved));
-  for (const font_image *image : {&a, &b})
-    width = std::max(width, heading_place(0).x + 16 + 8 * shown_name(image->name).size());
+  const std::size_t width =
+      std::max({chart.width, legend_width(found.size(), unserved), names_width(a, b)});
   picture p = blank_picture(width, diff_sheet_top + chart.height);
   for (std::size_t y = 0; y < chart.height; ++y)
     std::copy_n(chart.pixels.begin() + static_cast<std::ptrdiff_t>(y * chart.width), chart.width,
@@ -248,18 +255,17 @@ picture draw_sheet(const font_image &a, const font_image &b, const std::vector<d
 // chart instead.
 picture draw_picture(const font_image &a, const font_image &b, const std::vector<difference> &found,
                      std::size_t unserved, const std::vector<cell_set> &sets) {
-  const std::size_t lines = heading_lines + found.size() + (unserved ? 1 : 0);
-  if (!sets.empty() && lines * line_height > chart_size(sets).y)
+  if (!sets.empty() && listing_height(found.size(), unserved) > chart_size(sets).y)
     return draw_sheet(a, b, found, unserved, sets);
   return draw_differences(a, b, found, unserved);
 }
 
 } // namespace
 
-point heading_place(std::size_t line) { return {0, line * line_height + 2}; }
+point heading_place(std::size_t line) { return {0, line * diff_line_height + 2}; }
 
 difference_places places_of_difference(std::size_t line) {
-  const std::size_t y = (heading_lines + line) * line_height + 2;
+  const std::size_t y = (diff_heading_lines + line) * diff_line_height + 2;
   return {
       {0, y},
       {name_x, y},

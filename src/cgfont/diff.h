@@ -31,10 +31,14 @@ difference_places places_of_difference(std::size_t line);
 // above it.
 inline constexpr std::size_t diff_panel = 20;
 
-// Where more cells differ than the lines of their listing would fit into
-// the height of the chart of the sets compared, the picture is that chart,
-// below the heading: each cell that differs on a marked ground, A's and B's
-// patterns over each other in it. This is where the chart begins.
-inline constexpr std::size_t diff_sheet_top = 3 * 20;
+// The height of a line of the picture, and the lines of its heading (the
+// names of A and B, then the count).
+inline constexpr std::size_t diff_line_height = 20, diff_heading_lines = 3;
+
+// Where the listing of the cells that differ would be taller than the chart
+// of the sets compared, the picture is that chart below the heading, each
+// cell that differs on a marked ground with A's and B's patterns over each
+// other. The chart begins this far down.
+inline constexpr std::size_t diff_sheet_top = diff_heading_lines * diff_line_height;
 
 #endif

@@ -184,11 +184,7 @@ int convert(int argc, char **argv) {
           o.to = format_of(name);
           formatted = true;
         }},
-       {"fontx2", 0,
-        [&](const char *half, const char *full) {
-          o.fontx2_half = file_name(cgfont, "--fontx2", half);
-          o.fontx2_full = file_name(cgfont, "--fontx2", full);
-        }},
+       fontx2_rule(o.image),
        {"bdf", 0, [&](const char *font) { o.bdf = file_name(cgfont, "--bdf", font); }},
        {"base", 0, [&](const char *image) { o.base = file_name(cgfont, "--base", image); }},
        {"8x8", 0, [&] { o.ank8 = true; }},
@@ -196,7 +192,7 @@ int convert(int argc, char **argv) {
        {"name", 0, [&](const char *name) { o.name = name; }},
        {"text", 0, [&](const char *text) { o.text = file_name(cgfont, "--text", text); }},
        {"half", 0, [&](const char *file) { o.half = file_name(cgfont, "--half", file); }}});
-  if (images.size() + (o.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
+  if (images.size() + (o.image.fontx2_half != nullptr) + (o.bdf != nullptr) > 1)
     usage_error(cgfont, "convert takes one image: a file, --fontx2 HALF FULL or --bdf FONT");
   if (o.base && !o.bdf)
     usage_error(cgfont, "--base: only with --bdf");
@@ -224,12 +220,12 @@ int convert(int argc, char **argv) {
     usage_error(cgfont, "--half: only with --to fontx2");
   if (o.ank8 && o.wide_ambiguous)
     usage_error(cgfont, "--wide-ambiguous: not with --8x8, whose characters have one form each");
-  o.image = images.empty() ? nullptr : images[0];
-  check_target("-o", o.output, o.to != target_format::bdf,
-               {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
+  o.image.file = images.empty() ? nullptr : images[0];
+  const std::vector<const char *> inputs = {
+      o.image.file, o.image.fontx2_half, o.image.fontx2_full, o.bdf, o.base, o.text};
+  check_target("-o", o.output, o.to != target_format::bdf, inputs, "font");
   if (o.half) {
-    check_target("--half", o.half, true,
-                 {o.image, o.fontx2_half, o.fontx2_full, o.bdf, o.base, o.text}, "font");
+    check_target("--half", o.half, true, inputs, "font");
     if (std::strcmp(o.half, o.output) == 0 || target_is_an_input(o.half, {o.output}))
       usage_error(cgfont, std::string("--half ") + o.half + ": the same file as -o");
   }

@@ -6,15 +6,17 @@
    since diff compares: 0 the same, 1 different, 2 trouble, a usage error
    included. The MS-DOS programs have two more of their own.
 
-   A C header the assembler reads too, for start.S's processor check. */
+   A C header the assembler reads too, for start.S's checks. */
 #ifndef CGDOTS_COMMAND_LINE_EXIT_STATUS_H
 #define CGDOTS_COMMAND_LINE_EXIT_STATUS_H
+
+#define FAILURE_STATUS 1
 
 /* The MS-DOS programs on an 8086, a V30 or an 80286. */
 #define OLD_PROCESSOR_STATUS 5
 
 #ifndef __ASSEMBLER__
-inline constexpr int status_success = 0, status_failure = 1, status_usage = 2;
+inline constexpr int status_success = 0, status_failure = FAILURE_STATUS, status_usage = 2;
 
 inline constexpr int status_same = 0, status_differ = 1, status_trouble = 2;
 

@@ -21,18 +21,27 @@ namespace {
 // The size a refusal tells at most: a pipe is read no further to learn it.
 constexpr std::size_t largest_size_told = std::size_t{1} << 24;
 
-// Says what the file was instead: its size, or that it is a BDF font, which
-// cgfont reads. size is the file's, or more than largest_size_told.
-failure neither_format(std::span<const unsigned char> head, std::size_t size) {
-  const char *const neither =
-      "not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)";
-  char what[96];
-  std::snprintf(what, sizeof what, neither, font_rom_size, font_bitmap_side, font_bitmap_side);
-  if (begins_as_bdf({reinterpret_cast<const char *>(head.data()), head.size()}))
-    return refusal("%s: a BDF font (cgfont convert --bdf makes an image of it)", what);
+// What the refusal of a file that is no font image begins with.
+struct not_an_image {
+  char text[96];
+  not_an_image() {
+    std::snprintf(text, sizeof text,
+                  "not a font image (a %zu-byte font-ROM dump or a %zux%zu one-bit BMP)",
+                  font_rom_size, font_bitmap_side, font_bitmap_side);
+  }
+};
+
+// A BDF font, which cgfont reads.
+failure bdf_font_refused() {
+  return refusal("%s: a BDF font (cgfont convert --bdf makes an image of it)", not_an_image().text);
+}
+
+// Says what the file was instead by its size, which is the file's, or more
+// than largest_size_told.
+failure neither_format(std::size_t size) {
   if (size > largest_size_told)
-    return refusal("%s: more than %zu bytes, and no BMP", what, largest_size_told);
-  return refusal("%s: %zu byte%s%s", what, size, size == 1 ? "" : "s",
+    return refusal("%s: more than %zu bytes, and no BMP", not_an_image().text, largest_size_told);
+  return refusal("%s: %zu byte%s%s", not_an_image().text, size, size == 1 ? "" : "s",
                  size > font_rom_size ? ", and no BMP" : "");
 }
 
@@ -229,11 +238,11 @@ failure read_open_file(input &in, std::span<const unsigned char> head, unsigned 
     return from_dump(scratch, image, has_ank8);
   if (!is_bitmap({scratch, held})) {
     if (begins_as_bdf({reinterpret_cast<const char *>(scratch), held}))
-      return neither_format({scratch, held}, held);
+      return bdf_font_refused();
     std::size_t size;
     if (const failure failed = size_of(in, held, file_size, size))
       return failed;
-    return neither_format({}, size);
+    return neither_format(size);
   }
   return read_bitmap(in, held, file_size, image, has_ank8);
 }

@@ -14,6 +14,14 @@ struct font_pattern {
 };
 static_assert(sizeof(font_pattern) == 34, "the service fills exactly 34 bytes");
 
+// The digit rows of record's glyph, each of two dot rows: as many as its
+// height asks for, but no more than its bits hold (16 rows 8 dots wide, 8
+// rows 16 dots wide), as a header may ask for more.
+constexpr unsigned digit_rows(const font_pattern &record) {
+  const unsigned most = record.width == 1 ? 16 : 8;
+  return record.height * 4u < most ? record.height * 4u : most;
+}
+
 inline constexpr std::uint8_t read_pattern_function = 0x14;
 
 // Asks the BIOS (interrupt 18h) to fill record; returns the AL it leaves.

@@ -3,12 +3,16 @@
 // of interrupt 21h function FN (AH) with DOS error ERROR, without making it,
 // as DOS would fail it on a disk that fails; the program's other calls go
 // to DOS. ERROR CC instead raises interrupt 23h before that call goes on, as
-// DOS does when Ctrl-C has been typed. FN, COUNT and ERROR are two hex
-// digits each. It exits with the program's exit status, 4 if it could not
-// be run. The emulators never fail the calls that these failures reach.
+// DOS does when Ctrl-C has been typed; a program that has not set its own
+// Ctrl-C handler then ends at that call with status 6, as DOS's handler
+// would end it, after a line saying so (under DOSBox, DOS's handler reached
+// from here hangs the session). FN, COUNT and ERROR are two hex digits each.
+// It exits with the program's exit status, 4 if it could not be run. The
+// emulators never fail the calls that these failures reach.
 	.code16
 
 	.set	not_run, 4
+	.set	no_break_handler, 6
 	.set	tail_limit, 127
 	.set	ctrl_c, 0xcc
 
@@ -56,6 +60,11 @@ _start:
 	popw	%es
 	movw	$0x2521, %ax
 	movw	$handler, %dx
+	int	$0x21
+	// The program's Ctrl-C handler until it sets one; DOS puts FAILDOS's
+	// own back when the program ends.
+	movw	$0x2523, %ax
+	movw	$default_break, %dx
 	int	$0x21
 
 	movw	%cs, %ax
@@ -114,6 +123,27 @@ handler:
 	iret
 pass:
 	ljmp	*%cs:old_handler
+
+// Interrupt 23h of a program that has not set its own: the call it was
+// raised at becomes the program's end.
+default_break:
+	pushw	%ds
+	pushw	%bx
+	pushw	%cx
+	pushw	%dx
+	pushw	%cs
+	popw	%ds
+	movw	$0x4000, %ax
+	movw	$2, %bx
+	movw	$(no_handler_end - no_handler), %cx
+	movw	$no_handler, %dx
+	int	$0x21
+	popw	%dx
+	popw	%cx
+	popw	%bx
+	popw	%ds
+	movw	$(0x4c00 | no_break_handler), %ax
+	iret
 
 // The next word of the text, two hex digits, into AL; the program ends
 // where it is not one.
@@ -184,6 +214,9 @@ is_separator:
 5:	ret
 
 	.data
+no_handler:
+	.ascii	"FAILDOS: Ctrl-C ended the program, which set no handler of its own\r\n"
+no_handler_end:
 parameters:
 	.word	0
 	.word	child_tail, 0

@@ -19,7 +19,9 @@ images made with mtools: a full one, and one with read-only files, whose
 rule RDONLY.COM makes DOSBox keep as MS-DOS does. One more start tries the
 names CGDUMP.COM must refuse, and its failure paths: FAILDOS.COM fails a
 chosen DOS call of the dump, or types Ctrl-C at a chosen call, which the
-emulator never does. FLAGS.COM checks the flags the start-up leaves.
+emulator never does. Two more give both programs less than the 64 KiB they
+need, the first asking MEM what is free. FLAGS.COM checks the flags the
+start-up leaves.
 """
 import os
 import re
@@ -347,6 +349,37 @@ def marks(count):
     return text
 
 
+def memory_cases(work):
+    """CGDOTS.COM and CGDUMP.COM given a block of about 32 KiB, which holds
+    either file but not the segment they are laid out for: each refuses with
+    its one line and a failure's status, and writes nothing. LOADFIX takes
+    the memory that ERRTO.COM, which keeps 64 KiB for itself, would
+    otherwise pass on."""
+    run_session(work, ["MEM > MEM.TXT"])
+    found = re.search(rb"(\d+) Kb free conventional memory", read(work, "MEM.TXT"))
+    if not found:
+        return [f"memory: no free conventional memory in MEM's report {read(work, 'MEM.TXT')!r}"]
+    taken = int(found.group(1)) - 64 - 32
+    runs = [("LOWDOTS", "CGDOTS.COM LF.TXT"), ("LOWDUMP", "CGDUMP.COM LOW.ROM")]
+    commands = [f"LOADFIX -{taken}"]
+    for number, (name, command) in enumerate(runs):
+        commands.append(f"ERRTO {name}.ERR {command} > {name}.OUT")
+        commands += status_lines(f"M{number}", name)
+    run_session(work, commands)
+    failures = []
+    for name, command in runs:
+        program = command.split(".")[0].lower()
+        if not os.path.exists(os.path.join(work, name + ".ST")):
+            return [f"{name}: the session ended before the status was kept: the program, "
+                    "given too little memory, brought DOS down"]
+        failures += check_run(work, name, 1,
+                              f"{program}: this program needs 64 KiB of memory\r\n".encode())
+    if os.path.exists(os.path.join(work, "LOW.ROM")):
+        failures.append("LOWDUMP: LOW.ROM was made")
+    print(f"{'FAIL' if failures else 'ok'} too little memory")
+    return failures
+
+
 def dump_refusal_cases():
     """The names CGDUMP.COM refuses, the failure paths of a dump, and the
     flags the start-up leaves, in a folder of their own: no file but the
@@ -496,6 +529,7 @@ def main():
         print(f"{'ok' if dump == stub_dump() else 'FAIL'} DUMP")
 
         failures += disk_cases(work)
+        failures += memory_cases(work)
         failures += dump_refusal_cases()
 
         # The console is a device, and a read of it waits for a key: all that

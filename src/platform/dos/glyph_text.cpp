@@ -51,16 +51,15 @@ char *put_glyph_text(char *out, const font_pattern &record) {
   const std::uint8_t *bits = record.bits;
   // As print_glyph.cpp renders it: width 1 is 8 dots wide, two bytes per
   // digit row; any other 16, four bytes, the two of the upper dot row, then
-  // the two of the lower. A header may ask for more rows than the area holds.
+  // the two of the lower.
+  const unsigned rows = digit_rows(record);
   if (record.width == 1) {
-    const unsigned rows = record.height < 4 ? record.height * 4u : 16;
     for (unsigned row = 0; row < rows; ++row, bits += 2) {
       out = put_digits(out, bits[0], bits[1]);
       put_line_end(out);
       out += 2;
     }
   } else {
-    const unsigned rows = record.height < 2 ? record.height * 4u : 8;
     for (unsigned row = 0; row < rows; ++row, bits += 4) {
       out = put_digits(out, bits[0], bits[2]);
       out = put_digits(out, bits[1], bits[3]);

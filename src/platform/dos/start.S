@@ -4,7 +4,8 @@
 // calls and returns with 32-bit return addresses, one 64 KiB segment. An
 // 8086, a V30 or an 80286 has no such operands, so the program first checks
 // the processor with instructions every one of them runs, and refuses to go
-// on where it is older than an 80386.
+// on where it is older than an 80386. Then it checks that DOS gave it the
+// whole segment.
 #include "platform/dos/processor_check.h"
 
 	.section .start, "ax"
@@ -38,6 +39,16 @@ _start:
 	jnz	2f
 	jmp	old_processor
 2:	popf
+	// DOS gives a .COM program the largest free block and sets SP at its
+	// end. Code, data, the storage past them and the stack are laid out for
+	// 64 KiB: in a smaller block the stack would run into the storage, and
+	// clearing .bss could write past the block. PSP:0002 is the segment
+	// just past the block.
+	movw	0x0002, %ax
+	movw	%cs, %bx
+	subw	%bx, %ax
+	cmpw	$0x1000, %ax
+	jb	too_little_memory
 	.code16gcc
 	// GCC addresses the stack through ESP; DOS set only SP.
 	movzwl	%sp, %esp
@@ -117,6 +128,25 @@ strlen:
 // segment, as DOS starts a .COM program.
 old_processor:
 	popf
+	movw	$processor_refusal, %si
+	movw	$processor_refusal_end - processor_refusal, %cx
+	movb	$OLD_PROCESSOR_STATUS, %bl
+	jmp	refuse
+
+// The same with "NAME: this program needs 64 KiB of memory", and a
+// failure's status.
+too_little_memory:
+	movw	$memory_refusal, %si
+	movw	$memory_refusal_end - memory_refusal, %cx
+	movb	$FAILURE_STATUS, %bl
+	jmp	refuse
+
+// Writes the program's name and the CX bytes at SI on standard error and
+// ends the program with status BL.
+refuse:
+	pushw	%bx
+	pushw	%cx
+	pushw	%si
 	movw	$program_name, %di
 	movw	%di, %dx
 	xorb	%al, %al
@@ -125,10 +155,11 @@ old_processor:
 	notw	%cx
 	decw	%cx
 	call	write_error
-	movw	$processor_refusal, %dx
-	movw	$processor_refusal_end - processor_refusal, %cx
+	popw	%dx
+	popw	%cx
 	call	write_error
-	movw	$(0x4c00 | OLD_PROCESSOR_STATUS), %ax
+	popw	%ax
+	movb	$0x4c, %ah
 	int	$0x21
 
 // Writes the CX bytes at DX to standard error.
@@ -141,6 +172,9 @@ write_error:
 processor_refusal:
 	.ascii	": this program needs an 80386 or later\r\n"
 processor_refusal_end:
+memory_refusal:
+	.ascii	": this program needs 64 KiB of memory\r\n"
+memory_refusal_end:
 
 // The critical-error handler of a program that sets it: every such error
 // (a write-protected disk, a drive not ready) fails the call that met it,
