@@ -270,9 +270,6 @@ program_result run_with_bounded_memory(const std::vector<std::string> &args,
 #endif
 }
 
-// Refused by its header, before anything past it is read: a file of zeros
-// without end in the place of either file, and a sparse file of 4 GiB whose
-// header says it has no blocks.
 // A FONTX2 file read as the format lays it out, apart from cgfont's reader:
 // "FONTX2", the name in 8 bytes, width, height, the code flag; then 256
 // patterns, or a count of blocks of Shift_JIS codes (first and last,
@@ -360,6 +357,9 @@ TEST_F(cgfont_convert, writes_fontx2_files_that_a_reader_of_the_format_takes_bac
   EXPECT_FALSE(std::filesystem::exists(dir / "HALF.FNT"));
 }
 
+// Refused by its header, before anything past it is read: a file of zeros
+// without end in the place of either file, and a sparse file of 4 GiB whose
+// header says it has no blocks.
 TEST_F(cgfont_convert, refuses_an_endless_or_empty_fontx2_file_by_its_header) {
   file("HALF.FNT", half_fontx2(crafted));
   file("FULL.FNT", full_fontx2(crafted));
