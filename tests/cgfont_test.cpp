@@ -11,6 +11,7 @@
 #include "font/cell_table.h"
 #include "font/character_generator.h"
 #include "font/font_rom.h"
+#include "font/little_endian.h"
 #include "support/cgfont_support.h"
 
 namespace {
@@ -176,6 +177,34 @@ TEST_F(cgfont_diff, compares_the_rows_asked_for_alone) {
   EXPECT_NE(r.out.find("\n3121h "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("3033h"), std::string::npos) << r.out;
   EXPECT_TRUE(r.out.ends_with("\n2 cells differ\n")) << r.out;
+}
+
+// A font read through a pipe, told by its first bytes, which are read
+// before its format is known: a dump, a BMP, one whose pixels begin past
+// more bytes than a dump has, a BDF font, each compared as its file is.
+TEST_F(cgfont_diff, reads_a_font_through_a_pipe_as_its_file) {
+  const std::string bitmap = font_bitmap_of(crafted.data());
+  file("crafted.bmp", bitmap);
+  const std::size_t pixels = read_little_endian(
+      {reinterpret_cast<const unsigned char *>(bitmap.data()), bitmap.size()}, 10, 4);
+  const std::size_t gap = font_rom_size + 1000;
+  std::string gapped = bitmap.substr(0, pixels) + std::string(gap, '\xA5') + bitmap.substr(pixels);
+  for (int i = 0; i < 4; ++i)
+    gapped[10 + i] = static_cast<char>((pixels + gap) >> 8 * i);
+  file("gapped.bmp", gapped);
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "crafted.bdf", "--to", "bdf"}).status, 0);
+  for (const std::string name : {"crafted.rom", "crafted.bmp", "gapped.bmp", "crafted.bdf"}) {
+    const program_result named = cgfont({"diff", "crafted.rom", name});
+    ASSERT_EQ(named.status, 0) << name << named.err;
+    const program_result piped = run_program({CGFONT_BINARY, "diff", "crafted.rom", "/dev/stdin"},
+                                             {.input = read_all(dir / name), .dir = dir.string()});
+    EXPECT_EQ(piped.status, 0) << name;
+    EXPECT_EQ(piped.out, named.out) << name;
+    std::string err = named.err;
+    for (std::size_t at; (at = err.find(name)) != std::string::npos;)
+      err.replace(at, name.size(), "/dev/stdin");
+    EXPECT_EQ(piped.err, err) << name;
+  }
 }
 
 TEST_F(cgfont_diff, finds_nothing_between_an_image_and_itself) {

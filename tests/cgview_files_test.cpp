@@ -511,6 +511,70 @@ TEST_F(cgview_path, writes_the_file_that_open_reaches) {
   }
 }
 
+// A file written into is opened by its name after it was looked at, and in
+// a folder that others write into another file may be put in its place
+// meanwhile. cgview is stopped just before that opening (the fault shim
+// raises SIGSTOP there), the file is swapped, and it goes on: it must not
+// write into what it finds, nor wait for a reader of a FIFO.
+TEST_F(cgview_path, writes_into_no_file_put_in_place_of_the_one_it_looked_at) {
+  file("in", glyph(8, 4));
+  const std::string setup = "rm -f out.png other.png victim log && echo old > out.png && ln "
+                            "out.png other.png && echo victim > victim";
+  const std::string shim =
+      "LD_PRELOAD='" CGDOTS_FAULT_SHIM "' ASAN_OPTIONS=verify_asan_link_order=0 "
+      "CGDOTS_FAULT_LOG=log ";
+  // The opening of the file written into, counted with a signal that
+  // changes nothing (SIGWINCH), which the shim logs with the name opened.
+  const std::string find_the_opening =
+      "n=0; until grep -q '^open [0-9]* SIG28 ./out.png$' log 2> /dev/null; do n=$((n+1)); "
+      "[ $n -le 50 ] || exit 99; " +
+      setup + " && " + shim + "CGDOTS_FAULT=open:$n:SIG28 " + cgview_png +
+      "out.png in || exit 98; done; " + setup + "; ";
+  const struct {
+    const char *what, *swap, *refusal;
+  } cases[] = {
+      {"a hard link to another file", "ln -f victim out.png",
+       "replaced by another file while it was being opened"},
+      {"a FIFO that no one reads", "rm out.png && mkfifo out.png",
+       "replaced by another file while it was being opened"},
+      {"a symbolic link to another file", "ln -sf victim out.png",
+       "replaced by another file while it was being opened"},
+  };
+  for (const auto &c : cases) {
+    const std::string script =
+        find_the_opening + shim + "CGDOTS_FAULT=open:$n:SIG19 " + cgview_png +
+        "out.png in 2> err & pid=$!; until grep -q '^State:.*stopped' /proc/$pid/status; do "
+        "sleep 0.01; done; " +
+        c.swap + " && kill -CONT $pid; wait $pid; echo $? > status";
+    ASSERT_EQ(shell(script), 0) << c.what;
+    EXPECT_EQ(read_all(dir / "status"), "1\n") << c.what;
+    EXPECT_EQ(read_all(dir / "err"), std::string("cgview: out.png: ") + c.refusal + "\n") << c.what;
+    EXPECT_EQ(read_all(dir / "victim"), "victim\n") << c.what;
+    EXPECT_EQ(read_all(dir / "other.png"), "old\n") << c.what;
+  }
+}
+
+// A file server's lease on a file makes an opening for writing wait until
+// the lease is given up, as it does for the shell's `>`; the opening that
+// may not wait for a FIFO must not fail there instead. Python holds the
+// lease and gives it up when the kernel asks it to (SIGIO).
+TEST_F(cgview_path, writes_into_a_leased_file_once_the_lease_is_given_up) {
+  file("in", glyph(8, 4) + glyph(16, 8, '1'));
+  ASSERT_EQ(shell("echo old > out.png && ln out.png other.png"), 0);
+  const std::string lease_holder =
+      "import fcntl, os, signal, subprocess, sys\n"
+      "fd = os.open('out.png', os.O_RDONLY)\n"
+      "signal.signal(signal.SIGIO, lambda *_: fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_UNLCK))\n"
+      "fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_RDLCK)\n"
+      "sys.exit(subprocess.run(sys.argv[1:]).returncode)\n";
+  const program_result r =
+      run_program({"python3", "-c", lease_holder, CGVIEW_BINARY, "--png", "out.png", "in"},
+                  {.dir = dir.string()});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(is_the_picture(dir / "other.png"));
+}
+
 // The view appended to one of its own inputs would be read back and grow
 // without end.
 TEST_F(cgview_path, refuses_to_view_onto_its_own_input) {

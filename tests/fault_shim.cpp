@@ -8,8 +8,8 @@
 //       standard error's, so that a message still goes out), vmsplice,
 //       fcntl, fstat, mmap, madvise, close, mkstemp (mkstemp, mkostemp),
 //       rename, fchmod, fchown, fsync, fallocate, ftruncate, memfd_create,
-//       listxattr (llistxattr, flistxattr), getxattr (lgetxattr, fgetxattr),
-//       setxattr (fsetxattr), removexattr (fremovexattr).
+//       listxattr (llistxattr), getxattr (lgetxattr), setxattr (fsetxattr),
+//       removexattr (fremovexattr).
 //       ERROR: an errno name (EIO, ENOSPC, EFBIG, EPIPE, ENOMEM, EACCES,
 //       EPERM, EMFILE, EINVAL, EINTR, EOPNOTSUPP, E2BIG); EAGAIN, which only a pipe or a socket
 //       gives and which makes it non-blocking first, as when the program is
@@ -478,25 +478,11 @@ extern "C" ssize_t llistxattr(const char *path, char *names, size_t size) {
   return real_llistxattr(path, names, size);
 }
 
-extern "C" ssize_t flistxattr(int fd, char *names, size_t size) {
-  REAL(flistxattr, ssize_t(*)(int, char *, size_t));
-  if (fault("listxattr", fd) == outcome::fail)
-    return -1;
-  return real_flistxattr(fd, names, size);
-}
-
 extern "C" ssize_t lgetxattr(const char *path, const char *name, void *value, size_t size) {
   REAL(lgetxattr, ssize_t(*)(const char *, const char *, void *, size_t));
   if (fault("getxattr", -1, 0, path) == outcome::fail)
     return -1;
   return real_lgetxattr(path, name, value, size);
-}
-
-extern "C" ssize_t fgetxattr(int fd, const char *name, void *value, size_t size) {
-  REAL(fgetxattr, ssize_t(*)(int, const char *, void *, size_t));
-  if (fault("getxattr", fd) == outcome::fail)
-    return -1;
-  return real_fgetxattr(fd, name, value, size);
 }
 
 extern "C" int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags) {

@@ -72,9 +72,8 @@ bool load_font(const font_source &source, const font_image &bdf_base, font_image
 }
 
 bool load_fontx2_image(const char *half, const char *full, font_image &image) {
-  image = {std::string(half) + " and " + full, std::vector<unsigned char>(font_rom_size, 0), false,
-           false, false};
-  take_builtin_ank8(image.bytes.data());
+  image = blank_font_image();
+  image.name = std::string(half) + " and " + full;
   for (const auto &[name, set] :
        {std::pair{half, fontx2_set::one_byte}, {full, fontx2_set::two_byte}}) {
     fontx2_tally tally;

@@ -35,12 +35,14 @@ struct font_source {
 };
 bool load_font(const font_source &source, const font_image &bdf_base, font_image &image);
 
-// The 8x16 one-byte set from half, the 16x16 cells from full; the rest is
-// the built-in image's 8x8 set.
+// The 8x16 one-byte set from half and the 16x16 cells from full, onto
+// blank_font_image(); says on standard error what each file placed and
+// which codes it passed over, and returns false where either is refused.
 bool load_fontx2_image(const char *half, const char *full, font_image &image);
 
 // Puts the glyphs of the BDF font named into the cells of image (the base)
-// that hold their characters at their widths, and says on standard error how
+// that hold their characters at their widths (a JIS-encoded font's into the
+// cells of their codes, in the machine's order), and says on standard error how
 // many cells came from each and which glyphs went into no cell. Where the font
 // cannot be read or a glyph does not fit its cell, reports why and returns
 // false, image as it was. With fd, the font is read from that open file, of

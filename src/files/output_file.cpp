@@ -16,6 +16,7 @@
 #include "files/open_file.h"
 #include "files/output_target.h"
 #include "files/read_some.h"
+#include "files/same_file.h"
 #include "files/write_all.h"
 
 namespace {
@@ -235,18 +236,34 @@ failure take_over(output_file &out, const struct stat &existing, bool &kept) {
 }
 
 // Opens the file to be written into, as `cat > FILE` writes it, and the
-// anonymous file that takes the output until it is whole.
-failure open_in_place(const char *program, output_file &out) {
-  if (failure failed = open_file(out.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW, out.in_place))
-    return failed;
-  out.fd = ::memfd_create(program, MFD_CLOEXEC);
-  if (out.fd < 0) {
-    const int error = errno;
+// anonymous file that takes the output until it is whole. The file opened
+// must be the one looked at: in a folder that others write into, another
+// file (a hard link to someone else's, a FIFO that would wait for a reader)
+// may have been put in its place since.
+failure open_in_place(const char *program, output_file &out, const struct stat &existing) {
+  const failure replaced = refusal("replaced by another file while it was being opened");
+  const int flags = O_WRONLY | O_NOCTTY | O_NOFOLLOW;
+  failure failed = open_file(out.path.c_str(), flags | O_NONBLOCK, out.in_place);
+  // A lease on the file (a file server's) makes an opening that may not
+  // wait fail, where the shell's waits until the lease is given up.
+  if (failed.error == EWOULDBLOCK)
+    failed = open_file(out.path.c_str(), flags, out.in_place);
+  // A symbolic link (O_NOFOLLOW) or a FIFO that no one reads (O_NONBLOCK)
+  // where a regular file was.
+  if (failed)
+    return failed.error == ELOOP || failed.error == ENXIO ? replaced : failed;
+  struct stat opened {};
+  if (::fstat(out.in_place, &opened) != 0)
+    failed = failure(errno);
+  else if (!S_ISREG(opened.st_mode) || !same_file(opened, existing))
+    failed = replaced;
+  else if (out.fd = ::memfd_create(program, MFD_CLOEXEC); out.fd < 0)
+    failed = failure(errno);
+  if (failed) {
     ::close(out.in_place);
     out.in_place = -1;
-    return failure(error);
   }
-  return {};
+  return failed;
 }
 
 failure replace_or_write_into(const char *program, output_file &out, const struct stat &existing) {
@@ -255,17 +272,17 @@ failure replace_or_write_into(const char *program, output_file &out, const struc
     return failure(errno);
   // A second link would go on naming the old file.
   if (existing.st_nlink > 1)
-    return open_in_place(program, out);
+    return open_in_place(program, out, existing);
   if (const int error = make_temporary(program, out)) {
     if (error == EACCES || error == EPERM)
-      return open_in_place(program, out);
+      return open_in_place(program, out, existing);
     return failure(error);
   }
   bool kept = false;
   const failure failed = take_over(out, existing, kept);
   if (failed || !kept) {
     abandon_output(out);
-    return failed ? failed : open_in_place(program, out);
+    return failed ? failed : open_in_place(program, out, existing);
   }
   return {};
 }

@@ -14,8 +14,9 @@ struct output_file {
   std::string path;      // the file replaced or written into; empty for a descriptor
   std::string temporary; // our own file beside path, or empty when path is written into
   int fd = -1;
-  // The mode the temporary file takes once written: a write by anyone but
-  // root clears its set-user-ID and set-group-ID bits.
+  // The replaced file's mode, given to the temporary file again once it is
+  // written where it has a set-user-ID or set-group-ID bit: a write by
+  // anyone but root clears them.
   unsigned mode = 0;
   // A file written into, held open from the start; fd is then an anonymous
   // file that takes the output first, so that its size is known and the
@@ -36,7 +37,8 @@ struct output_file {
 //     an attribute the user cannot give, one in a folder the user cannot
 //     write into) is written into, as a shell's redirection does, but only
 //     once the whole output is at hand and its space reserved, and then cut
-//     to its length.
+//     to its length. It is refused where another file has taken its name
+//     since it was looked at.
 //   - Anything else (a FIFO, a device) is opened and written through.
 // A file that cannot be written is refused. out.name is set even when it
 // fails, for the message.
