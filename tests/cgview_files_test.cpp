@@ -327,6 +327,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(is_the_picture(dir / "out.png"));
                       EXPECT_TRUE(read_all(dir / "out.png").ends_with("IEND\xae\x42\x60\x82"));
                     }},
+        // A signal that comes while it is written into waits until the
+        // file is whole and cut to its length.
+        target_case{"a_longer_file_of_two_links_signalled_while_written_into",
+                    "head -c 5000 /dev/zero | tr '\\0' x > out.png && ln out.png other.png",
+                    cgview_png_faulted("ftruncate:1:SIGTERM") + "out.png in",
+                    128 + SIGTERM,
+                    {"in", "out.png", "other.png"},
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(is_the_picture(dir / "out.png"));
+                      EXPECT_TRUE(read_all(dir / "out.png").ends_with("IEND\xae\x42\x60\x82"));
+                    }},
         // Its space is reserved before it is touched: a disk too full for
         // the picture leaves the old file whole.
         target_case{"a_file_of_two_links_on_a_full_disk",

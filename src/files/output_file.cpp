@@ -343,7 +343,12 @@ failure fill_in_place(const output_file &out) {
 }
 
 failure finish_in_place(output_file &out) {
+  // A signal that ends the program (Ctrl-C, say) waits until the file is
+  // written and cut: dying part way would leave the start of the output
+  // over the rest of the old file.
+  const sigset_t old = hold_signals();
   failure failed = fill_in_place(out);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
   ::close(out.fd);
   out.fd = -1;
   if (::close(out.in_place) != 0 && !failed)
