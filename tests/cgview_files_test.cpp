@@ -405,6 +405,18 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(read_all(dir / "err"),
                                 "cgview: out.png: Operation not permitted\n");
                     }},
+        // A set-user-ID bit is given again once the picture is written;
+        // where that fails, the old file stays.
+        target_case{"a_failed_change_of_mode_after_the_write",
+                    "echo old > out.png && chmod 4755 out.png",
+                    cgview_png_faulted("fchmod:2:EIO") + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 04755);
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Input/output error\n");
+                    }},
         // Every signal that ends the program takes its temporary file with
         // it; one that is ignored, as under nohup, stays ignored.
         target_case{"sigpipe_while_writing",
