@@ -6,12 +6,13 @@
 
 #include "font/font_glyph.h"
 
-// Keeps, of glyphs, those that a character of the UTF-8 text in the file
-// named reaches (by its code point or a further one), and the space's, which a font names as the
-// character between words; .notdef, which every font holds, is the TrueType writer's own. Says on
-// standard error which of the text's characters have no glyph. Where the file
-// cannot be read or is not UTF-8, reports why and returns false, glyphs as
-// they were.
+// Reads the UTF-8 text in the file name and keeps, of glyphs, only those
+// that its characters need: a glyph stays when one of its code points is a
+// character of the text. The space's glyph stays too, since a font names it
+// as the character between words; .notdef is the TrueType writer's own.
+// Says on standard error which of the text's characters have no glyph.
+// Where the file cannot be read or is not UTF-8, reports why and returns
+// false, glyphs as they were.
 bool keep_glyphs_of_text(const char *name, std::vector<font_glyph> &glyphs);
 
 #endif

@@ -21,13 +21,14 @@ bool fixed_pitch(const std::vector<sfnt_glyph> &glyphs) {
 
 namespace {
 
-std::uint32_t checksum(const std::vector<unsigned char> &bytes, std::size_t from,
-                       std::size_t size) {
+// The sum of the bytes as big-endian words of four, the last padded with
+// zeros.
+std::uint32_t checksum(const std::vector<unsigned char> &bytes) {
   std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < size; i += 4) {
+  for (std::size_t i = 0; i < bytes.size(); i += 4) {
     std::uint32_t word = 0;
     for (std::size_t k = 0; k < 4; ++k)
-      word = word << 8 | (i + k < size ? bytes[from + i + k] : 0);
+      word = word << 8 | (i + k < bytes.size() ? bytes[i + k] : 0);
     sum += word;
   }
   return sum;
@@ -53,9 +54,8 @@ std::vector<unsigned char> sfnt_file(std::vector<sfnt_table> tables) {
   file.u16(16 * count - search_range);                                  // rangeShift
   std::size_t offset = 12 + 16 * tables.size(), head_at = 0;
   for (const sfnt_table &t : tables) {
-    for (int i = 0; i < 4; ++i)
-      file.u8(static_cast<unsigned char>(t.tag[i]));      // tableTag
-    file.u32(checksum(t.bytes, 0, t.bytes.size()));       // checksum
+    file.tag(t.tag);                                      // tableTag
+    file.u32(checksum(t.bytes));                          // checksum
     file.u32(static_cast<std::uint32_t>(offset));         // offset
     file.u32(static_cast<std::uint32_t>(t.bytes.size())); // length
     if (std::strcmp(t.tag, "head") == 0)
@@ -67,6 +67,6 @@ std::vector<unsigned char> sfnt_file(std::vector<sfnt_table> tables) {
     while (file.bytes.size() % 4)
       file.u8(0);
   }
-  put_u32_at(file.bytes, head_at + 8, 0xB1B0AFBA - checksum(file.bytes, 0, file.bytes.size()));
+  put_u32_at(file.bytes, head_at + 8, 0xB1B0AFBA - checksum(file.bytes));
   return file.bytes;
 }
