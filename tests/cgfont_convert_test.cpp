@@ -46,6 +46,29 @@ TEST_F(cgfont_convert, takes_a_dump_to_a_bmp_and_back) {
   EXPECT_EQ(font_bitmap_of(crafted.data()).substr(62), read_all(dir / "c.bmp").substr(62));
 }
 
+// A BDF font named as the image is read as --bdf reads it, onto the
+// built-in image, also through a pipe: the font of a dump gives back every
+// cell of it but the 8x8 set, which a font 16 dots high lacks.
+TEST_F(cgfont_convert, takes_a_bdf_font_named_as_its_image_as_bdf_does) {
+  ASSERT_EQ(cgfont({"convert", "crafted.rom", "-o", "c.bdf", "--to", "bdf"}).status, 0);
+  const program_result by_option =
+      cgfont({"convert", "--bdf", "c.bdf", "-o", "a.rom", "--to", "rom"});
+  ASSERT_EQ(by_option.status, 0) << by_option.err;
+  const program_result named = cgfont({"convert", "c.bdf", "-o", "b.rom", "--to", "rom"});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.err, by_option.err);
+  EXPECT_TRUE(bytes_of("b.rom") == bytes_of("a.rom"));
+  const auto but_the_8x8_set = [&](const std::string &name) {
+    return cgfont({"diff", "crafted.rom", name, "--rows", "ank16,21-7C"}).out;
+  };
+  EXPECT_EQ(but_the_8x8_set("b.rom"), "0 cells differ\n");
+  const program_result piped =
+      run_program({CGFONT_BINARY, "convert", "/dev/stdin", "-o", "p.rom", "--to", "rom"},
+                  {.input = read_all(dir / "c.bdf"), .dir = dir.string()});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(but_the_8x8_set("p.rom"), "0 cells differ\n");
+}
+
 // FONTX2 files of the crafted image's patterns: a one-byte file of the 8x16
 // set and a two-byte file of blocks of Shift_JIS codes, one a lead byte,
 // with the codes that are not pairs (7Fh) inside the blocks.

@@ -138,25 +138,21 @@ bool is_other_glyph_keyword(std::string_view keyword) {
   return is_one_of(keyword, {"SWIDTH", "SWIDTH1", "DWIDTH1", "VVECTOR", "ATTRIBUTES"});
 }
 
-// The CHARSET_REGISTRY and CHARSET_ENCODING of the fonts taken, and what
-// their codes are.
+// The CHARSET_REGISTRY and CHARSET_ENCODING of the fonts taken, what their
+// codes are, the largest, and what a message calls one.
 struct registry_name {
   const char *registry, *encoding;
   bdf_encoding codes;
+  long largest;
+  const char *code_is;
 };
 constexpr registry_name registries[] = {
-    {"ISO10646", "1", bdf_encoding::unicode},
-    {"JISX0208.1978", "0", bdf_encoding::jis_x0208_1978},
-    {"JISX0208.1983", "0", bdf_encoding::jis_x0208_1983},
-    {"JISX0208.1990", "0", bdf_encoding::jis_x0208_1990},
-    {"JISX0201.1976", "0", bdf_encoding::jis_x0201},
+    {"ISO10646", "1", bdf_encoding::unicode, 0x10FFFF, "a Unicode code point"},
+    {"JISX0208.1978", "0", bdf_encoding::jis_x0208_1978, 0xFFFF, "a JIS X 0208 code"},
+    {"JISX0208.1983", "0", bdf_encoding::jis_x0208_1983, 0xFFFF, "a JIS X 0208 code"},
+    {"JISX0208.1990", "0", bdf_encoding::jis_x0208_1990, 0xFFFF, "a JIS X 0208 code"},
+    {"JISX0201.1976", "0", bdf_encoding::jis_x0201, 0xFF, "a JIS X 0201 code"},
 };
-
-long largest_code(bdf_encoding codes) {
-  return codes == bdf_encoding::unicode     ? 0x10FFFF
-         : codes == bdf_encoding::jis_x0201 ? 0xFF
-                                            : 0xFFFF;
-}
 
 // The font read line by line: the header up to CHARS, then the glyphs.
 struct parser {
@@ -168,7 +164,7 @@ struct parser {
   bdf_box bounds{};
   long ascent = -1, descent = -1;
   std::string registry{}, encoding{}, font_name{};
-  bdf_encoding codes = bdf_encoding::unicode;
+  const registry_name *codes = nullptr; // known once the header is read
   long chars = -1, glyphs_read = 0;
   std::size_t properties_line = 0;
   // The first keyword of the header, or of the glyph being read, that is no
@@ -337,14 +333,14 @@ failure parser::end_of_header() {
                    "(JISX0208.1978, .1983 or .1990-0, JISX0201.1976-0) fonts are taken",
                    line_number, registry.empty() ? "no registry" : shown(registry).c_str(),
                    shown(encoding).c_str());
-  codes = known->codes;
+  codes = known;
   if (ascent < 0)
     ascent = bounds.height + bounds.y;
   if (descent < 0)
     descent = -bounds.y;
   at = stage::glyphs;
   unknown.clear();
-  return taker.metrics({static_cast<int>(ascent), static_cast<int>(descent), codes});
+  return taker.metrics({static_cast<int>(ascent), static_cast<int>(descent), codes->codes});
 }
 
 failure parser::glyph_line(std::string_view keyword, words &line) {
@@ -352,16 +348,16 @@ failure parser::glyph_line(std::string_view keyword, words &line) {
     long code, other;
     const std::string_view first = line.next(), second = line.next();
     if (!number_of(first, code) || (!second.empty() && !number_of(second, other)) ||
-        !line.remainder().empty() || code < -1 || code > largest_code(codes))
-      return refuse_glyph(
-          codes == bdf_encoding::unicode     ? "ENCODING is not a Unicode code point or -1"
-          : codes == bdf_encoding::jis_x0201 ? "ENCODING is not a JIS X 0201 code or -1"
-                                             : "ENCODING is not a JIS X 0208 code or -1");
+        !line.remainder().empty() || code < -1 || code > codes->largest) {
+      char why[64];
+      std::snprintf(why, sizeof why, "ENCODING is not %s or -1", codes->code_is);
+      return refuse_glyph(why);
+    }
     glyph.code = code;
     if (code >= 0) {
       const auto [seen, fresh] = line_of_code.emplace(code, line_number);
       if (!fresh)
-        return refusal(codes == bdf_encoding::unicode
+        return refusal(codes->codes == bdf_encoding::unicode
                            ? "line %zu: glyph %s: U+%04lX again (first at line %zu)"
                            : "line %zu: glyph %s: code %04lXh again (first at line %zu)",
                        line_number, glyph.name.c_str(), code, seen->second);
