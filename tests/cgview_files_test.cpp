@@ -327,6 +327,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(is_the_picture(dir / "out.png"));
                       EXPECT_TRUE(read_all(dir / "out.png").ends_with("IEND\xae\x42\x60\x82"));
                     }},
+        // A signal that comes while it is written into waits until the
+        // file is whole and cut to its length.
+        target_case{"a_longer_file_of_two_links_signalled_while_written_into",
+                    "head -c 5000 /dev/zero | tr '\\0' x > out.png && ln out.png other.png",
+                    cgview_png_faulted("ftruncate:1:SIGTERM") + "out.png in",
+                    128 + SIGTERM,
+                    {"in", "out.png", "other.png"},
+                    [](const fs::path &dir) {
+                      EXPECT_TRUE(is_the_picture(dir / "out.png"));
+                      EXPECT_TRUE(read_all(dir / "out.png").ends_with("IEND\xae\x42\x60\x82"));
+                    }},
         // Its space is reserved before it is touched: a disk too full for
         // the picture leaves the old file whole.
         target_case{"a_file_of_two_links_on_a_full_disk",
@@ -393,6 +404,18 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(read_all(dir / "out.png"), "old\n");
                       EXPECT_EQ(read_all(dir / "err"),
                                 "cgview: out.png: Operation not permitted\n");
+                    }},
+        // A set-user-ID bit is given again once the picture is written;
+        // where that fails, the old file stays.
+        target_case{"a_failed_change_of_mode_after_the_write",
+                    "echo old > out.png && chmod 4755 out.png",
+                    cgview_png_faulted("fchmod:2:EIO") + "out.png in 2> err",
+                    1,
+                    {"in", "out.png", "err"},
+                    [](const fs::path &dir) {
+                      EXPECT_EQ(read_all(dir / "out.png"), "old\n");
+                      EXPECT_EQ(mode_of(dir / "out.png"), S_IFREG | 04755);
+                      EXPECT_EQ(read_all(dir / "err"), "cgview: out.png: Input/output error\n");
                     }},
         // Every signal that ends the program takes its temporary file with
         // it; one that is ignored, as under nohup, stays ignored.

@@ -139,44 +139,45 @@ int make_temporary(const char *program, output_file &out) {
 // The extended attribute that holds a file's ACL.
 constexpr char access_acl[] = "system.posix_acl_access";
 
+// Fills bytes with what call gives: a list or a value whose size it tells
+// when given no room, asked again where it grew between the two calls.
+template <typename Call> failure read_sized(const Call &call, std::vector<char> &bytes) {
+  for (;;) {
+    const ssize_t size = call(nullptr, 0);
+    if (size < 0)
+      return failure(errno);
+    bytes.resize(static_cast<std::size_t>(size));
+    const ssize_t got = size == 0 ? 0 : call(bytes.data(), bytes.size());
+    if (got >= 0) {
+      bytes.resize(static_cast<std::size_t>(got));
+      return {};
+    }
+    if (errno != ERANGE)
+      return failure(errno);
+  }
+}
+
 // The names of the extended attributes of the file at path, each ending in
 // a NUL; none where its file system has none.
 failure attribute_names(const std::string &path, std::vector<char> &names) {
-  for (;;) {
-    const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
-    if (size < 0)
-      return errno == ENOTSUP ? failure() : failure(errno);
-    names.resize(static_cast<std::size_t>(size));
-    const ssize_t listed = size == 0 ? 0 : ::llistxattr(path.c_str(), names.data(), names.size());
-    if (listed >= 0) {
-      names.resize(static_cast<std::size_t>(listed));
-      return {};
-    }
-    if (errno != ERANGE) // else it grew since it was measured
-      return failure(errno);
+  const failure failed = read_sized(
+      [&](char *room, std::size_t size) { return ::llistxattr(path.c_str(), room, size); }, names);
+  if (failed.error == ENOTSUP) {
+    names.clear();
+    return {};
   }
+  return failed;
 }
 
 // The value of the file's attribute; gone where it was removed since it
 // was listed.
 failure attribute_value(const std::string &path, const char *name, std::vector<char> &value,
                         bool &gone) {
-  gone = false;
-  for (;;) {
-    const ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
-    if (size < 0) {
-      gone = errno == ENODATA;
-      return gone ? failure() : failure(errno);
-    }
-    value.resize(static_cast<std::size_t>(size));
-    const ssize_t got = size == 0 ? 0 : ::lgetxattr(path.c_str(), name, value.data(), value.size());
-    if (got >= 0) {
-      value.resize(static_cast<std::size_t>(got));
-      return {};
-    }
-    if (errno != ERANGE)
-      return failure(errno);
-  }
+  const failure failed = read_sized(
+      [&](char *room, std::size_t size) { return ::lgetxattr(path.c_str(), name, room, size); },
+      value);
+  gone = failed.error == ENODATA;
+  return gone ? failure() : failed;
 }
 
 // Gives the temporary file the extended attributes of the file it is to
@@ -343,7 +344,12 @@ failure fill_in_place(const output_file &out) {
 }
 
 failure finish_in_place(output_file &out) {
+  // A signal that ends the program (Ctrl-C, say) waits until the file is
+  // written and cut: dying part way would leave the start of the output
+  // over the rest of the old file.
+  const sigset_t old = hold_signals();
   failure failed = fill_in_place(out);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
   ::close(out.fd);
   out.fd = -1;
   if (::close(out.in_place) != 0 && !failed)
@@ -381,18 +387,16 @@ failure finish_output(output_file &out) {
     return finish_in_place(out);
   const int fd = out.fd;
   out.fd = -1;
-  if ((out.mode & (S_ISUID | S_ISGID)) && ::fchmod(fd, out.mode) != 0) {
-    const int error = errno;
-    ::close(fd);
-    abandon_output(out);
-    return failure(error);
-  }
+  failure failed;
+  if ((out.mode & (S_ISUID | S_ISGID)) && ::fchmod(fd, out.mode) != 0)
+    failed = failure(errno);
   // A crash after the rename must not leave an empty file in its place.
-  if (!out.temporary.empty() && ::fsync(fd) != 0) {
-    const int error = errno;
+  else if (!out.temporary.empty() && ::fsync(fd) != 0)
+    failed = failure(errno);
+  if (failed) {
     ::close(fd);
     abandon_output(out);
-    return failure(error);
+    return failed;
   }
   if (::close(fd) != 0) {
     const int error = errno;
