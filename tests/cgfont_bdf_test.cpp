@@ -721,8 +721,8 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
     ASSERT_EQ(r.status, 0) << r.err;
     const std::size_t placed = c.cells.size() + !one_byte;
     EXPECT_EQ(r.err, "cgfont: t.bdf: " + c.order + "\ncgfont: t.bdf: " + std::to_string(placed) +
-                         " cells from the font, " + std::to_string(cells - placed) +
-                         " from crafted.rom\n" +
+                         (placed == 1 ? " cell" : " cells") + " from the font, " +
+                         std::to_string(cells - placed) + " from crafted.rom\n" +
                          (c.unplaced.empty()
                               ? ""
                               : "cgfont: t.bdf: 1 glyph went into no cell: " + c.unplaced + "\n"));
@@ -747,7 +747,7 @@ TEST_F(cgfont_bdf_input, puts_a_jis_encoded_font_at_its_codes_in_the_machines_or
   const program_result r =
       cgfont({"convert", "--bdf", "t.bdf", "--base", "crafted.rom", "-o", "t.rom", "--to", "rom"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "cgfont: t.bdf: " + of_0201 + "\ncgfont: t.bdf: 1 cells from the font, " +
+  EXPECT_EQ(r.err, "cgfont: t.bdf: " + of_0201 + "\ncgfont: t.bdf: 1 cell from the font, " +
                        std::to_string(codes_of(ank8_set).size() - 1) + " from crafted.rom\n");
   std::vector<unsigned char> expected = crafted;
   std::fill_n(expected.begin() + font_rom_ank8_offset + 8 * 0x41, 8, 0x81);

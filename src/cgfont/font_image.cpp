@@ -402,7 +402,8 @@ bool load_bdf_image(const char *name, font_image &image, int fd, std::string_vie
   if (encoding != bdf_encoding::unicode)
     report(std::string(name) + ": " + order_read(encoding));
   const std::string rest = std::to_string(from_base);
-  report(std::string(name) + ": " + std::to_string(from_font) + " cells from the font, " +
+  report(std::string(name) + ": " + std::to_string(from_font) +
+         (from_font == 1 ? " cell from the font, " : " cells from the font, ") +
          (image.name.empty() ? rest + " left blank" : rest + " from " + image.name));
   say_unplaced(name, first_unplaced, unplaced_count);
   loaded.name = image.name.empty() ? std::string(name) : std::string(name) + " on " + image.name;
