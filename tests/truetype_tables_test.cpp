@@ -822,6 +822,27 @@ TEST(truetype_tables, take_the_bearings_of_the_glyphs_with_contours) {
                                           "xMaxExtent 896\n");
 }
 
+// OS/2's blocks and its first and last characters are the cmap's, whose
+// code points include the further ones a glyph is reached by: here a wave
+// dash (U+301C, CJK Symbols and Punctuation) reaching the fullwidth tilde
+// (U+FF5E, Halfwidth and Fullwidth Forms), and a backslash reaching the
+// yen sign.
+TEST(truetype_tables, cover_the_further_code_points_in_os2) {
+  font_glyph tilde = glyph_of(U'\uFF5E', 16, {{0, 8}}), yen = glyph_of(U'\u00A5', 8, {{0, 8}});
+  tilde.also = {U'\u301C'};
+  yen.also = {U'\\'};
+  const std::string os2 =
+      dump(truetype_font({yen, tilde}, 2, {"Further", "", ""}, truetype_strike::without), "OS/2");
+  const std::size_t from = os2.find("ulUnicodeRange1"), to = os2.find("achVendID");
+  EXPECT_EQ(os2.substr(from, to - from), "ulUnicodeRange1 0x00000003\n"
+                                         "ulUnicodeRange2 0x00010000\n"
+                                         "ulUnicodeRange3 0x00000010\n"
+                                         "ulUnicodeRange4 0x00000000\n");
+  const std::size_t first = os2.find("usFirstCharIndex"), typo = os2.find("sTypoAscender");
+  EXPECT_EQ(os2.substr(first, typo - first), "usFirstCharIndex 0x005C\n"
+                                             "usLastCharIndex 0xFF5E\n");
+}
+
 // A glyph shorter than the cell (the 8x8 set's) stands at the cell's top, in
 // the outlines and in the strike alike: a dot in its last row is in the
 // cell's eighth, 6 dots above the baseline.

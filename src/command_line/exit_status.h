@@ -10,6 +10,7 @@
 #ifndef CGDOTS_COMMAND_LINE_EXIT_STATUS_H
 #define CGDOTS_COMMAND_LINE_EXIT_STATUS_H
 
+/* status_failure, which start.S's check of its memory ends with too. */
 #define FAILURE_STATUS 1
 
 /* The MS-DOS programs on an 8086, a V30 or an 80286. */

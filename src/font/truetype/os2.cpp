@@ -25,9 +25,13 @@ constexpr unicode_block blocks[] = {
 // Code page 1252 (Latin 1) for ASCII's letters, 932 (JIS) for kana or kanji.
 constexpr int latin_1_page = 0, jis_page = 17;
 
+// Whether the cmap maps a code point from first to last: a glyph's own or
+// one of its further ones.
 bool covers(const std::vector<sfnt_glyph> &glyphs, char32_t first, char32_t last) {
-  return std::any_of(glyphs.begin() + 1, glyphs.end(),
-                     [&](const sfnt_glyph &g) { return g.code >= first && g.code <= last; });
+  const auto within = [&](char32_t c) { return c >= first && c <= last; };
+  return std::any_of(glyphs.begin() + 1, glyphs.end(), [&](const sfnt_glyph &g) {
+    return within(g.code) || std::any_of(g.also.begin(), g.also.end(), within);
+  });
 }
 
 // The top of the glyph of c, or 0 where the font has none.
@@ -49,11 +53,16 @@ sfnt_table os2_table(const std::vector<sfnt_glyph> &glyphs, const sfnt_metrics &
     pages[0] |= 1u << latin_1_page;
   if (covers(glyphs, 0x3040, 0x30FF) || covers(glyphs, 0x4E00, 0x9FFF))
     pages[0] |= 1u << jis_page;
+  // The least and greatest code points of the cmap.
   char32_t first = 0xFFFF, last = 0;
+  const auto take = [&](char32_t c) {
+    first = std::min(first, c);
+    last = std::max(last, c);
+  };
   for (const sfnt_glyph &g : glyphs) {
     if (g.code) {
-      first = std::min(first, g.code);
-      last = std::max(last, g.code);
+      take(g.code);
+      std::for_each(g.also.begin(), g.also.end(), take);
     }
   }
   const int half_em = units_per_em / 2;

@@ -1,9 +1,9 @@
 // MS-DOS's glyph cache answers every code: a glyph it does not hold it
 // renders straight into the output, in the bytes the output writes (CR LF),
 // so that nothing goes over the text again. It keeps the texts of the
-// one-byte codes and of the first two-byte codes printed, as 64 KiB, which
-// hold the whole program, allow; never those of the user-definable rows,
-// whose patterns can change while a program runs.
+// one-byte codes, and of as many of the first two-byte codes printed as fit
+// beside the rest of the program in its 64 KiB segment; never those of the
+// user-definable rows, whose patterns can change while a program runs.
 #include "platform/dos/glyph_cache.h"
 
 #include <cstdint>

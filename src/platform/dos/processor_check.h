@@ -1,7 +1,9 @@
 /* The processor check at the start of every MS-DOS program of the project
    (start.S): on an 8086, a V30 or an 80286 the program writes
    "NAME: this program needs an 80386 or later" to standard error and ends
-   with OLD_PROCESSOR_STATUS, touching no file. */
+   with OLD_PROCESSOR_STATUS, touching no file. Given less than its 64 KiB
+   segment, it writes "NAME: this program needs 64 KiB of memory" and ends
+   with FAILURE_STATUS in the same way. */
 #ifndef CGDOTS_PLATFORM_DOS_PROCESSOR_CHECK_H
 #define CGDOTS_PLATFORM_DOS_PROCESSOR_CHECK_H
 
