@@ -174,11 +174,13 @@ exit
             process.wait()
 
 
-STATUSES = (4, 3, 2, 1)  # 4: ERRTO could not run the program
+# 4: ERRTO or FAILDOS could not run the program; 6: the program had no
+# Ctrl-C handler of its own when FAILDOS typed Ctrl-C.
+STATUSES = (6, 5, 4, 3, 2, 1)
 
 
 def status_lines(label, name):
-    """Keeps the exit status, 0 to 4, of the command before in NAME.ST."""
+    """Keeps the exit status, 0 to 6, of the command before in NAME.ST."""
     lines = [f"IF ERRORLEVEL {s} GOTO {label}S{s}" for s in STATUSES]
     lines += [f"ECHO 0 > {name}.ST", f"GOTO {label}E"]
     for s in STATUSES:
