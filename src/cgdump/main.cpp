@@ -3,7 +3,8 @@
 // emulators read. The dump goes into a temporary file beside the target,
 // which is renamed to the target only once all of it is written, so that a
 // failure, or Ctrl-C, leaves an existing file unchanged and no file of its
-// own behind.
+// own behind. Only a rename that fails after the old file is deleted leaves
+// the dump, under its temporary name, since it is then the one copy.
 #include <cstdint>
 
 #include "cgdump/font_dump.h"
