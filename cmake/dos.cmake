@@ -109,6 +109,7 @@ function(cgdots_dos_test_program program name)
     COMMAND ${CMAKE_CXX_COMPILER} ${link_flags} -o ${dos_dir}/${name}.elf ${dos_dir}/obj/${name}.o
     COMMAND ${CMAKE_OBJCOPY} -O binary ${dos_dir}/${name}.elf ${dos_dir}/${program}.COM
     DEPENDS ${PROJECT_SOURCE_DIR}/tests/dos/${name}.S ${PROJECT_SOURCE_DIR}/tests/dos/resident.inc
+            ${PROJECT_SOURCE_DIR}/tests/dos/run_program.inc
             ${linker_script} ${arg_DEPENDS}
     COMMENT "Assembling ${program}.COM, for the tests" VERBATIM)
 endfunction()

@@ -9,6 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "font/font_rom.h"
+
 namespace {
 
 constexpr std::size_t tail_size = 8;
@@ -84,6 +86,16 @@ void read_through_pipe(std::string_view bytes, std::uint32_t pieces_seed,
   // With the last read end closed, a writer still writing stops.
   ::close(fds[0]);
   writer.join();
+}
+
+const std::vector<unsigned char> &image_before_reading() {
+  static const std::vector<unsigned char> image = [] {
+    std::vector<unsigned char> bytes(font_rom_size);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    return bytes;
+  }();
+  return image;
 }
 
 std::string failure_text(const failure &failed) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/failure.h"
 
@@ -34,6 +35,11 @@ void read_as_regular_file(std::string_view bytes, const std::function<void(const
 // each. A reader that stops early leaves the rest unwritten.
 void read_through_pipe(std::string_view bytes, std::uint32_t pieces_seed,
                        const std::function<void(const char *)> &read);
+
+// A font-ROM dump's image before a font image reader writes into it: bytes
+// no reader would make, so that every byte it leaves alone can be told from
+// one it wrote.
+const std::vector<unsigned char> &image_before_reading();
 
 // The failure as a line that two readings can be compared by: its errno or
 // its words, "" where there was none.

@@ -19,18 +19,6 @@ struct reading {
   std::vector<unsigned char> image;
 };
 
-// The image before a reading: bytes no reader makes, so that every byte it
-// leaves alone can be told from one it wrote.
-const std::vector<unsigned char> &before() {
-  static const std::vector<unsigned char> image = [] {
-    std::vector<unsigned char> bytes(font_rom_size);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      bytes[i] = static_cast<unsigned char>(i * 7 + 3);
-    return bytes;
-  }();
-  return image;
-}
-
 // The failure with what only a regular file's reader can know left out: the
 // size of a file that is not a font image, which a pipe's reader tells only
 // where the pipe ended within a dump's size.
@@ -42,7 +30,7 @@ std::string without_size(const std::string &failed) {
 }
 
 reading read_named(const char *name) {
-  reading r{{}, false, before()};
+  reading r{{}, false, image_before_reading()};
   r.failed = failure_text(read_font_file(name, r.image.data(), r.has_ank8));
   return r;
 }
@@ -61,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       from_file.image != from_pipe.image ||
       (from_file.failed.empty() && from_file.has_ank8 != from_pipe.has_ank8))
     __builtin_trap();
-  const std::vector<unsigned char> &untouched = before();
+  const std::vector<unsigned char> &untouched = image_before_reading();
   if (!from_file.failed.empty()) {
     if (from_file.image != untouched)
       __builtin_trap();

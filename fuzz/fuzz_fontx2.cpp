@@ -18,16 +18,6 @@ struct reading {
   std::vector<unsigned char> image;
 };
 
-const std::vector<unsigned char> &before() {
-  static const std::vector<unsigned char> image = [] {
-    std::vector<unsigned char> bytes(font_rom_size);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      bytes[i] = static_cast<unsigned char>(i * 7 + 3);
-    return bytes;
-  }();
-  return image;
-}
-
 bool same_tally(const fontx2_tally &a, const fontx2_tally &b) {
   return a.placed == b.placed &&
          std::memcmp(a.passed_over, b.passed_over, sizeof a.passed_over) == 0;
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const fontx2_set set =
       in.bytes.size() > 16 && in.bytes[16] == 0 ? fontx2_set::one_byte : fontx2_set::two_byte;
   auto read_named = [&](const char *name) {
-    reading r{{}, {}, before()};
+    reading r{{}, {}, image_before_reading()};
     r.failed = failure_text(read_fontx2_file(name, set, r.image.data(), r.tally));
     return r;
   };
@@ -54,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (from_file.failed.empty() &&
       (from_file.image != from_pipe.image || !same_tally(from_file.tally, from_pipe.tally)))
     __builtin_trap();
-  const std::vector<unsigned char> &untouched = before();
+  const std::vector<unsigned char> &untouched = image_before_reading();
   if (!from_file.failed.empty() && from_file.image != untouched)
     __builtin_trap();
   // The bytes outside the set's part of the dump.

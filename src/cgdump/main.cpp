@@ -84,7 +84,7 @@ bool names_a_device(const char *name) {
     return false;
   const dos_result information = dos_device_information(opened.value);
   dos_close(opened.value);
-  return !information.failed && (information.value & is_device_bit);
+  return handle_is_device(information.failed, information.value);
 }
 
 [[noreturn]] void fail(const char *file, int error) {

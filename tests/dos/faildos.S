@@ -9,25 +9,19 @@
 // from here hangs the session). FN, COUNT and ERROR are two hex digits each.
 // It exits with the program's exit status, 4 if it could not be run. The
 // emulators never fail the calls that these failures reach.
+#include "resident.inc"
+#include "run_program.inc"
+
 	.code16
 
-	.set	not_run, 4
 	.set	no_break_handler, 6
-	.set	tail_limit, 127
 	.set	ctrl_c, 0xcc
 
 	.section .start, "ax"
 	.globl _start
 _start:
 	cld
-	movw	$0x81, %si
-	xorb	%ch, %ch
-	movb	0x80, %cl
-	cmpb	$tail_limit, %cl
-	jbe	1f
-	movb	$tail_limit, %cl
-1:	movw	%si, %bx
-	addw	%cx, %bx
+	command_tail_bounds
 	call	hex_word
 	movb	%al, function
 	call	hex_word
@@ -37,21 +31,9 @@ _start:
 	movw	$program, %di
 	call	copy_word
 	jc	fail
-	// The text after the program's name, as typed, is the program's tail.
-	movw	%bx, %cx
-	subw	%si, %cx
-	movw	$child_tail, %di
-	movb	%cl, %al
-	stosb
-	rep movsb
-	movb	$0x0d, %al
-	stosb
+	take_program_tail
 
-	// A .COM program has all of memory: give back what lies past its
-	// segment.
-	movw	$0x4a00, %ax
-	movw	$0x1000, %bx
-	int	$0x21
+	give_back_memory
 	movw	$0x3521, %ax		// the handler there now
 	int	$0x21
 	movw	%bx, old_handler
@@ -67,24 +49,7 @@ _start:
 	movw	$default_break, %dx
 	int	$0x21
 
-	movw	%cs, %ax
-	movw	%ax, parameters + 4
-	movw	%ax, parameters + 8
-	movw	%ax, parameters + 12
-	movw	%sp, saved_sp
-	movw	$0x4b00, %ax		// EXEC
-	movw	$parameters, %bx
-	movw	$program, %dx
-	int	$0x21
-	// DOS may keep none of the registers: the segments are CS, the stack
-	// as it was.
-	movw	%cs, %bx
-	cli
-	movw	%bx, %ss
-	movw	%cs:saved_sp, %sp
-	sti
-	movw	%bx, %ds
-	movw	%bx, %es
+	run_program
 	pushf
 	movw	$0x2521, %ax		// DOS's handler back
 	lds	old_handler, %dx
@@ -93,13 +58,7 @@ _start:
 	movw	%ax, %ds
 	popf
 	jc	fail
-	movw	$0x4d00, %ax		// the program's exit status, in AL
-	int	$0x21
-	movb	$0x4c, %ah
-	int	$0x21
-fail:
-	movw	$(0x4c00 | not_run), %ax
-	int	$0x21
+	run_program_routines
 
 // The handler of interrupt 21h while the program runs.
 handler:
@@ -115,12 +74,7 @@ handler:
 	jmp	pass
 1:	xorb	%ah, %ah
 	movb	%cs:error, %al
-	// Set the carry flag among the flags that IRET restores: the call failed.
-	pushw	%bp
-	movw	%sp, %bp
-	orb	$1, 6(%bp)
-	popw	%bp
-	iret
+	fail_call
 pass:
 	ljmp	*%cs:old_handler
 
@@ -181,51 +135,12 @@ hex_digit:
 	subb	$('A' - 10), %al
 	ret
 
-// Copies the next word of the text from SI, which ends at BX, to DI, ended
-// by a null byte, and leaves SI on the separator after it; carry set where
-// no word is left.
-copy_word:
-	cmpw	%bx, %si
-	jae	4f
-	lodsb
-	call	is_separator
-	je	copy_word
-2:	stosb
-	cmpw	%bx, %si
-	jae	3f
-	lodsb
-	call	is_separator
-	jne	2b
-	decw	%si
-3:	xorb	%al, %al
-	stosb
-	clc
-	ret
-4:	stc
-	ret
-
-// ZF set where AL is a space, a tab or a CR.
-is_separator:
-	cmpb	$' ', %al
-	je	5f
-	cmpb	$'\t', %al
-	je	5f
-	cmpb	$'\r', %al
-5:	ret
-
 	.data
 no_handler:
 	.ascii	"FAILDOS: Ctrl-C ended the program, which set no handler of its own\r\n"
 no_handler_end:
-parameters:
-	.word	0
-	.word	child_tail, 0
-	.word	0x5c, 0
-	.word	0x6c, 0
 old_handler:
 	.word	0, 0
-saved_sp:
-	.word	0
 function:
 	.byte	0
 countdown:
@@ -236,9 +151,6 @@ error:
 	.bss
 number:
 	.skip	tail_limit + 1
-program:
-	.skip	tail_limit + 1
-child_tail:
-	.skip	1 + tail_limit + 1
+	run_program_data
 
 	.section .note.GNU-stack, "", @progbits

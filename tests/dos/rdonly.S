@@ -25,12 +25,7 @@ handler:
 	popw	%cx
 	popw	%ax
 	movw	$5, %ax
-	// Set the carry flag among the flags that IRET restores: the call failed.
-	pushw	%bp
-	movw	%sp, %bp
-	orb	$1, 6(%bp)
-	popw	%bp
-	iret
+	fail_call
 2:	popw	%cx
 	popw	%ax
 pass:

@@ -336,9 +336,15 @@ FAULTS = [
     ("WRITE", 0x40, 3, 0x1D, 1, "Input/output error"),
     ("CLOSE", 0x3E, 2, 0x06, DUMP_PARTS, "Bad file descriptor"),
     ("DELETE", 0x41, 1, 0x05, DUMP_PARTS, "Permission denied"),
+    ("STOPNEW", 0x5A, 1, 0xCC, 0, "stopped by Ctrl-C"),
     ("STOP", 0x40, 6, 0xCC, 3, "stopped by Ctrl-C"),
     ("STOPLAST", 0x40, 2 * DUMP_PARTS, 0xCC, DUMP_PARTS, "stopped by Ctrl-C"),
 ]
+
+# Ctrl-C typed once the last part is written (name, the function, which
+# call of it): the dump goes on to its end, so that the deletion of the
+# earlier file and the rename are never cut apart.
+LATE_BREAKS = [("LATECLOS", 0x3E, 2), ("LATEDEL", 0x41, 1), ("LATEREN", 0x56, 1)]
 
 
 def marks(count):
@@ -393,7 +399,7 @@ def dump_refusal_cases():
             shutil.copy(path, os.path.join(work, name))
         os.mkdir(os.path.join(work, "SUB"))
         old = b"an earlier dump\r\n"
-        targets = {f"{name}.ROM": old for name, *_ in FAULTS + [("RENAME",)]}
+        targets = {f"{name}.ROM": old for name, *_ in FAULTS + LATE_BREAKS + [("RENAME",)]}
         for name, data in targets.items():
             with open(os.path.join(work, name), "wb") as f:
                 f.write(data)
@@ -402,6 +408,8 @@ def dump_refusal_cases():
         runs = [(name, f"CGDUMP.COM {argument}") for name, argument, _ in NAME_REFUSALS]
         runs += [(name, f"FAILDOS.COM {function:02X} {count:02X} {error:02X} CGDUMP.COM {name}.ROM")
                  for name, function, count, error, _, _ in FAULTS]
+        runs += [(name, f"FAILDOS.COM {function:02X} {count:02X} CC CGDUMP.COM {name}.ROM")
+                 for name, function, count in LATE_BREAKS]
         runs += [("RENAME", "FAILDOS.COM 56 01 05 CGDUMP.COM RENAME.ROM"), ("FLAGS", "FLAGS.COM")]
         for number, (name, command) in enumerate(runs):
             commands.append(f"ERRTO {name}.ERR {command} > {name}.OUT")
@@ -421,6 +429,14 @@ def dump_refusal_cases():
                 found.append(f"{name}: {name}.ROM is not as it was")
             failures += found
             print(f"{'FAIL' if found else 'ok'} {name}")
+
+        for name, _, _ in LATE_BREAKS:
+            found = check_run(work, name, 0, marks(DUMP_PARTS))
+            target = os.path.join(work, f"{name}.ROM")
+            if not os.path.exists(target) or read(work, f"{name}.ROM") != stub_dump():
+                found.append(f"{name}: {name}.ROM is not the dump")
+            failures += found
+            print(f"{'FAIL' if found else 'ok'} {name}: Ctrl-C after the last part is not taken")
 
         # Once the old file is deleted, a rename that fails leaves the dump
         # under its temporary name, which the second line gives.
