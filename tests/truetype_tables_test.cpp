@@ -913,3 +913,17 @@ TEST(truetype_tables, make_a_postscript_name_of_the_characters_it_may_hold) {
 }
 
 } // namespace
+
+// A cell that no character names is reached at a private code point of
+// plane 15, which OS/2 has a bit of its own for (90), beside the one for
+// everything past the BMP (57).
+TEST(truetype_tables, mark_the_private_code_points_of_plane_15_in_os2) {
+  const font_glyph cell = glyph_of(U'\U000F2A7E', 8, {{0, 8}});
+  const std::string os2 =
+      dump(truetype_font({cell}, 2, {"Private", "", ""}, truetype_strike::without), "OS/2");
+  const std::size_t from = os2.find("ulUnicodeRange1"), to = os2.find("achVendID");
+  EXPECT_EQ(os2.substr(from, to - from), "ulUnicodeRange1 0x00000000\n"
+                                         "ulUnicodeRange2 0x02000000\n"
+                                         "ulUnicodeRange3 0x04000000\n"
+                                         "ulUnicodeRange4 0x00000000\n");
+}
