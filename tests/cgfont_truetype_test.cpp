@@ -344,7 +344,10 @@ TEST_F(cgfont_truetype, takes_a_family_name_and_refuses_it_elsewhere) {
                   "cgfont: --name: only with --to bdf, ttf, woff2 or fontx2: a dump or a BMP "
                   "holds no name"},
                  {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", ""},
-                  "cgfont: --name: the family name is empty"}};
+                  "cgfont: --name: the family name is empty"},
+                 // Shift_JIS, not UTF-8: the name table would hold other characters.
+                 {{"convert", "-o", "r.ttf", "--to", "ttf", "--name", "PC\x82\x58\x82\x57"},
+                  "cgfont: --name: not UTF-8 at byte 3"}};
   for (const auto &[args, error] : refused) {
     const program_result r = cgfont(args);
     EXPECT_EQ(r.status, 2);

@@ -12,6 +12,7 @@
 #include "command_line/command_line.h"
 #include "files/output_target.h"
 #include "font/font_rom.h"
+#include "font/utf8.h"
 #include "memory/out_of_memory.h"
 
 namespace {
@@ -210,6 +211,9 @@ int convert(int argc, char **argv) {
     usage_error(cgfont, "--text: only with --to ttf or woff2");
   if (o.name && !*o.name)
     usage_error(cgfont, "--name: the family name is empty");
+  std::u32string name_characters;
+  if (const std::size_t bad = o.name ? decode_utf8(o.name, name_characters) : 0)
+    usage_error(cgfont, "--name: not UTF-8 at byte " + std::to_string(bad));
   if (o.name && o.to == target_format::bdf && !is_xlfd_family(o.name))
     usage_error(cgfont, std::string("--name ") + o.name +
                             ": a BDF font's family is printable ASCII without - * ? , or \"");

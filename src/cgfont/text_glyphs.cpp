@@ -11,6 +11,7 @@
 #include "cgfont/cgfont.h"
 #include "files/open_file.h"
 #include "files/read_some.h"
+#include "font/utf8.h"
 
 namespace {
 
@@ -27,30 +28,13 @@ failure read_text(const char *name, std::string &text) {
   return failed;
 }
 
-// The characters of UTF-8 text; a sequence that is cut short, longer than it
-// need be, a surrogate or past U+10FFFF is refused, naming its place.
+// The characters of UTF-8 text; text that is not UTF-8 is refused, naming
+// its place.
 failure characters_of(const std::string &text, std::set<char32_t> &characters) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const std::size_t more = byte < 0x80   ? 0
-                             : byte < 0xC2 ? 4 // a continuation byte, or overlong
-                             : byte < 0xE0 ? 1
-                             : byte < 0xF0 ? 2
-                             : byte < 0xF5 ? 3
-                                           : 4;
-    char32_t c = more == 0 ? byte : byte & (0x3F >> more);
-    bool valid = more < 4 && i + more < text.size();
-    for (std::size_t k = 1; valid && k <= more; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = c << 6 | (next & 0x3F);
-    }
-    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (!valid || c < least[more] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-      return refusal("not UTF-8 at byte %zu", i + 1);
-    characters.insert(c);
-    i += more + 1;
-  }
+  std::u32string decoded;
+  if (const std::size_t bad = decode_utf8(text, decoded))
+    return refusal("not UTF-8 at byte %zu", bad);
+  characters.insert(decoded.begin(), decoded.end());
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/failure.h"
+#include "font/utf8.h"
 
 // The character each code holds, indexed by code (0 to FFFFh); 0 for none.
 using cell_characters = std::vector<char32_t>;
@@ -19,27 +20,5 @@ using cell_characters = std::vector<char32_t>;
 // Reads the table's text into cells (resized to hold every code). A failure
 // names the first line that is not a line of the table.
 failure read_cell_table(std::string_view text, cell_characters &cells);
-
-// A character as UTF-8, for the table's readers and writers.
-inline std::string utf8(char32_t c) {
-  std::string s;
-  const auto put = [&](unsigned bits) { s += static_cast<char>(bits); };
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | c >> 6);
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | c >> 12);
-    put(0x80 | (c >> 6 & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | c >> 18);
-    put(0x80 | (c >> 12 & 0x3F));
-    put(0x80 | (c >> 6 & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 #endif

@@ -1,24 +1,16 @@
 // The name table: the font's names and notices, for Windows in UTF-16.
 #include "font/truetype/sfnt.h"
+#include "font/utf8.h"
 
 namespace {
 
-// UTF-8 to UTF-16, big-endian; a sequence cut off at the end of the text
-// is kept as its first byte alone.
+// UTF-8 to UTF-16, big-endian. The names are UTF-8 (cgfont refuses a --name
+// that is not); should one not be, what comes before the fault is kept.
 std::vector<unsigned char> utf16_of(const std::string &text) {
+  std::u32string characters;
+  decode_utf8(text, characters);
   table_bytes out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const std::size_t more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    char32_t c = byte;
-    std::size_t length = 1;
-    if (more && i + more < text.size()) {
-      c = byte & (0x3F >> more);
-      for (std::size_t k = 1; k <= more; ++k)
-        c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      length += more;
-    }
-    i += length;
+  for (const char32_t c : characters) {
     if (c >= 0x10000) {
       out.u16(0xD800 + ((c - 0x10000) >> 10));
       out.u16(0xDC00 + ((c - 0x10000) & 0x3FF));
