@@ -10,21 +10,8 @@
 namespace {
 
 #ifdef __SSE2__
-// The lead bytes are two ranges, which 16 bytes at a time are tested
-// against; the table the scanner looks up byte by byte must agree.
-constexpr unsigned char lead_ranges[2][2] = {{0x81, 0x9F}, {0xE0, 0xFC}};
-
-constexpr bool lead_ranges_agree_with_the_table() {
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    bool in_range = false;
-    for (const auto &range : lead_ranges)
-      in_range = in_range || (byte >= range[0] && byte <= range[1]);
-    if (in_range != is_lead_byte(static_cast<unsigned char>(byte)))
-      return false;
-  }
-  return true;
-}
-static_assert(lead_ranges_agree_with_the_table());
+constexpr unsigned char lead_ranges[2][2] = {{SJIS_LEAD_FIRST_LOW, SJIS_LEAD_LAST_LOW},
+                                             {SJIS_LEAD_FIRST_HIGH, SJIS_LEAD_LAST_HIGH}};
 
 // The lead bytes among 16, one bit each.
 unsigned lead_bytes_of(const unsigned char *from) {

@@ -11,6 +11,11 @@
 /* The PC-98 holds the half-width characters, 8 dots wide, in these rows. */
 #define JIS_FIRST_HALFWIDTH_ROW 0x29
 #define JIS_LAST_HALFWIDTH_ROW 0x2B
+/* The Shift_JIS lead bytes, in two ranges. */
+#define SJIS_LEAD_FIRST_LOW 0x81
+#define SJIS_LEAD_LAST_LOW 0x9F
+#define SJIS_LEAD_FIRST_HIGH 0xE0
+#define SJIS_LEAD_LAST_HIGH 0xFC
 
 #ifndef __ASSEMBLER__
 #include <cstdint>
@@ -31,7 +36,8 @@ constexpr bool is_halfwidth_row(unsigned row) {
    same up in a table, which a program that tests only a few bytes need not
    carry. */
 constexpr bool sjis_is_lead(unsigned byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  return (byte >= SJIS_LEAD_FIRST_LOW && byte <= SJIS_LEAD_LAST_LOW) ||
+         (byte >= SJIS_LEAD_FIRST_HIGH && byte <= SJIS_LEAD_LAST_HIGH);
 }
 
 /* Rows 76h and 77h hold the user-defined characters, which programs give
