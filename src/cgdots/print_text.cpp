@@ -6,6 +6,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if CGDOTS_VECTOR_DIGITS_BUILT
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -53,8 +56,16 @@ std::size_t one_byte_run(const unsigned char *from) {
   return space;
 }
 
-inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
-  char *const end = copy_cached_sjis_glyph(space.next, sjis);
+template <bool vector_digits>
+[[gnu::always_inline]] inline output_space print_sjis_glyph(output_space space,
+                                                            std::uint16_t sjis) {
+  char *end;
+#if CGDOTS_VECTOR_DIGITS_BUILT
+  if constexpr (vector_digits)
+    end = unpack_cached_sjis_glyph(space.next, sjis);
+  else
+#endif
+    end = copy_cached_sjis_glyph(space.next, sjis);
   if (end && end < space.end) [[likely]]
     return {end, space.end};
   return convert_and_print_sjis_glyph(space, sjis);
@@ -62,6 +73,7 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
 
 // The loop over every character. It keeps the output's space in locals, and
 // the copies of cached texts are inlined into it.
+template <bool vector_digits>
 [[gnu::always_inline]] inline void print_characters(const unsigned char *chunk, std::size_t length,
                                                     unsigned char &pending_lead) {
   const unsigned char *p = chunk;
@@ -71,7 +83,8 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
   const unsigned char *const last = end - 1; // a pair starts before it
   output_space space = reserve_output_space();
   if (pending_lead) {
-    space = print_sjis_glyph(space, static_cast<std::uint16_t>(pending_lead << 8 | *p++));
+    space = print_sjis_glyph<vector_digits>(space,
+                                            static_cast<std::uint16_t>(pending_lead << 8 | *p++));
     pending_lead = 0;
   }
   // A lead byte takes the byte after it, whatever it is, as its second
@@ -82,7 +95,7 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
     if (is_lead_byte(byte)) {
       // Each kind of character has a call of its own: one call for both would
       // test the kind again after it.
-      space = print_sjis_glyph(space, static_cast<std::uint16_t>(byte << 8 | p[1]));
+      space = print_sjis_glyph<vector_digits>(space, static_cast<std::uint16_t>(byte << 8 | p[1]));
       p += 2;
       continue;
     }
@@ -123,16 +136,91 @@ inline output_space print_sjis_glyph(output_space space, std::uint16_t sjis) {
 
 CGDOTS_WIDE_MOVES void print_characters_wide(const unsigned char *chunk, std::size_t length,
                                              unsigned char &pending_lead) {
-  print_characters(chunk, length, pending_lead);
+  print_characters<false>(chunk, length, pending_lead);
 }
+
+#if CGDOTS_VECTOR_DIGITS_BUILT
+// Where the processor has 64-byte vectors, text goes 64 bytes at a time,
+// each window's characters found with a few sums and the glyphs of all of
+// them copied with no test between one and the next: in kanji text, where
+// one-byte and two-byte characters take turns, a branch on each
+// character's kind is a branch the processor cannot foresee.
+constexpr std::size_t vector_window = 64;
+
+struct window_characters {
+  std::uint64_t starts; // the first byte of each character, one bit a byte
+  std::uint64_t pairs;  // those of two-byte characters
+};
+
+// The window's characters, the first beginning at its first byte. A lead
+// byte takes the byte after it as its second byte, so in a run of lead
+// bytes every other one is a character's second byte, counted from the
+// run's first; so is the byte after the run where the run is of odd length.
+// Adding each run that begins at an odd bit to itself clears it and leaves
+// the even ones, which say, shifted up by one, which parity each second
+// byte after a lead byte takes.
+CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char *from) {
+  const __m512i bytes = _mm512_loadu_si512(from);
+  std::uint64_t leads = 0;
+  for (const auto &range : lead_ranges) {
+    const __m512i distance = _mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(range[0])));
+    leads |=
+        _mm512_cmple_epu8_mask(distance, _mm512_set1_epi8(static_cast<char>(range[1] - range[0])));
+  }
+  constexpr std::uint64_t even_bits = 0x5555555555555555;
+  const std::uint64_t after_lead = leads << 1;
+  const std::uint64_t odd_run_starts = leads & ~even_bits & ~after_lead;
+  const std::uint64_t even_runs = leads + odd_run_starts;
+  const std::uint64_t seconds = (even_bits ^ even_runs << 1) & after_lead;
+  return {~seconds, ~seconds & leads};
+}
+
+CGDOTS_VECTOR_DIGITS void print_characters_vector(const unsigned char *chunk, std::size_t length,
+                                                  unsigned char &pending_lead) {
+  const unsigned char *p = chunk;
+  const unsigned char *const end = chunk + length;
+  if (pending_lead && p != end) {
+    print_characters<true>(p, 1, pending_lead);
+    ++p;
+  }
+  // A pair that begins at the window's last byte ends one byte past it.
+  output_space space = reserve_output_space();
+  while (static_cast<std::size_t>(end - p) > vector_window) {
+    const window_characters found = characters_of_window(p);
+    const std::size_t taken = vector_window + (found.pairs >> (vector_window - 1));
+    // A window of one-byte characters alone goes the way of their runs.
+    char *const copied = found.pairs ? copy_cached_glyph_window(space, p, found.starts, found.pairs)
+                                     : copy_cached_narrow_glyphs(space, p, vector_window);
+    if (copied) {
+      space.next = copied;
+    } else {
+      // Some glyph of the window is not cached yet, or the window's texts
+      // pass the space's end: the window goes the plain way.
+      commit_output(space.next);
+      unsigned char none = 0;
+      print_characters<true>(p, taken, none);
+      space = reserve_output_space();
+    }
+    p += taken;
+  }
+  commit_output(space.next);
+  print_characters<true>(p, static_cast<std::size_t>(end - p), pending_lead);
+}
+#endif
 
 } // namespace
 
 void print_text(const unsigned char *chunk, std::size_t length, unsigned char &pending_lead) {
+#if CGDOTS_VECTOR_DIGITS_BUILT
+  if (vector_digits_at_hand) {
+    print_characters_vector(chunk, length, pending_lead);
+    return;
+  }
+#endif
   if (wide_moves_at_hand)
     print_characters_wide(chunk, length, pending_lead);
   else
-    print_characters(chunk, length, pending_lead);
+    print_characters<false>(chunk, length, pending_lead);
 }
 
 void end_of_input(unsigned char &pending_lead) {

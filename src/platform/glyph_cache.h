@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/output.h"
+#include "platform/wide_moves.h"
 
 // Copies the cached text of code's glyph to out, which has room for
 // output_reserve_limit bytes (output.h), and returns where the text ends;
@@ -36,6 +37,23 @@ char *copy_cached_narrow_glyphs(output_space space, const unsigned char *bytes, 
 // the code.
 char *copy_cached_sjis_glyph(char *out, std::uint16_t sjis);
 void cache_sjis_code(std::uint16_t sjis, std::uint16_t code);
+
+// The same, for the build of the loop that has vector digits (wide_moves.h):
+// the machine may keep those texts in a form that takes the processor's
+// shuffles to put together. It writes at most output_reserve_limit bytes
+// too. Only where CGDOTS_VECTOR_DIGITS_BUILT is there such a build.
+#if CGDOTS_VECTOR_DIGITS_BUILT
+CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sjis);
+
+// The same for every character of a window of text from bytes: starts has
+// a bit for each byte that begins a character, pairs for each that begins
+// a two-byte one (whose second byte may be the one after the window's
+// last). The glyphs go one after another from space.next, where all of
+// them are cached and fit in the space; nullptr otherwise, having written
+// what it may in the space.
+CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
+                                                    std::uint64_t starts, std::uint64_t pairs);
+#endif
 
 // Offers the text of code's glyph, size bytes at text, to the cache; the
 // machine may decline it.

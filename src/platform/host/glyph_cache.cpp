@@ -4,11 +4,17 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/host/glyph_cache.h"
 #include "platform/output.h"
+#include "platform/wide_moves.h"
+
+#if CGDOTS_VECTOR_DIGITS_BUILT
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -129,12 +135,125 @@ constexpr std::size_t copy_8x8 = round_up(37, piece), copy_8x16 = round_up(73, p
                       copy_16x16 = round_up(wide_text, piece);
 static_assert(copy_16x16 == longest_cached);
 
+// Where the processor spreads packed digits out again (wide_moves.h), a
+// 16x16 glyph's text is kept only as its digits packed: four to a byte, two
+// bits each, the first in the lowest bits, the newlines left out. 32 bytes
+// a glyph, where the 137 of its text, for the thousands of distinct kanji
+// of a text, would outgrow the processor's cache; the shuffles that put the
+// text together cost less than the misses. Codes with the same glyph share
+// its packed digits, found as the texts are (slots).
+constexpr std::size_t packed_size = 32;
+alignas(64) std::uint8_t packed_digits[glyph_cache_limit + 1][packed_size];
+std::uint16_t packed_count = 0;
+std::uint16_t packed_of_code[65536]; // 0: none
+std::uint16_t packed_slots[slot_count];
+static_assert(glyph_cache_limit <= 0xFFFF);
+
+// In that case sjis_units holds the packed digits' places, found by the two
+// bytes as they lie in memory, low byte first.
+std::size_t bytes_in_memory(std::uint16_t sjis) {
+  return std::endian::native == std::endian::little
+             ? std::size_t{std::uint16_t(sjis << 8 | sjis >> 8)}
+             : std::size_t{sjis};
+}
+
+#if CGDOTS_VECTOR_DIGITS_BUILT
+CGDOTS_VECTOR_DIGITS void pack_digits(std::uint8_t *packed, const char *text) {
+  for (std::size_t row = 0; row < 8; ++row) {
+    std::uint64_t left, right;
+    std::memcpy(&left, text + row * 17, sizeof left);
+    std::memcpy(&right, text + row * 17 + 8, sizeof right);
+    constexpr std::uint64_t low_bits = 0x0303030303030303;
+    const auto bits =
+        static_cast<std::uint32_t>(_pext_u64(left, low_bits) | _pext_u64(right, low_bits) << 16);
+    std::memcpy(packed + row * 4, &bits, sizeof bits);
+  }
+}
+#else
+void pack_digits(std::uint8_t *, const char *) {}
+#endif
+
+void cache_packed_digits(std::uint16_t code, const char *text) {
+  if (packed_of_code[code] != 0)
+    return;
+  alignas(8) std::uint8_t packed[packed_size];
+  pack_digits(packed, text);
+  const auto bytes = reinterpret_cast<const char *>(packed);
+  std::size_t slot = hash_of(bytes, packed_size) % slot_count;
+  for (; packed_slots[slot] != 0; slot = (slot + 1) % slot_count) {
+    if (std::memcmp(packed_digits[packed_slots[slot]], packed, packed_size) == 0) {
+      packed_of_code[code] = packed_slots[slot];
+      return;
+    }
+  }
+  if (packed_count == glyph_cache_limit)
+    return;
+  packed_of_code[code] = packed_slots[slot] = ++packed_count;
+  std::memcpy(packed_digits[packed_count], packed, packed_size);
+}
+
+#if CGDOTS_VECTOR_DIGITS_BUILT
+// How a 16x16 text is put together again from its packed digits. The 32
+// bytes go into both halves of a vector, whose eight 64-bit lanes then
+// hold 32 digits each, every 32 twice; two byte-wise multishifts take each
+// digit's two bits (and those above them) into a byte of their own, the
+// first the lanes' digits 0-15, the second 16-31, eight to a lane. Three
+// two-vector byte permutes then put those 128 bytes in the text's order,
+// each newline taken from the index vector itself where its mask bit is
+// clear.
+struct unpacking {
+  alignas(64) std::uint8_t shifts[2][64];
+  alignas(64) std::uint8_t order[3][64];
+  std::uint64_t digits_in[3];
+};
+
+constexpr unpacking make_unpacking() {
+  unpacking table{};
+  for (std::size_t lane = 0; lane < 8; ++lane)
+    for (std::size_t byte = 0; byte < 8; ++byte)
+      for (std::size_t half = 0; half < 2; ++half)
+        table.shifts[half][lane * 8 + byte] =
+            static_cast<std::uint8_t>(2 * (16 * half + 8 * (lane / 4) + byte));
+  for (std::size_t at = 0; at < 3 * 64; ++at) {
+    const std::size_t row = at / 17, column = at % 17;
+    std::uint8_t &index = table.order[at / 64][at % 64];
+    if (at < wide_text && (column == 16 || at == wide_text - 1)) {
+      index = '\n';
+      continue;
+    }
+    table.digits_in[at / 64] |= std::uint64_t{1} << (at % 64);
+    if (at >= wide_text)
+      continue;
+    // Digit d is in 64-bit word d / 32 of the packed digits, and comes out
+    // of the multishift of (d % 32) / 16, in the lane of that word and of
+    // ((d % 16) / 8), at byte d % 8.
+    const std::size_t digit = 16 * row + column;
+    const std::size_t lane = digit / 32 + 4 * (digit % 16 / 8);
+    index = static_cast<std::uint8_t>(64 * (digit % 32 / 16) + 8 * lane + digit % 8);
+  }
+  return table;
+}
+
+constexpr unpacking unpack = make_unpacking();
+#endif
+
 } // namespace
+
+#if CGDOTS_VECTOR_DIGITS_BUILT
+// A 16x16 glyph printed by its code, when its packed digits are all the
+// cache keeps of it.
+[[gnu::noinline]] CGDOTS_VECTOR_DIGITS char *unpack_cached_glyph(char *out, std::uint16_t code);
+#endif
 
 char *copy_cached_glyph(char *out, std::uint16_t code) {
   const place where = places[std::size_t{code}];
-  if (where == 0)
+  if (where == 0) {
+#if CGDOTS_VECTOR_DIGITS_BUILT
+    if (vector_digits_at_hand)
+      return unpack_cached_glyph(out, code);
+#endif
     return nullptr;
+  }
   const char *const text = text_at(where);
   const std::size_t size = size_of(where);
   copy_pieces(out, text, 0, copy_8x8);
@@ -154,7 +273,115 @@ char *copy_cached_sjis_glyph(char *out, std::uint16_t sjis) {
   return out + wide_text;
 }
 
+#if CGDOTS_VECTOR_DIGITS_BUILT
+namespace {
+
+// The vectors of unpacking, loaded once for a window of glyphs.
+struct unpacker {
+  __m512i shifts[2], order[3], low_bits, zeros;
+  __mmask64 digits_in[3];
+};
+
+CGDOTS_VECTOR_DIGITS inline unpacker load_unpacker() {
+  unpacker vectors;
+  for (std::size_t half = 0; half < 2; ++half)
+    vectors.shifts[half] = _mm512_load_si512(unpack.shifts[half]);
+  for (std::size_t part = 0; part < 3; ++part) {
+    vectors.order[part] = _mm512_load_si512(unpack.order[part]);
+    vectors.digits_in[part] = unpack.digits_in[part];
+  }
+  vectors.low_bits = _mm512_set1_epi8(3);
+  vectors.zeros = _mm512_set1_epi8('0');
+  return vectors;
+}
+
+// Writes the text of the packed digits at packed, and 7 bytes more.
+CGDOTS_VECTOR_DIGITS inline void put_unpacked(char *out, const unpacker &vectors,
+                                              const std::uint8_t *packed) {
+  const __m512i digits =
+      _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i *>(packed)));
+  constexpr int masked_and_ored = 0xEA; // (a & b) | c
+  __m512i halves[2];
+  for (std::size_t half = 0; half < 2; ++half)
+    halves[half] =
+        _mm512_ternarylogic_epi32(_mm512_multishift_epi64_epi8(vectors.shifts[half], digits),
+                                  vectors.low_bits, vectors.zeros, masked_and_ored);
+  for (std::size_t part = 0; part < 2; ++part)
+    _mm512_storeu_si512(out + 64 * part,
+                        _mm512_mask2_permutex2var_epi8(halves[0], vectors.order[part],
+                                                       vectors.digits_in[part], halves[1]));
+  // The last part holds 9 bytes of the text.
+  const __m512i last =
+      _mm512_mask2_permutex2var_epi8(halves[0], vectors.order[2], vectors.digits_in[2], halves[1]);
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 128), _mm512_castsi512_si128(last));
+}
+
+} // namespace
+
+char *unpack_cached_glyph(char *out, std::uint16_t code) {
+  const std::size_t packed = packed_of_code[code];
+  if (packed == 0)
+    return nullptr;
+  put_unpacked(out, load_unpacker(), packed_digits[packed]);
+  return out + wide_text;
+}
+
+CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sjis) {
+  const std::size_t packed = sjis_units[bytes_in_memory(sjis)];
+  if (packed == 0)
+    return nullptr;
+  put_unpacked(out, load_unpacker(), packed_digits[packed]);
+  return out + wide_text;
+}
+
+// The two-byte characters' glyphs go first, each text's last piece
+// reaching a few bytes past its end; then the one-byte characters', each
+// text copied exactly, in two moves that overlap, so that none reaches into
+// the glyph after it. Neither loop tests anything but its end: whether
+// every glyph was cached is known after both.
+CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
+                                                    std::uint64_t starts, std::uint64_t pairs) {
+  const auto count = static_cast<std::size_t>(__builtin_popcountll(starts));
+  const auto pair_count = static_cast<std::size_t>(__builtin_popcountll(pairs));
+  constexpr std::size_t wider = wide_text - narrow_text;
+  const std::size_t size = narrow_text * count + wider * pair_count;
+  if (size >= static_cast<std::size_t>(space.end - space.next))
+    return nullptr;
+  char *const out = space.next;
+  const unpacker vectors = load_unpacker();
+  // A place not cached is 0, and 0 - 1 has bits above any place's.
+  std::uint32_t places_less_one = 0;
+  char *to_pair = out;
+  for (std::uint64_t left = pairs; left; left &= left - 1, to_pair += wider) {
+    const auto at = static_cast<unsigned>(__builtin_ctzll(left));
+    const auto before = static_cast<std::size_t>(__builtin_popcountll(_bzhi_u64(starts, at)));
+    std::uint16_t pair;
+    std::memcpy(&pair, bytes + at, sizeof pair);
+    const std::uint32_t packed = sjis_units[pair];
+    places_less_one |= packed - 1;
+    put_unpacked(to_pair + narrow_text * before, vectors, packed_digits[packed]);
+  }
+  bool missing = places_less_one > 0xFFFF;
+  char *to_single = out;
+  for (std::uint64_t left = starts & ~pairs; left; left &= left - 1, to_single += narrow_text) {
+    const auto at = static_cast<unsigned>(__builtin_ctzll(left));
+    const auto pairs_until = static_cast<std::size_t>(__builtin_popcountll(_bzhi_u64(pairs, at)));
+    char *const to = to_single + wide_text * pairs_until;
+    const char *const text = narrow_texts[bytes[at]];
+    constexpr std::size_t tail = narrow_text - 8;
+    copy_pieces(to, text, 0, piece);
+    std::memcpy(to + tail, text + tail, 8);
+    missing |= narrow_missing[bytes[at]];
+  }
+  return missing ? nullptr : out + size;
+}
+#endif
+
 void cache_sjis_code(std::uint16_t sjis, std::uint16_t code) {
+  if (vector_digits_at_hand) {
+    sjis_units[bytes_in_memory(sjis)] = packed_of_code[code];
+    return;
+  }
   const place where = places[code];
   if (size_of(where) == wide_text)
     sjis_units[sjis] = static_cast<std::uint16_t>((where & offset_mask) / wide_alignment);
@@ -202,6 +429,10 @@ void cache_glyph(std::uint16_t code, const char *text, std::size_t size) {
     std::memcpy(narrow_texts[code], text, size);
     narrow_missing[code] = false;
   }
+  if (vector_digits_at_hand && size == wide_text) {
+    cache_packed_digits(code, text);
+    return;
+  }
   if (size == 0 || size > longest_cached || places[code] != 0)
     return;
   std::size_t slot = hash_of(text, size) % slot_count;
@@ -226,6 +457,9 @@ void cache_glyph(std::uint16_t code, const char *text, std::size_t size) {
 void clear_glyph_cache() {
   std::memset(places, 0, sizeof places);
   std::memset(sjis_units, 0, sizeof sjis_units);
+  std::memset(packed_of_code, 0, sizeof packed_of_code);
+  std::memset(packed_slots, 0, sizeof packed_slots);
+  packed_count = 0;
   std::memset(slots, 0, sizeof slots);
   narrow_missing = none_cached();
   texts_used = wide_alignment;
