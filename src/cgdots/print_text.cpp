@@ -189,19 +189,35 @@ CGDOTS_VECTOR_DIGITS void print_characters_vector(const unsigned char *chunk, st
     const window_characters found = characters_of_window(p);
     const std::size_t taken = vector_window + (found.pairs >> (vector_window - 1));
     // A window of one-byte characters alone goes the way of their runs.
-    char *const copied = found.pairs ? copy_cached_glyph_window(space, p, found.starts, found.pairs)
-                                     : copy_cached_narrow_glyphs(space, p, vector_window);
+    std::size_t uncached = vector_window;
+    char *const copied =
+        found.pairs ? copy_cached_glyph_window(space, p, found.starts, found.pairs, uncached)
+                    : copy_cached_narrow_glyphs(space, p, vector_window);
     if (copied) {
       space.next = copied;
-    } else {
-      // Some glyph of the window is not cached yet, or the window's texts
-      // pass the space's end: the window goes the plain way.
-      commit_output(space.next);
-      unsigned char none = 0;
-      print_characters<true>(p, taken, none);
-      space = reserve_output_space();
+      p += taken;
+      continue;
     }
-    p += taken;
+    // A character whose glyph is not cached yet goes the plain way, which
+    // caches it, after those before it, which go as a shorter window; so
+    // does the whole window where its texts pass the space's end.
+    std::size_t plain = taken;
+    if (uncached < vector_window) {
+      const std::size_t at = uncached;
+      plain = at + 1 + (found.pairs >> at & 1);
+      const std::uint64_t before = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(at));
+      if (char *const copied_before = copy_cached_glyph_window(space, p, found.starts & before,
+                                                               found.pairs & before, uncached)) {
+        space.next = copied_before;
+        p += at;
+        plain -= at;
+      }
+    }
+    commit_output(space.next);
+    unsigned char none = 0;
+    print_characters<true>(p, plain, none);
+    space = reserve_output_space();
+    p += plain;
   }
   commit_output(space.next);
   print_characters<true>(p, static_cast<std::size_t>(end - p), pending_lead);

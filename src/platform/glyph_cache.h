@@ -50,9 +50,11 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
 // a two-byte one (whose second byte may be the one after the window's
 // last). The glyphs go one after another from space.next, where all of
 // them are cached and fit in the space; nullptr otherwise, having written
-// what it may in the space.
+// what it may in the space, and having set uncached to the place in the
+// window of a character whose glyph is not cached, if that was why.
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
-                                                    std::uint64_t starts, std::uint64_t pairs);
+                                                    std::uint64_t starts, std::uint64_t pairs,
+                                                    std::size_t &uncached);
 #endif
 
 // Offers the text of code's glyph, size bytes at text, to the cache; the

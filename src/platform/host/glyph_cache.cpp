@@ -136,20 +136,41 @@ constexpr std::size_t copy_8x8 = round_up(37, piece), copy_8x16 = round_up(73, p
 static_assert(copy_16x16 == longest_cached);
 
 // Where the processor spreads packed digits out again (wide_moves.h), a
-// 16x16 glyph's text is kept only as its digits packed: four to a byte, two
-// bits each, the first in the lowest bits, the newlines left out. 32 bytes
-// a glyph, where the 137 of its text, for the thousands of distinct kanji
-// of a text, would outgrow the processor's cache; the shuffles that put the
-// text together cost less than the misses. Codes with the same glyph share
-// its packed digits, found as the texts are (slots).
-constexpr std::size_t packed_size = 32;
-alignas(64) std::uint8_t packed_digits[glyph_cache_limit + 1][packed_size];
+// 16x16 glyph's text is kept only as its digits packed, 48 bytes for the
+// 137 of its text: for the thousands of distinct kanji of a text, the texts
+// would outgrow the processor's cache. Codes with the same glyph share
+// them, found as the texts are (slots).
+//
+// The packed digits are made for putting the text together again with two
+// byte-wise multishifts, one for each of its first two 64-byte parts. The
+// first 32 bytes, four 64-bit words, go into both halves of a vector; each
+// word holds, 16 bits each, the two bits of eight bytes of the text for
+// four of the parts' 64-bit lanes: word w for lanes w and w + 4 of each
+// part. A multishift takes each byte's two bits into a byte of its own,
+// with bits above them; a mask keeps the two, and the digit '0' or the
+// newline is put in (a newline's two bits are kept but masked out). The
+// text's last 9 bytes are kept as they are, in the last 16.
+constexpr std::size_t packed_lanes_size = 32, packed_tail_size = 16;
+constexpr std::size_t lanes_of_text = 2 * 64;
+static_assert(lanes_of_text + packed_tail_size >= wide_text);
+struct packed_text {
+  alignas(packed_lanes_size) std::uint8_t lanes[packed_lanes_size];
+  alignas(packed_tail_size) std::uint8_t tail[packed_tail_size];
+};
+// Apart, so that neither pads the other.
+alignas(64) std::uint8_t packed_lanes[glyph_cache_limit + 1][packed_lanes_size];
+alignas(64) std::uint8_t packed_tails[glyph_cache_limit + 1][packed_tail_size];
 std::uint16_t packed_count = 0;
 std::uint16_t packed_of_code[65536]; // 0: none
 std::uint16_t packed_slots[slot_count];
 static_assert(glyph_cache_limit <= 0xFFFF);
 
-// In that case sjis_units holds the packed digits' places, found by the two
+// The field of part and lane (its 8 bytes of text): its word, and its
+// place among the word's four fields.
+constexpr std::size_t word_of(std::size_t lane) { return lane % 4; }
+constexpr std::size_t field_of(std::size_t part, std::size_t lane) { return 2 * part + lane / 4; }
+
+// In that case sjis_units holds the packed texts' places, found by the two
 // bytes as they lie in memory, low byte first.
 std::size_t bytes_in_memory(std::uint16_t sjis) {
   return std::endian::native == std::endian::little
@@ -158,30 +179,37 @@ std::size_t bytes_in_memory(std::uint16_t sjis) {
 }
 
 #if CGDOTS_VECTOR_DIGITS_BUILT
-CGDOTS_VECTOR_DIGITS void pack_digits(std::uint8_t *packed, const char *text) {
-  for (std::size_t row = 0; row < 8; ++row) {
-    std::uint64_t left, right;
-    std::memcpy(&left, text + row * 17, sizeof left);
-    std::memcpy(&right, text + row * 17 + 8, sizeof right);
-    constexpr std::uint64_t low_bits = 0x0303030303030303;
-    const auto bits =
-        static_cast<std::uint32_t>(_pext_u64(left, low_bits) | _pext_u64(right, low_bits) << 16);
-    std::memcpy(packed + row * 4, &bits, sizeof bits);
+CGDOTS_VECTOR_DIGITS packed_text pack_text(const char *text) {
+  packed_text packed{};
+  std::uint64_t words[4] = {};
+  for (std::size_t part = 0; part < 2; ++part) {
+    for (std::size_t lane = 0; lane < 8; ++lane) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, text + 64 * part + 8 * lane, sizeof bytes);
+      constexpr std::uint64_t two_bits = 0x0303030303030303;
+      words[word_of(lane)] |= _pext_u64(bytes, two_bits) << 16 * field_of(part, lane);
+    }
   }
+  std::memcpy(packed.lanes, words, sizeof words);
+  std::memcpy(packed.tail, text + lanes_of_text, wide_text - lanes_of_text);
+  return packed;
 }
 #else
-void pack_digits(std::uint8_t *, const char *) {}
+packed_text pack_text(const char *) { return {}; }
 #endif
 
-void cache_packed_digits(std::uint16_t code, const char *text) {
+bool is_packed_text(std::size_t index, const packed_text &packed) {
+  return std::memcmp(packed_lanes[index], packed.lanes, packed_lanes_size) == 0 &&
+         std::memcmp(packed_tails[index], packed.tail, packed_tail_size) == 0;
+}
+
+void cache_packed_text(std::uint16_t code, const char *text) {
   if (packed_of_code[code] != 0)
     return;
-  alignas(8) std::uint8_t packed[packed_size];
-  pack_digits(packed, text);
-  const auto bytes = reinterpret_cast<const char *>(packed);
-  std::size_t slot = hash_of(bytes, packed_size) % slot_count;
+  const packed_text packed = pack_text(text);
+  std::size_t slot = hash_of(reinterpret_cast<const char *>(&packed), sizeof packed) % slot_count;
   for (; packed_slots[slot] != 0; slot = (slot + 1) % slot_count) {
-    if (std::memcmp(packed_digits[packed_slots[slot]], packed, packed_size) == 0) {
+    if (is_packed_text(packed_slots[slot], packed)) {
       packed_of_code[code] = packed_slots[slot];
       return;
     }
@@ -189,47 +217,27 @@ void cache_packed_digits(std::uint16_t code, const char *text) {
   if (packed_count == glyph_cache_limit)
     return;
   packed_of_code[code] = packed_slots[slot] = ++packed_count;
-  std::memcpy(packed_digits[packed_count], packed, packed_size);
+  std::memcpy(packed_lanes[packed_count], packed.lanes, packed_lanes_size);
+  std::memcpy(packed_tails[packed_count], packed.tail, packed_tail_size);
 }
 
 #if CGDOTS_VECTOR_DIGITS_BUILT
-// How a 16x16 text is put together again from its packed digits. The 32
-// bytes go into both halves of a vector, whose eight 64-bit lanes then
-// hold 32 digits each, every 32 twice; two byte-wise multishifts take each
-// digit's two bits (and those above them) into a byte of their own, the
-// first the lanes' digits 0-15, the second 16-31, eight to a lane. Three
-// two-vector byte permutes then put those 128 bytes in the text's order,
-// each newline taken from the index vector itself where its mask bit is
-// clear.
 struct unpacking {
-  alignas(64) std::uint8_t shifts[2][64];
-  alignas(64) std::uint8_t order[3][64];
-  std::uint64_t digits_in[3];
+  alignas(64) std::uint8_t shifts[2][64]; // each byte's bits
+  alignas(64) std::uint8_t kept[2][64];   // 3 for a digit, 0 for a newline
+  alignas(64) std::uint8_t put[2][64];    // '0' or the newline
 };
 
 constexpr unpacking make_unpacking() {
   unpacking table{};
-  for (std::size_t lane = 0; lane < 8; ++lane)
-    for (std::size_t byte = 0; byte < 8; ++byte)
-      for (std::size_t half = 0; half < 2; ++half)
-        table.shifts[half][lane * 8 + byte] =
-            static_cast<std::uint8_t>(2 * (16 * half + 8 * (lane / 4) + byte));
-  for (std::size_t at = 0; at < 3 * 64; ++at) {
-    const std::size_t row = at / 17, column = at % 17;
-    std::uint8_t &index = table.order[at / 64][at % 64];
-    if (at < wide_text && (column == 16 || at == wide_text - 1)) {
-      index = '\n';
-      continue;
+  for (std::size_t part = 0; part < 2; ++part) {
+    for (std::size_t at = 0; at < 64; ++at) {
+      const std::size_t lane = at / 8, byte = at % 8;
+      const bool newline = (64 * part + at) % 17 == 16;
+      table.shifts[part][at] = static_cast<std::uint8_t>(16 * field_of(part, lane) + 2 * byte);
+      table.kept[part][at] = newline ? 0 : 3;
+      table.put[part][at] = newline ? '\n' : '0';
     }
-    table.digits_in[at / 64] |= std::uint64_t{1} << (at % 64);
-    if (at >= wide_text)
-      continue;
-    // Digit d is in 64-bit word d / 32 of the packed digits, and comes out
-    // of the multishift of (d % 32) / 16, in the lane of that word and of
-    // ((d % 16) / 8), at byte d % 8.
-    const std::size_t digit = 16 * row + column;
-    const std::size_t lane = digit / 32 + 4 * (digit % 16 / 8);
-    index = static_cast<std::uint8_t>(64 * (digit % 32 / 16) + 8 * lane + digit % 8);
   }
   return table;
 }
@@ -278,42 +286,32 @@ namespace {
 
 // The vectors of unpacking, loaded once for a window of glyphs.
 struct unpacker {
-  __m512i shifts[2], order[3], low_bits, zeros;
-  __mmask64 digits_in[3];
+  __m512i shifts[2], kept[2], put[2];
 };
 
 CGDOTS_VECTOR_DIGITS inline unpacker load_unpacker() {
   unpacker vectors;
-  for (std::size_t half = 0; half < 2; ++half)
-    vectors.shifts[half] = _mm512_load_si512(unpack.shifts[half]);
-  for (std::size_t part = 0; part < 3; ++part) {
-    vectors.order[part] = _mm512_load_si512(unpack.order[part]);
-    vectors.digits_in[part] = unpack.digits_in[part];
+  for (std::size_t part = 0; part < 2; ++part) {
+    vectors.shifts[part] = _mm512_load_si512(unpack.shifts[part]);
+    vectors.kept[part] = _mm512_load_si512(unpack.kept[part]);
+    vectors.put[part] = _mm512_load_si512(unpack.put[part]);
   }
-  vectors.low_bits = _mm512_set1_epi8(3);
-  vectors.zeros = _mm512_set1_epi8('0');
   return vectors;
 }
 
-// Writes the text of the packed digits at packed, and 7 bytes more.
+// Writes the text packed at index, and 7 bytes more.
 CGDOTS_VECTOR_DIGITS inline void put_unpacked(char *out, const unpacker &vectors,
-                                              const std::uint8_t *packed) {
-  const __m512i digits =
-      _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i *>(packed)));
-  constexpr int masked_and_ored = 0xEA; // (a & b) | c
-  __m512i halves[2];
-  for (std::size_t half = 0; half < 2; ++half)
-    halves[half] =
-        _mm512_ternarylogic_epi32(_mm512_multishift_epi64_epi8(vectors.shifts[half], digits),
-                                  vectors.low_bits, vectors.zeros, masked_and_ored);
+                                              std::size_t index) {
+  const __m512i lanes = _mm512_broadcast_i64x4(
+      _mm256_load_si256(reinterpret_cast<const __m256i *>(packed_lanes[index])));
+  constexpr int masked_and_put = 0xEA; // (a & b) | c
   for (std::size_t part = 0; part < 2; ++part)
-    _mm512_storeu_si512(out + 64 * part,
-                        _mm512_mask2_permutex2var_epi8(halves[0], vectors.order[part],
-                                                       vectors.digits_in[part], halves[1]));
-  // The last part holds 9 bytes of the text.
-  const __m512i last =
-      _mm512_mask2_permutex2var_epi8(halves[0], vectors.order[2], vectors.digits_in[2], halves[1]);
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 128), _mm512_castsi512_si128(last));
+    _mm512_storeu_si512(
+        out + 64 * part,
+        _mm512_ternarylogic_epi32(_mm512_multishift_epi64_epi8(vectors.shifts[part], lanes),
+                                  vectors.kept[part], vectors.put[part], masked_and_put));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out + lanes_of_text),
+                   _mm_load_si128(reinterpret_cast<const __m128i *>(packed_tails[index])));
 }
 
 } // namespace
@@ -322,7 +320,7 @@ char *unpack_cached_glyph(char *out, std::uint16_t code) {
   const std::size_t packed = packed_of_code[code];
   if (packed == 0)
     return nullptr;
-  put_unpacked(out, load_unpacker(), packed_digits[packed]);
+  put_unpacked(out, load_unpacker(), packed);
   return out + wide_text;
 }
 
@@ -330,17 +328,17 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
   const std::size_t packed = sjis_units[bytes_in_memory(sjis)];
   if (packed == 0)
     return nullptr;
-  put_unpacked(out, load_unpacker(), packed_digits[packed]);
+  put_unpacked(out, load_unpacker(), packed);
   return out + wide_text;
 }
 
 // The two-byte characters' glyphs go first, each text's last piece
 // reaching a few bytes past its end; then the one-byte characters', each
 // text copied exactly, in two moves that overlap, so that none reaches into
-// the glyph after it. Neither loop tests anything but its end: whether
-// every glyph was cached is known after both.
+// the glyph after it.
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
-                                                    std::uint64_t starts, std::uint64_t pairs) {
+                                                    std::uint64_t starts, std::uint64_t pairs,
+                                                    std::size_t &uncached) {
   const auto count = static_cast<std::size_t>(__builtin_popcountll(starts));
   const auto pair_count = static_cast<std::size_t>(__builtin_popcountll(pairs));
   constexpr std::size_t wider = wide_text - narrow_text;
@@ -349,19 +347,19 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
     return nullptr;
   char *const out = space.next;
   const unpacker vectors = load_unpacker();
-  // A place not cached is 0, and 0 - 1 has bits above any place's.
-  std::uint32_t places_less_one = 0;
   char *to_pair = out;
   for (std::uint64_t left = pairs; left; left &= left - 1, to_pair += wider) {
     const auto at = static_cast<unsigned>(__builtin_ctzll(left));
     const auto before = static_cast<std::size_t>(__builtin_popcountll(_bzhi_u64(starts, at)));
     std::uint16_t pair;
     std::memcpy(&pair, bytes + at, sizeof pair);
-    const std::uint32_t packed = sjis_units[pair];
-    places_less_one |= packed - 1;
-    put_unpacked(to_pair + narrow_text * before, vectors, packed_digits[packed]);
+    const std::size_t packed = sjis_units[pair];
+    if (packed == 0) [[unlikely]] {
+      uncached = at;
+      return nullptr;
+    }
+    put_unpacked(to_pair + narrow_text * before, vectors, packed);
   }
-  bool missing = places_less_one > 0xFFFF;
   char *to_single = out;
   for (std::uint64_t left = starts & ~pairs; left; left &= left - 1, to_single += narrow_text) {
     const auto at = static_cast<unsigned>(__builtin_ctzll(left));
@@ -369,11 +367,14 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
     char *const to = to_single + wide_text * pairs_until;
     const char *const text = narrow_texts[bytes[at]];
     constexpr std::size_t tail = narrow_text - 8;
+    if (narrow_missing[bytes[at]]) [[unlikely]] {
+      uncached = at;
+      return nullptr;
+    }
     copy_pieces(to, text, 0, piece);
     std::memcpy(to + tail, text + tail, 8);
-    missing |= narrow_missing[bytes[at]];
   }
-  return missing ? nullptr : out + size;
+  return out + size;
 }
 #endif
 
@@ -430,7 +431,7 @@ void cache_glyph(std::uint16_t code, const char *text, std::size_t size) {
     narrow_missing[code] = false;
   }
   if (vector_digits_at_hand && size == wide_text) {
-    cache_packed_digits(code, text);
+    cache_packed_text(code, text);
     return;
   }
   if (size == 0 || size > longest_cached || places[code] != 0)
