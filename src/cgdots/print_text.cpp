@@ -175,7 +175,7 @@ CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char 
   return {~seconds, ~seconds & leads};
 }
 
-CGDOTS_VECTOR_DIGITS void print_characters_vector(const unsigned char *chunk, std::size_t length,
+[[gnu::flatten]] CGDOTS_VECTOR_DIGITS void print_characters_vector(const unsigned char *chunk, std::size_t length,
                                                   unsigned char &pending_lead) {
   const unsigned char *p = chunk;
   const unsigned char *const end = chunk + length;
@@ -188,11 +188,8 @@ CGDOTS_VECTOR_DIGITS void print_characters_vector(const unsigned char *chunk, st
   while (static_cast<std::size_t>(end - p) > vector_window) {
     const window_characters found = characters_of_window(p);
     const std::size_t taken = vector_window + (found.pairs >> (vector_window - 1));
-    // A window of one-byte characters alone goes the way of their runs.
     std::size_t uncached = vector_window;
-    char *const copied =
-        found.pairs ? copy_cached_glyph_window(space, p, found.starts, found.pairs, uncached)
-                    : copy_cached_narrow_glyphs(space, p, vector_window);
+    char *const copied = copy_cached_glyph_window(space, p, found.starts, found.pairs, uncached);
     if (copied) {
       space.next = copied;
       p += taken;

@@ -81,7 +81,8 @@ constexpr std::array<bool, 256> none_cached() {
   table.fill(true);
   return table;
 }
-std::array<bool, 256> narrow_missing = none_cached();
+alignas(64) std::array<bool, 256> narrow_missing = none_cached();
+static_assert(sizeof(bool) == 1);
 
 // The places of the cached texts, found by their bytes: codes with the same
 // glyph share one text (every code outside the character sets prints the
@@ -332,6 +333,17 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
   return out + wide_text;
 }
 
+// A bit for each of the 64 bytes from bytes whose 8x8 text is not cached,
+// looked up in narrow_missing 128 entries at a time.
+CGDOTS_VECTOR_DIGITS inline std::uint64_t uncached_narrow_texts(const unsigned char *bytes) {
+  const __m512i codes = _mm512_loadu_si512(bytes);
+  const auto table = reinterpret_cast<const __m512i *>(narrow_missing.data());
+  const __m512i low = _mm512_permutex2var_epi8(table[0], codes, table[1]);
+  const __m512i high = _mm512_permutex2var_epi8(table[2], codes, table[3]);
+  const __m512i missing = _mm512_mask_blend_epi8(_mm512_movepi8_mask(codes), low, high);
+  return _mm512_test_epi8_mask(missing, missing);
+}
+
 // The two-byte characters' glyphs go first, each text's last piece
 // reaching a few bytes past its end; then the one-byte characters', each
 // text copied exactly, in two moves that overlap, so that none reaches into
@@ -339,6 +351,11 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
                                                     std::uint64_t starts, std::uint64_t pairs,
                                                     std::size_t &uncached) {
+  const std::uint64_t singles = starts & ~pairs;
+  if (const std::uint64_t missing = uncached_narrow_texts(bytes) & singles) {
+    uncached = static_cast<std::size_t>(__builtin_ctzll(missing));
+    return nullptr;
+  }
   const auto count = static_cast<std::size_t>(__builtin_popcountll(starts));
   const auto pair_count = static_cast<std::size_t>(__builtin_popcountll(pairs));
   constexpr std::size_t wider = wide_text - narrow_text;
@@ -346,6 +363,28 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
   if (size >= static_cast<std::size_t>(space.end - space.next))
     return nullptr;
   char *const out = space.next;
+  // A window of one-byte characters alone (ASCII text), whose every
+  // glyph's place is known without counting.
+  if (pairs == 0) {
+    // Each text's address, worked out eight at a time with vectors.
+    alignas(64) const char *text_of[64];
+    const __m512i base = _mm512_set1_epi64(reinterpret_cast<std::intptr_t>(narrow_texts));
+    for (std::size_t at = 0; at < 64; at += 8) {
+      const __m128i eight_codes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
+      const __m512i offsets = _mm512_slli_epi64(_mm512_cvtepu8_epi64(eight_codes), 6);
+      _mm512_store_si512(text_of + at, _mm512_add_epi64(base, offsets));
+    }
+    typedef char rest_bytes
+        __attribute__((vector_size(narrow_copy - piece), aligned(1), may_alias));
+#pragma GCC unroll 64
+    for (std::size_t at = 0; at < 64; ++at) {
+      char *const to = out + at * narrow_text;
+      *reinterpret_cast<piece_bytes *>(to) = *reinterpret_cast<const piece_bytes *>(text_of[at]);
+      *reinterpret_cast<rest_bytes *>(to + piece) =
+          *reinterpret_cast<const rest_bytes *>(text_of[at] + piece);
+    }
+    return out + size;
+  }
   const unpacker vectors = load_unpacker();
   char *to_pair = out;
   for (std::uint64_t left = pairs; left; left &= left - 1, to_pair += wider) {
@@ -361,16 +400,12 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
     put_unpacked(to_pair + narrow_text * before, vectors, packed);
   }
   char *to_single = out;
-  for (std::uint64_t left = starts & ~pairs; left; left &= left - 1, to_single += narrow_text) {
+  for (std::uint64_t left = singles; left; left &= left - 1, to_single += narrow_text) {
     const auto at = static_cast<unsigned>(__builtin_ctzll(left));
     const auto pairs_until = static_cast<std::size_t>(__builtin_popcountll(_bzhi_u64(pairs, at)));
     char *const to = to_single + wide_text * pairs_until;
     const char *const text = narrow_texts[bytes[at]];
     constexpr std::size_t tail = narrow_text - 8;
-    if (narrow_missing[bytes[at]]) [[unlikely]] {
-      uncached = at;
-      return nullptr;
-    }
     copy_pieces(to, text, 0, piece);
     std::memcpy(to + tail, text + tail, 8);
   }
