@@ -171,8 +171,8 @@ static_assert(glyph_cache_limit <= 0xFFFF);
 constexpr std::size_t word_of(std::size_t lane) { return lane % 4; }
 constexpr std::size_t field_of(std::size_t part, std::size_t lane) { return 2 * part + lane / 4; }
 
-// In that case sjis_units holds the packed texts' places, found by the two
-// bytes as they lie in memory, low byte first.
+// In that case sjis_units holds the packed texts' places (scaled, below),
+// found by the two bytes as they lie in memory, low byte first.
 std::size_t bytes_in_memory(std::uint16_t sjis) {
   return std::endian::native == std::endian::little
              ? std::size_t{std::uint16_t(sjis << 8 | sjis >> 8)}
@@ -300,11 +300,17 @@ CGDOTS_VECTOR_DIGITS inline unpacker load_unpacker() {
   return vectors;
 }
 
-// Writes the text packed at index, and 7 bytes more.
+// Writes the text packed at a place, and 7 bytes more. The place comes
+// as its index times 4: in units of the tails' 16 bytes and of the lanes'
+// 32, that takes both to the processor's scaled addresses with no
+// multiplication.
+constexpr std::size_t place_scale = 4;
+static_assert((glyph_cache_limit + 1) * place_scale <= 0xFFFF);
+
 CGDOTS_VECTOR_DIGITS inline void put_unpacked(char *out, const unpacker &vectors,
-                                              std::size_t index) {
-  const __m512i lanes = _mm512_broadcast_i64x4(
-      _mm256_load_si256(reinterpret_cast<const __m256i *>(packed_lanes[index])));
+                                              std::size_t scaled) {
+  const __m512i lanes = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i *>(
+      &packed_lanes[0][0] + scaled * (packed_lanes_size / place_scale))));
   constexpr int masked_and_put = 0xEA; // (a & b) | c
   for (std::size_t part = 0; part < 2; ++part)
     _mm512_storeu_si512(
@@ -312,7 +318,8 @@ CGDOTS_VECTOR_DIGITS inline void put_unpacked(char *out, const unpacker &vectors
         _mm512_ternarylogic_epi32(_mm512_multishift_epi64_epi8(vectors.shifts[part], lanes),
                                   vectors.kept[part], vectors.put[part], masked_and_put));
   _mm_storeu_si128(reinterpret_cast<__m128i *>(out + lanes_of_text),
-                   _mm_load_si128(reinterpret_cast<const __m128i *>(packed_tails[index])));
+                   _mm_load_si128(reinterpret_cast<const __m128i *>(
+                       &packed_tails[0][0] + scaled * (packed_tail_size / place_scale))));
 }
 
 } // namespace
@@ -321,7 +328,7 @@ char *unpack_cached_glyph(char *out, std::uint16_t code) {
   const std::size_t packed = packed_of_code[code];
   if (packed == 0)
     return nullptr;
-  put_unpacked(out, load_unpacker(), packed);
+  put_unpacked(out, load_unpacker(), packed * place_scale);
   return out + wide_text;
 }
 
@@ -415,7 +422,8 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
 
 void cache_sjis_code(std::uint16_t sjis, std::uint16_t code) {
   if (vector_digits_at_hand) {
-    sjis_units[bytes_in_memory(sjis)] = packed_of_code[code];
+    sjis_units[bytes_in_memory(sjis)] =
+        static_cast<std::uint16_t>(packed_of_code[code] * place_scale);
     return;
   }
   const place where = places[code];
