@@ -7,7 +7,17 @@
 #include <emmintrin.h>
 #endif
 #if CGDOTS_VECTOR_DIGITS_BUILT
+// GCC 12's AVX-512 intrinsics begin some results from an undefined vector,
+// which its warning of values used uninitialized takes for a fault where
+// they are inlined.
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 namespace {
@@ -175,8 +185,9 @@ CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char 
   return {~seconds, ~seconds & leads};
 }
 
-[[gnu::flatten]] CGDOTS_VECTOR_DIGITS void print_characters_vector(const unsigned char *chunk, std::size_t length,
-                                                  unsigned char &pending_lead) {
+[[gnu::flatten]] CGDOTS_VECTOR_DIGITS void print_characters_vector(const unsigned char *chunk,
+                                                                   std::size_t length,
+                                                                   unsigned char &pending_lead) {
   const unsigned char *p = chunk;
   const unsigned char *const end = chunk + length;
   if (pending_lead && p != end) {

@@ -13,7 +13,17 @@
 #include "platform/wide_moves.h"
 
 #if CGDOTS_VECTOR_DIGITS_BUILT
+// GCC 12's AVX-512 intrinsics begin some results from an undefined vector,
+// which its warning of values used uninitialized takes for a fault where
+// they are inlined.
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 namespace {
@@ -370,9 +380,9 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
   if (size >= static_cast<std::size_t>(space.end - space.next))
     return nullptr;
   char *const out = space.next;
-  // A window of one-byte characters alone (ASCII text), whose every
+  // A whole window of one-byte characters (ASCII text), whose every
   // glyph's place is known without counting.
-  if (pairs == 0) {
+  if (starts == ~std::uint64_t{0}) {
     // Each text's address, worked out eight at a time with vectors.
     alignas(64) const char *text_of[64];
     const __m512i base = _mm512_set1_epi64(reinterpret_cast<std::intptr_t>(narrow_texts));
