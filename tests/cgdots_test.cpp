@@ -73,32 +73,45 @@ TEST_F(cgdots, reports_inputs_it_cannot_read_and_goes_on) {
   EXPECT_EQ(r.status, 1);
 }
 
-// Kanji over and over: their texts are cached, then copied by whichever
-// build of the copying loop the processor's moves call for.
-std::string repeated_kanji() {
+// Kanji over and over, then a two-byte character after every count of
+// one-byte ones up to two windows of 64 bytes, and stray lead bytes: the
+// texts are cached, then copied by whichever build of the copying loop the
+// processor calls for, one glyph or a window of glyphs at a time; a pair
+// lands at every place in a window, the last byte among them, where its
+// second byte is the next window's first.
+std::string text_for_every_loop() {
   std::string text;
   for (int line = 0; line < 100; ++line)
     text += "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\r\n";
+  for (int round = 0; round < 2; ++round) {
+    for (int ones = 0; ones <= 130; ++ones)
+      text += std::string(static_cast<std::size_t>(ones), "Ab/ "[ones % 4]) + "\x82\xa0";
+    for (int leads = 1; leads <= 70; ++leads)
+      text += std::string(static_cast<std::size_t>(leads), '\x81') + "x";
+  }
   return text;
 }
 
 // What glibc finds out about the processor chooses the loop; a processor
-// without AVX2 must get the same bytes. (glibc's tunable hides AVX2 from
-// glibc; a clang build asks the processor itself.)
-TEST_F(cgdots, prints_the_same_bytes_without_avx2) {
-  const std::string text = repeated_kanji();
-  file("kanji", text);
+// without AVX-512 or without AVX2 must get the same bytes. (glibc's tunable
+// hides a feature from glibc; a clang build asks the processor itself.)
+TEST_F(cgdots, prints_the_same_bytes_whichever_loop_the_processor_takes) {
+  const std::string text = text_for_every_loop();
+  file("mixed", text);
   const std::string expected = builtin_glyphs(model_codes(model_text_mode(text)));
-  const program_result hidden =
-      run({"kanji"}, "", {.env = {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2"}});
-  EXPECT_EQ(hidden.status, 0);
-  EXPECT_EQ(hidden.out, expected);
+  for (const char *hidden : {"", "-AVX512BW", "-AVX2"}) {
+    SCOPED_TRACE(hidden);
+    const program_result r =
+        run({"mixed"}, "", {.env = {std::string("GLIBC_TUNABLES=glibc.cpu.hwcaps=") + hidden}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << "the output differs from the model's";
+  }
 #ifdef CGDOTS_QEMU_X86_64
   const program_result nehalem = run_program(
-      {CGDOTS_QEMU_X86_64, "-cpu", "Nehalem", CGDOTS_BINARY, "kanji"}, {.dir = dir.string()});
+      {CGDOTS_QEMU_X86_64, "-cpu", "Nehalem", CGDOTS_BINARY, "mixed"}, {.dir = dir.string()});
   EXPECT_EQ(nehalem.signal, 0);
   EXPECT_EQ(nehalem.status, 0);
-  EXPECT_EQ(nehalem.out, expected);
+  EXPECT_TRUE(nehalem.out == expected) << "the output differs from the model's";
 #endif
 }
 

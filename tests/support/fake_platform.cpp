@@ -29,8 +29,8 @@ std::vector<open_input_state> handles;
 
 // Room for many pieces, so that a loop that writes many before it commits
 // meets the end of a space within a few dozen glyphs, and for a whole
-// window of one-byte ones (the scanner's, 32 glyphs of 37 bytes).
-constexpr std::size_t space_size = 2048;
+// window of one-byte ones (the scanner's widest, 64 glyphs of 37 bytes).
+constexpr std::size_t space_size = 4096;
 char reserved[space_size + output_reserve_limit];
 
 } // namespace

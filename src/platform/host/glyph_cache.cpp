@@ -382,7 +382,7 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
   char *const out = space.next;
   // A whole window of one-byte characters (ASCII text), whose every
   // glyph's place is known without counting.
-  if (starts == ~std::uint64_t{0}) {
+  if (pairs == 0 && starts == ~std::uint64_t{0}) {
     // Each text's address, worked out eight at a time with vectors.
     alignas(64) const char *text_of[64];
     const __m512i base = _mm512_set1_epi64(reinterpret_cast<std::intptr_t>(narrow_texts));
