@@ -194,32 +194,37 @@ CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char 
     print_characters<true>(p, 1, pending_lead);
     ++p;
   }
-  // A pair that begins at the window's last byte ends one byte past it.
   output_space space = reserve_output_space();
   while (static_cast<std::size_t>(end - p) > vector_window) {
     const window_characters found = characters_of_window(p);
-    const std::size_t taken = vector_window + (found.pairs >> (vector_window - 1));
-    std::size_t uncached = vector_window;
-    char *const copied = copy_cached_glyph_window(space, p, found.starts, found.pairs, uncached);
+    std::size_t stop;
+    char *const copied = copy_cached_glyph_window(space, p, found.starts, found.pairs, stop);
     if (copied) {
       space.next = copied;
-      p += taken;
+      p += stop;
+      if (space.next >= space.end) {
+        commit_output(space.next);
+        space = reserve_output_space();
+      }
       continue;
     }
     // A character whose glyph is not cached yet goes the plain way, which
-    // caches it, after those before it, which go as a shorter window; so
-    // does the whole window where its texts pass the space's end.
-    std::size_t plain = taken;
-    if (uncached < vector_window) {
-      const std::size_t at = uncached;
-      plain = at + 1 + (found.pairs >> at & 1);
-      const std::uint64_t before = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(at));
-      if (char *const copied_before = copy_cached_glyph_window(space, p, found.starts & before,
-                                                               found.pairs & before, uncached)) {
-        space.next = copied_before;
-        p += at;
-        plain -= at;
+    // caches it, after those before it, which go as a shorter window.
+    const std::size_t at = stop;
+    std::size_t plain = at + 1 + (found.pairs >> at & 1);
+    const std::uint64_t before = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(at));
+    if (char *const copied_before =
+            copy_cached_glyph_window(space, p, found.starts & before, found.pairs & before, stop)) {
+      space.next = copied_before;
+      if (stop < at) {
+        // The space ended first.
+        p += stop;
+        commit_output(space.next);
+        space = reserve_output_space();
+        continue;
       }
+      p += at;
+      plain -= at;
     }
     commit_output(space.next);
     unsigned char none = 0;

@@ -48,13 +48,15 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
 // The same for every character of a window of text from bytes: starts has
 // a bit for each byte that begins a character, pairs for each that begins
 // a two-byte one (whose second byte may be the one after the window's
-// last). The glyphs go one after another from space.next, where all of
-// them are cached and fit in the space; nullptr otherwise, having written
-// what it may in the space, and having set uncached to the place in the
-// window of a character whose glyph is not cached, if that was why.
+// last). The glyphs go one after another from space.next, each beginning
+// in the space (the last may end past its end, as any piece may); where
+// not all would begin in it, those that do. Returns where they end, and
+// sets stop to the bytes of the characters copied. Where a glyph is not
+// cached, returns nullptr, having written what it may in the space, and
+// sets stop to the place in the window of such a character.
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
                                                     std::uint64_t starts, std::uint64_t pairs,
-                                                    std::size_t &uncached);
+                                                    std::size_t &stop);
 #endif
 
 // Offers the text of code's glyph, size bytes at text, to the cache; the

@@ -137,7 +137,9 @@ char *copy_cached_sjis_glyph(char *, std::uint16_t) { return nullptr; }
 // (Only the host's tests of this cache build the loop that calls it.)
 CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *, std::uint16_t) { return nullptr; }
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space, const unsigned char *,
-                                                    std::uint64_t, std::uint64_t, std::size_t &) {
+                                                    std::uint64_t, std::uint64_t,
+                                                    std::size_t &stop) {
+  stop = 0;
   return nullptr;
 }
 #endif

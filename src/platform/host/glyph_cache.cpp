@@ -367,18 +367,32 @@ CGDOTS_VECTOR_DIGITS inline std::uint64_t uncached_narrow_texts(const unsigned c
 // the glyph after it.
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
                                                     std::uint64_t starts, std::uint64_t pairs,
-                                                    std::size_t &uncached) {
-  const std::uint64_t singles = starts & ~pairs;
-  if (const std::uint64_t missing = uncached_narrow_texts(bytes) & singles) {
-    uncached = static_cast<std::size_t>(__builtin_ctzll(missing));
+                                                    std::size_t &stop) {
+  if (const std::uint64_t missing = uncached_narrow_texts(bytes) & starts & ~pairs) {
+    stop = static_cast<std::size_t>(__builtin_ctzll(missing));
     return nullptr;
   }
-  const auto count = static_cast<std::size_t>(__builtin_popcountll(starts));
-  const auto pair_count = static_cast<std::size_t>(__builtin_popcountll(pairs));
+  // A pair at the window's last byte ends past it.
+  stop = 64 + (pairs >> 63);
   constexpr std::size_t wider = wide_text - narrow_text;
-  const std::size_t size = narrow_text * count + wider * pair_count;
-  if (size >= static_cast<std::size_t>(space.end - space.next))
-    return nullptr;
+  std::size_t size = narrow_text * static_cast<std::size_t>(__builtin_popcountll(starts)) +
+                     wider * static_cast<std::size_t>(__builtin_popcountll(pairs));
+  // Like any piece, a glyph may begin anywhere before the space's end: where
+  // the window's do not all, those that do are copied.
+  const auto room = static_cast<std::size_t>(space.end - space.next);
+  if (size > room) [[unlikely]] {
+    size = 0;
+    for (std::uint64_t left = starts; left; left &= left - 1) {
+      const auto at = static_cast<unsigned>(__builtin_ctzll(left));
+      if (size >= room) {
+        starts = _bzhi_u64(starts, at);
+        pairs = _bzhi_u64(pairs, at);
+        stop = at;
+        break;
+      }
+      size += (pairs >> at & 1) ? wide_text : narrow_text;
+    }
+  }
   char *const out = space.next;
   // A whole window of one-byte characters (ASCII text), whose every
   // glyph's place is known without counting.
@@ -411,13 +425,13 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
     std::memcpy(&pair, bytes + at, sizeof pair);
     const std::size_t packed = sjis_units[pair];
     if (packed == 0) [[unlikely]] {
-      uncached = at;
+      stop = at;
       return nullptr;
     }
     put_unpacked(to_pair + narrow_text * before, vectors, packed);
   }
   char *to_single = out;
-  for (std::uint64_t left = singles; left; left &= left - 1, to_single += narrow_text) {
+  for (std::uint64_t left = starts & ~pairs; left; left &= left - 1, to_single += narrow_text) {
     const auto at = static_cast<unsigned>(__builtin_ctzll(left));
     const auto pairs_until = static_cast<std::size_t>(__builtin_popcountll(_bzhi_u64(pairs, at)));
     char *const to = to_single + wide_text * pairs_until;
