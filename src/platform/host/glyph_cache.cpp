@@ -416,11 +416,16 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
     }
     return out + size;
   }
+  // A window begins with a character, so that its bytes before the i-th
+  // pair, at byte b, are i pairs and b - 2i one-byte characters: the pair's
+  // glyph begins 37 * (b - i) + 137 * i = 37 * b + 63 * i bytes on. Those
+  // before the j-th one-byte character, at byte b, are j one-byte ones and
+  // (b - j) / 2 pairs: its glyph begins (137 * b - 63 * j) / 2 bytes on.
   const unpacker vectors = load_unpacker();
+  constexpr std::size_t per_pair = wide_text - 2 * narrow_text;
   char *to_pair = out;
-  for (std::uint64_t left = pairs; left; left &= left - 1, to_pair += wider) {
-    const auto at = static_cast<unsigned>(__builtin_ctzll(left));
-    const auto before = static_cast<std::size_t>(__builtin_popcountll(_bzhi_u64(starts, at)));
+  for (std::uint64_t left = pairs; left; left &= left - 1, to_pair += per_pair) {
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(left));
     std::uint16_t pair;
     std::memcpy(&pair, bytes + at, sizeof pair);
     const std::size_t packed = sjis_units[pair];
@@ -428,13 +433,12 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
       stop = at;
       return nullptr;
     }
-    put_unpacked(to_pair + narrow_text * before, vectors, packed);
+    put_unpacked(to_pair + narrow_text * at, vectors, packed);
   }
-  char *to_single = out;
-  for (std::uint64_t left = starts & ~pairs; left; left &= left - 1, to_single += narrow_text) {
-    const auto at = static_cast<unsigned>(__builtin_ctzll(left));
-    const auto pairs_until = static_cast<std::size_t>(__builtin_popcountll(_bzhi_u64(pairs, at)));
-    char *const to = to_single + wide_text * pairs_until;
+  std::size_t twice_less = 0;
+  for (std::uint64_t left = starts & ~pairs; left; left &= left - 1, twice_less += per_pair) {
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(left));
+    char *const to = out + (wide_text * at - twice_less) / 2;
     const char *const text = narrow_texts[bytes[at]];
     constexpr std::size_t tail = narrow_text - 8;
     copy_pieces(to, text, 0, piece);
