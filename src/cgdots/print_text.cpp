@@ -197,40 +197,25 @@ CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char 
   output_space space = reserve_output_space();
   while (static_cast<std::size_t>(end - p) > vector_window) {
     const window_characters found = characters_of_window(p);
+    // A pair that begins at the window's last byte ends past it.
+    const std::size_t whole = vector_window + (found.pairs >> (vector_window - 1));
     std::size_t stop;
-    char *const copied = copy_cached_glyph_window(space, p, found.starts, found.pairs, stop);
-    if (copied) {
-      space.next = copied;
-      p += stop;
-      if (space.next >= space.end) {
-        commit_output(space.next);
-        space = reserve_output_space();
-      }
+    space.next = copy_cached_glyph_window(space, p, found.starts, found.pairs, stop);
+    p += stop;
+    if (space.next >= space.end) {
+      commit_output(space.next);
+      space = reserve_output_space();
       continue;
     }
-    // A character whose glyph is not cached yet goes the plain way, which
-    // caches it, after those before it, which go as a shorter window.
-    const std::size_t at = stop;
-    std::size_t plain = at + 1 + (found.pairs >> at & 1);
-    const std::uint64_t before = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(at));
-    if (char *const copied_before =
-            copy_cached_glyph_window(space, p, found.starts & before, found.pairs & before, stop)) {
-      space.next = copied_before;
-      if (stop < at) {
-        // The space ended first.
-        p += stop;
-        commit_output(space.next);
-        space = reserve_output_space();
-        continue;
-      }
-      p += at;
-      plain -= at;
-    }
+    if (stop == whole)
+      continue;
+    // The character at p has no glyph cached yet: the plain way caches it.
     commit_output(space.next);
+    const std::size_t one = is_lead_byte(*p) ? 2 : 1;
     unsigned char none = 0;
-    print_characters<true>(p, plain, none);
+    print_characters<true>(p, one, none);
     space = reserve_output_space();
-    p += plain;
+    p += one;
   }
   commit_output(space.next);
   print_characters<true>(p, static_cast<std::size_t>(end - p), pending_lead);

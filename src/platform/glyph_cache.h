@@ -45,15 +45,14 @@ void cache_sjis_code(std::uint16_t sjis, std::uint16_t code);
 #if CGDOTS_VECTOR_DIGITS_BUILT
 CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sjis);
 
-// The same for every character of a window of text from bytes: starts has
+// The same for the characters of a window of text from bytes: starts has
 // a bit for each byte that begins a character, pairs for each that begins
 // a two-byte one (whose second byte may be the one after the window's
-// last). The glyphs go one after another from space.next, each beginning
-// in the space (the last may end past its end, as any piece may); where
-// not all would begin in it, those that do. Returns where they end, and
-// sets stop to the bytes of the characters copied. Where a glyph is not
-// cached, returns nullptr, having written what it may in the space, and
-// sets stop to the place in the window of such a character.
+// last). The glyphs go one after another from space.next, from the first
+// character on, as far as they are cached and begin in the space (the last
+// may end past its end, as any piece may). Returns where they end, and sets
+// stop to the bytes of the characters copied: where fewer than all, the
+// next one's glyph is not cached, or the space has passed its end.
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
                                                     std::uint64_t starts, std::uint64_t pairs,
                                                     std::size_t &stop);

@@ -350,6 +350,22 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
   return out + wide_text;
 }
 
+// The 8x8 texts of the one-byte characters of a window, where singles has
+// a bit for each, to their places from out.
+CGDOTS_VECTOR_DIGITS inline void copy_narrow_glyphs_to(char *out, const unsigned char *bytes,
+                                                       std::uint64_t singles) {
+  constexpr std::size_t per_pair = wide_text - 2 * narrow_text;
+  std::size_t twice_less = 0;
+  for (std::uint64_t left = singles; left; left &= left - 1, twice_less += per_pair) {
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(left));
+    char *const to = out + (wide_text * at - twice_less) / 2;
+    const char *const text = narrow_texts[bytes[at]];
+    constexpr std::size_t tail = narrow_text - 8;
+    copy_pieces(to, text, 0, piece);
+    std::memcpy(to + tail, text + tail, 8);
+  }
+}
+
 // A bit for each of the 64 bytes from bytes whose 8x8 text is not cached,
 // looked up in narrow_missing 128 entries at a time.
 CGDOTS_VECTOR_DIGITS inline std::uint64_t uncached_narrow_texts(const unsigned char *bytes) {
@@ -368,12 +384,15 @@ CGDOTS_VECTOR_DIGITS inline std::uint64_t uncached_narrow_texts(const unsigned c
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
                                                     std::uint64_t starts, std::uint64_t pairs,
                                                     std::size_t &stop) {
-  if (const std::uint64_t missing = uncached_narrow_texts(bytes) & starts & ~pairs) {
-    stop = static_cast<std::size_t>(__builtin_ctzll(missing));
-    return nullptr;
-  }
   // A pair at the window's last byte ends past it.
   stop = 64 + (pairs >> 63);
+  // The characters before a one-byte one whose text is not cached.
+  if (const std::uint64_t missing = uncached_narrow_texts(bytes) & starts & ~pairs) [[unlikely]] {
+    const auto at = static_cast<unsigned>(__builtin_ctzll(missing));
+    starts = _bzhi_u64(starts, at);
+    pairs = _bzhi_u64(pairs, at);
+    stop = at;
+  }
   constexpr std::size_t wider = wide_text - narrow_text;
   std::size_t size = narrow_text * static_cast<std::size_t>(__builtin_popcountll(starts)) +
                      wider * static_cast<std::size_t>(__builtin_popcountll(pairs));
@@ -430,20 +449,14 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
     std::memcpy(&pair, bytes + at, sizeof pair);
     const std::size_t packed = sjis_units[pair];
     if (packed == 0) [[unlikely]] {
+      // The characters before this one, whose text is not cached.
+      copy_narrow_glyphs_to(out, bytes, _bzhi_u64(starts & ~pairs, static_cast<unsigned>(at)));
       stop = at;
-      return nullptr;
+      return to_pair + narrow_text * at;
     }
     put_unpacked(to_pair + narrow_text * at, vectors, packed);
   }
-  std::size_t twice_less = 0;
-  for (std::uint64_t left = starts & ~pairs; left; left &= left - 1, twice_less += per_pair) {
-    const auto at = static_cast<std::size_t>(__builtin_ctzll(left));
-    char *const to = out + (wide_text * at - twice_less) / 2;
-    const char *const text = narrow_texts[bytes[at]];
-    constexpr std::size_t tail = narrow_text - 8;
-    copy_pieces(to, text, 0, piece);
-    std::memcpy(to + tail, text + tail, 8);
-  }
+  copy_narrow_glyphs_to(out, bytes, starts & ~pairs);
   return out + size;
 }
 #endif
