@@ -166,9 +166,10 @@ struct window_characters {
 // byte takes the byte after it as its second byte, so in a run of lead
 // bytes every other one is a character's second byte, counted from the
 // run's first; so is the byte after the run where the run is of odd length.
-// Adding each run that begins at an odd bit to itself clears it and leaves
-// the even ones, which say, shifted up by one, which parity each second
-// byte after a lead byte takes.
+// Adding to each run that begins at an odd bit its first bit clears the
+// run (and sets the bit after it), which leaves the runs that begin at even
+// bits: shifted up by one, they say for each byte after a lead byte whether
+// the second bytes there are those at odd places or at even ones.
 CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char *from) {
   const __m512i bytes = _mm512_loadu_si512(from);
   std::uint64_t leads = 0;

@@ -165,10 +165,10 @@ constexpr std::size_t packed_lanes_size = 32, packed_tail_size = 16;
 constexpr std::size_t lanes_of_text = 2 * 64;
 static_assert(lanes_of_text + packed_tail_size >= wide_text);
 struct packed_text {
-  alignas(packed_lanes_size) std::uint8_t lanes[packed_lanes_size];
-  alignas(packed_tail_size) std::uint8_t tail[packed_tail_size];
+  std::uint8_t lanes[packed_lanes_size];
+  std::uint8_t tail[packed_tail_size];
 };
-// Apart, so that neither pads the other.
+// Kept apart, each part at its own alignment, with no padding between.
 alignas(64) std::uint8_t packed_lanes[glyph_cache_limit + 1][packed_lanes_size];
 alignas(64) std::uint8_t packed_tails[glyph_cache_limit + 1][packed_tail_size];
 std::uint16_t packed_count = 0;
@@ -181,8 +181,8 @@ static_assert(glyph_cache_limit <= 0xFFFF);
 constexpr std::size_t word_of(std::size_t lane) { return lane % 4; }
 constexpr std::size_t field_of(std::size_t part, std::size_t lane) { return 2 * part + lane / 4; }
 
-// In that case sjis_units holds the packed texts' places (scaled, below),
-// found by the two bytes as they lie in memory, low byte first.
+// Where the processor does, sjis_units holds the packed texts' places
+// (scaled, below), found by the two bytes as they lie in memory.
 std::size_t bytes_in_memory(std::uint16_t sjis) {
   return std::endian::native == std::endian::little
              ? std::size_t{std::uint16_t(sjis << 8 | sjis >> 8)}
@@ -218,7 +218,10 @@ void cache_packed_text(std::uint16_t code, const char *text) {
   if (packed_of_code[code] != 0)
     return;
   const packed_text packed = pack_text(text);
-  std::size_t slot = hash_of(reinterpret_cast<const char *>(&packed), sizeof packed) % slot_count;
+  const auto lanes = reinterpret_cast<const char *>(packed.lanes);
+  const auto tail = reinterpret_cast<const char *>(packed.tail);
+  std::size_t slot =
+      (hash_of(lanes, packed_lanes_size) ^ hash_of(tail, packed_tail_size)) % slot_count;
   for (; packed_slots[slot] != 0; slot = (slot + 1) % slot_count) {
     if (is_packed_text(packed_slots[slot], packed)) {
       packed_of_code[code] = packed_slots[slot];
