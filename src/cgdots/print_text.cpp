@@ -196,27 +196,40 @@ CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char 
     ++p;
   }
   output_space space = reserve_output_space();
-  while (static_cast<std::size_t>(end - p) > vector_window) {
-    const window_characters found = characters_of_window(p);
+  // A window's characters are found while the glyphs of the one before it
+  // are copied, where the two follow one another: the copies do not wait
+  // for the sums.
+  const auto has_window = [&end](const unsigned char *from) {
+    return static_cast<std::size_t>(end - from) > vector_window;
+  };
+  window_characters found{};
+  if (has_window(p))
+    found = characters_of_window(p);
+  while (has_window(p)) {
     // A pair that begins at the window's last byte ends past it.
     const std::size_t whole = vector_window + (found.pairs >> (vector_window - 1));
+    window_characters next{};
+    if (has_window(p + whole))
+      next = characters_of_window(p + whole);
     std::size_t stop;
     space.next = copy_cached_glyph_window(space, p, found.starts, found.pairs, stop);
     p += stop;
     if (space.next >= space.end) {
       commit_output(space.next);
       space = reserve_output_space();
-      continue;
+    } else if (stop != whole) {
+      // The character at p has no glyph cached yet: the plain way caches it.
+      commit_output(space.next);
+      const std::size_t one = is_lead_byte(*p) ? 2 : 1;
+      unsigned char none = 0;
+      print_characters<true>(p, one, none);
+      space = reserve_output_space();
+      p += one;
     }
     if (stop == whole)
-      continue;
-    // The character at p has no glyph cached yet: the plain way caches it.
-    commit_output(space.next);
-    const std::size_t one = is_lead_byte(*p) ? 2 : 1;
-    unsigned char none = 0;
-    print_characters<true>(p, one, none);
-    space = reserve_output_space();
-    p += one;
+      found = next;
+    else if (has_window(p))
+      found = characters_of_window(p);
   }
   commit_output(space.next);
   print_characters<true>(p, static_cast<std::size_t>(end - p), pending_lead);
