@@ -427,15 +427,9 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
       const __m512i offsets = _mm512_slli_epi64(_mm512_cvtepu8_epi64(eight_codes), 6);
       _mm512_store_si512(text_of + at, _mm512_add_epi64(base, offsets));
     }
-    typedef char rest_bytes
-        __attribute__((vector_size(narrow_copy - piece), aligned(1), may_alias));
 #pragma GCC unroll 64
-    for (std::size_t at = 0; at < 64; ++at) {
-      char *const to = out + at * narrow_text;
-      *reinterpret_cast<piece_bytes *>(to) = *reinterpret_cast<const piece_bytes *>(text_of[at]);
-      *reinterpret_cast<rest_bytes *>(to + piece) =
-          *reinterpret_cast<const rest_bytes *>(text_of[at] + piece);
-    }
+    for (std::size_t at = 0; at < 64; ++at)
+      _mm512_storeu_si512(out + at * narrow_text, _mm512_load_si512(text_of[at]));
     return out + size;
   }
   // A window begins with a character, so that its bytes before the i-th
