@@ -313,12 +313,13 @@ CGDOTS_VECTOR_DIGITS inline unpacker load_unpacker() {
   return vectors;
 }
 
-// Writes the text packed at a place, and 7 bytes more. The place comes
+// Writes the text packed at a place, to the byte. The place comes
 // as its index times 4: in units of the tails' 16 bytes and of the lanes'
 // 32, that takes both to the processor's scaled addresses with no
 // multiplication.
 constexpr std::size_t place_scale = 4;
 static_assert((glyph_cache_limit + 1) * place_scale <= 0xFFFF);
+constexpr __mmask16 tail_bytes = (1u << (wide_text - lanes_of_text)) - 1;
 
 CGDOTS_VECTOR_DIGITS inline void put_unpacked(char *out, const unpacker &vectors,
                                               std::size_t scaled) {
@@ -330,9 +331,9 @@ CGDOTS_VECTOR_DIGITS inline void put_unpacked(char *out, const unpacker &vectors
         out + 64 * part,
         _mm512_ternarylogic_epi32(_mm512_multishift_epi64_epi8(vectors.shifts[part], lanes),
                                   vectors.kept[part], vectors.put[part], masked_and_put));
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(out + lanes_of_text),
-                   _mm_load_si128(reinterpret_cast<const __m128i *>(
-                       &packed_tails[0][0] + scaled * (packed_tail_size / place_scale))));
+  _mm_mask_storeu_epi8(out + lanes_of_text, tail_bytes,
+                       _mm_load_si128(reinterpret_cast<const __m128i *>(
+                           &packed_tails[0][0] + scaled * (packed_tail_size / place_scale))));
 }
 
 } // namespace
@@ -354,18 +355,17 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
 }
 
 // The 8x8 texts of the one-byte characters of a window, where singles has
-// a bit for each, to their places from out.
+// a bit for each, to their places from out. Each is copied with its slot's
+// 64 bytes, which reach into the glyphs after it: those of the window's
+// pairs go in afterwards, and of the next one-byte characters, in turn.
 CGDOTS_VECTOR_DIGITS inline void copy_narrow_glyphs_to(char *out, const unsigned char *bytes,
                                                        std::uint64_t singles) {
   constexpr std::size_t per_pair = wide_text - 2 * narrow_text;
   std::size_t twice_less = 0;
   for (std::uint64_t left = singles; left; left &= left - 1, twice_less += per_pair) {
     const auto at = static_cast<std::size_t>(__builtin_ctzll(left));
-    char *const to = out + (wide_text * at - twice_less) / 2;
-    const char *const text = narrow_texts[bytes[at]];
-    constexpr std::size_t tail = narrow_text - 8;
-    copy_pieces(to, text, 0, piece);
-    std::memcpy(to + tail, text + tail, 8);
+    _mm512_storeu_si512(out + (wide_text * at - twice_less) / 2,
+                        _mm512_load_si512(narrow_texts[bytes[at]]));
   }
 }
 
@@ -380,10 +380,8 @@ CGDOTS_VECTOR_DIGITS inline std::uint64_t uncached_narrow_texts(const unsigned c
   return _mm512_test_epi8_mask(missing, missing);
 }
 
-// The two-byte characters' glyphs go first, each text's last piece
-// reaching a few bytes past its end; then the one-byte characters', each
-// text copied exactly, in two moves that overlap, so that none reaches into
-// the glyph after it.
+// The one-byte characters' glyphs go first, each reaching into the glyph
+// after it, then the two-byte characters', each to the byte.
 CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *bytes,
                                                     std::uint64_t starts, std::uint64_t pairs,
                                                     std::size_t &stop) {
@@ -437,6 +435,7 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
   // glyph begins 37 * (b - i) + 137 * i = 37 * b + 63 * i bytes on. Those
   // before the j-th one-byte character, at byte b, are j one-byte ones and
   // (b - j) / 2 pairs: its glyph begins (137 * b - 63 * j) / 2 bytes on.
+  copy_narrow_glyphs_to(out, bytes, starts & ~pairs);
   const unpacker vectors = load_unpacker();
   constexpr std::size_t per_pair = wide_text - 2 * narrow_text;
   char *to_pair = out;
@@ -447,13 +446,11 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
     const std::size_t packed = sjis_units[pair];
     if (packed == 0) [[unlikely]] {
       // The characters before this one, whose text is not cached.
-      copy_narrow_glyphs_to(out, bytes, _bzhi_u64(starts & ~pairs, static_cast<unsigned>(at)));
       stop = at;
       return to_pair + narrow_text * at;
     }
     put_unpacked(to_pair + narrow_text * at, vectors, packed);
   }
-  copy_narrow_glyphs_to(out, bytes, starts & ~pairs);
   return out + size;
 }
 #endif
