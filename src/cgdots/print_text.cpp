@@ -170,6 +170,18 @@ struct window_characters {
 // run (and sets the bit after it), which leaves the runs that begin at even
 // bits: shifted up by one, they say for each byte after a lead byte whether
 // the second bytes there are those at odd places or at even ones.
+// Prints the character at p, whose glyph is not cached, and moves p past
+// it. Apart from the loop, which it would crowd.
+[[gnu::noinline]] output_space print_uncached_character(output_space space,
+                                                        const unsigned char *&p) {
+  if (is_lead_byte(*p)) {
+    space = convert_and_print_sjis_glyph(space, static_cast<std::uint16_t>(p[0] << 8 | p[1]));
+    p += 2;
+    return space;
+  }
+  return print_glyph_into(space, *p++);
+}
+
 CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char *from) {
   const __m512i bytes = _mm512_loadu_si512(from);
   std::uint64_t leads = 0;
@@ -217,14 +229,9 @@ CGDOTS_VECTOR_DIGITS window_characters characters_of_window(const unsigned char 
     if (space.next >= space.end) {
       commit_output(space.next);
       space = reserve_output_space();
-    } else if (stop != whole) {
-      // The character at p has no glyph cached yet: the plain way caches it.
-      commit_output(space.next);
-      const std::size_t one = is_lead_byte(*p) ? 2 : 1;
-      unsigned char none = 0;
-      print_characters<true>(p, one, none);
-      space = reserve_output_space();
-      p += one;
+    } else if (stop != whole) [[unlikely]] {
+      // The character at p has no glyph cached yet: printing it caches it.
+      space = print_uncached_character(space, p);
     }
     if (stop == whole)
       found = next;
