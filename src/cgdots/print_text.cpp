@@ -6,19 +6,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if CGDOTS_VECTOR_DIGITS_BUILT
-// GCC 12's AVX-512 intrinsics begin some results from an undefined vector,
-// which its warning of values used uninitialized takes for a fault where
-// they are inlined.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
-#endif
 
 namespace {
 

@@ -36,4 +36,18 @@ inline constexpr bool wide_moves_at_hand = false;
 inline constexpr bool vector_digits_at_hand = false;
 #endif
 
+// The intrinsics of the build with vector digits. GCC 12's AVX-512 ones
+// begin some results from an undefined vector, which its warning of values
+// used uninitialized takes for a fault where they are inlined.
+#if CGDOTS_VECTOR_DIGITS_BUILT
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif
+#endif
+
 #endif

@@ -133,16 +133,6 @@ char *copy_cached_narrow_glyphs(output_space, const unsigned char *, std::size_t
 // The texts are found by the code alone: a Shift_JIS character is converted
 // each time.
 char *copy_cached_sjis_glyph(char *, std::uint16_t) { return nullptr; }
-#if CGDOTS_VECTOR_DIGITS_BUILT
-// (Only the host's tests of this cache build the loop that calls it.)
-CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *, std::uint16_t) { return nullptr; }
-CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const unsigned char *,
-                                                    std::uint64_t, std::uint64_t,
-                                                    std::size_t &stop) {
-  stop = 0;
-  return space.next;
-}
-#endif
 void cache_sjis_code(std::uint16_t, std::uint16_t) {}
 
 // Every glyph is rendered here: the glyph printer never offers one.
