@@ -12,7 +12,6 @@
 #include "platform/output.h"
 #include "platform/wide_moves.h"
 
-
 namespace {
 
 // A text is copied in whole pieces of 32 bytes, one move each where the
