@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -344,15 +345,21 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
 // a bit for each, to their places from out. Each is copied with its slot's
 // 64 bytes, which reach into the glyphs after it: those of the window's
 // pairs go in afterwards, and of the next one-byte characters, in turn.
-CGDOTS_VECTOR_DIGITS inline void copy_narrow_glyphs_to(char *out, const unsigned char *bytes,
-                                                       std::uint64_t singles) {
+// Returns 64, or where the first whose text is not cached is, having
+// copied those before it.
+CGDOTS_VECTOR_DIGITS inline unsigned copy_narrow_glyphs_to(char *out, const unsigned char *bytes,
+                                                           std::uint64_t singles) {
   constexpr std::size_t per_pair = wide_text - 2 * narrow_text;
   std::size_t twice_less = 0;
   for (std::uint64_t left = singles; left; left &= left - 1, twice_less += per_pair) {
-    const auto at = static_cast<std::size_t>(__builtin_ctzll(left));
+    const auto at = static_cast<unsigned>(__builtin_ctzll(left));
+    const unsigned char code = bytes[at];
+    if (narrow_missing[code]) [[unlikely]]
+      return at;
     _mm512_storeu_si512(out + (wide_text * at - twice_less) / 2,
-                        _mm512_load_si512(narrow_texts[bytes[at]]));
+                        _mm512_load_si512(narrow_texts[code]));
   }
+  return 64;
 }
 
 // A bit for each of the 64 bytes from bytes whose 8x8 text is not cached,
@@ -373,13 +380,6 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
                                                     std::size_t &stop) {
   // A pair at the window's last byte ends past it.
   stop = 64 + (pairs >> 63);
-  // The characters before a one-byte one whose text is not cached.
-  if (const std::uint64_t missing = uncached_narrow_texts(bytes) & starts & ~pairs) [[unlikely]] {
-    const auto at = static_cast<unsigned>(__builtin_ctzll(missing));
-    starts = _bzhi_u64(starts, at);
-    pairs = _bzhi_u64(pairs, at);
-    stop = at;
-  }
   constexpr std::size_t wider = wide_text - narrow_text;
   std::size_t size = narrow_text * static_cast<std::size_t>(__builtin_popcountll(starts)) +
                      wider * static_cast<std::size_t>(__builtin_popcountll(pairs));
@@ -402,7 +402,7 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
   char *const out = space.next;
   // A whole window of one-byte characters (ASCII text), whose every
   // glyph's place is known without counting.
-  if (pairs == 0 && starts == ~std::uint64_t{0}) {
+  if (pairs == 0 && starts == ~std::uint64_t{0} && uncached_narrow_texts(bytes) == 0) {
     // Each text's address, worked out eight at a time with vectors.
     alignas(64) const char *text_of[64];
     const __m512i base = _mm512_set1_epi64(reinterpret_cast<std::intptr_t>(narrow_texts));
@@ -421,7 +421,15 @@ CGDOTS_VECTOR_DIGITS char *copy_cached_glyph_window(output_space space, const un
   // glyph begins 37 * (b - i) + 137 * i = 37 * b + 63 * i bytes on. Those
   // before the j-th one-byte character, at byte b, are j one-byte ones and
   // (b - j) / 2 pairs: its glyph begins (137 * b - 63 * j) / 2 bytes on.
-  copy_narrow_glyphs_to(out, bytes, starts & ~pairs);
+  if (const unsigned missing = copy_narrow_glyphs_to(out, bytes, starts & ~pairs); missing != 64)
+      [[unlikely]] {
+    // The characters before a one-byte one whose text is not cached.
+    std::size_t before;
+    char *const end = copy_cached_glyph_window(space, bytes, _bzhi_u64(starts, missing),
+                                               _bzhi_u64(pairs, missing), before);
+    stop = std::min<std::size_t>(before, missing);
+    return end;
+  }
   const unpacker vectors = load_unpacker();
   constexpr std::size_t per_pair = wide_text - 2 * narrow_text;
   char *to_pair = out;
