@@ -168,7 +168,7 @@ static_assert(glyph_cache_limit <= 0xFFFF);
 constexpr std::size_t word_of(std::size_t lane) { return lane % 4; }
 constexpr std::size_t field_of(std::size_t part, std::size_t lane) { return 2 * part + lane / 4; }
 
-// Where the processor does, sjis_units holds the packed texts' places
+// With packed texts (vector_digits_at_hand), sjis_units holds their places
 // (scaled, below), found by the two bytes as they lie in memory.
 std::size_t bytes_in_memory(std::uint16_t sjis) {
   return std::endian::native == std::endian::little
