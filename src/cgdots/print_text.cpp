@@ -137,9 +137,9 @@ CGDOTS_WIDE_MOVES void print_characters_wide(const unsigned char *chunk, std::si
 }
 
 #if CGDOTS_VECTOR_DIGITS_BUILT
-// Where the processor has 64-byte vectors, text goes 64 bytes at a time,
-// each window's characters found with a few sums and the glyphs of all of
-// them copied with no test between one and the next: in kanji text, where
+// Where the processor has 64-byte vectors, text goes 64 bytes at a time:
+// each window's characters are found with a few sums, and the glyphs of
+// each kind are copied by a loop of their own. In kanji text, where
 // one-byte and two-byte characters take turns, a branch on each
 // character's kind is a branch the processor cannot foresee.
 constexpr std::size_t vector_window = 64;

@@ -345,8 +345,8 @@ CGDOTS_VECTOR_DIGITS char *unpack_cached_sjis_glyph(char *out, std::uint16_t sji
 // a bit for each, to their places from out. Each is copied with its slot's
 // 64 bytes, which reach into the glyphs after it: those of the window's
 // pairs go in afterwards, and of the next one-byte characters, in turn.
-// Returns 64, or where the first whose text is not cached is, having
-// copied those before it.
+// Stops at the first whose text is not cached, and returns its place in
+// the window; returns 64 where all are copied.
 CGDOTS_VECTOR_DIGITS inline unsigned copy_narrow_glyphs_to(char *out, const unsigned char *bytes,
                                                            std::uint64_t singles) {
   constexpr std::size_t per_pair = wide_text - 2 * narrow_text;
